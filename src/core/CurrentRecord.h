@@ -1,0 +1,21 @@
+#pragma once
+// The record being filled or formatted, and the reason text of the last failure. Process-wide: the
+// analysis and the list formatting run on one thread, never overlapping.
+#include <string_view>
+
+#include "core/MovieInfo.h"
+
+namespace mv {
+
+MovieInfo& CurrentRecord();
+void SetCurrentRecord(MovieInfo* record);
+bool HasCurrentRecord();
+
+inline constexpr size_t kErrorTextSize = 100;
+const char* ErrorText();
+void SetErrorText(std::string_view reason);  // cut to 99 bytes
+
+// Back to the state at program start (tests).
+void ResetAnalysisStateForTests();
+
+}  // namespace mv

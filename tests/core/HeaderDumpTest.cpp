@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "core/Analysis.h"
+#include "core/AnalysisServices.h"
+#include "core/CurrentRecord.h"
+#include "settings/LangTexts.h"
+#include "settings/Settings.h"
+#include "support/TestSupport.h"
+
+namespace mv {
+namespace {
+
+class HeaderDumpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::ResetGlobalState();
+    SetCurrentRecord(&record);
+  }
+  void TearDown() override { test::ResetGlobalState(); }
+  MovieInfo record{};
+  test::TempDir dir;
+};
+
+std::vector<uint8_t> Numbered(size_t n, const std::vector<uint8_t>& head) {
+  std::vector<uint8_t> b(n);
+  for (size_t i = 0; i < n; ++i) b[i] = uint8_t(i * 7 + i / 251);
+  std::copy(head.begin(), head.end(), b.begin());
+  return b;
+}
+
+TEST_F(HeaderDumpTest, DumpHoldsHeadAndTailOfTheSpanOfTheType) {
+  const std::vector<uint8_t> avi = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'A', 'V', 'I', ' '};
+  const std::vector<uint8_t> mpg = {0, 0, 1, 0xBA};
+  struct Case {
+    std::vector<uint8_t> head;
+    size_t size, span;
+  } cases[] = {{avi, 100000, 32768}, {mpg, 300000, 131072}, {avi, 32768, 32768}};
+  for (const Case& c : cases) {
+    const auto bytes = Numbered(c.size, c.head);
+    const auto path = dir.Write("f.avi", bytes);
+    SniffContainer(test::Wide(path), true);
+    const auto dump = test::ReadFileBytes(path.string() + ".hdr");
+    ASSERT_EQ(dump.size(), 2 * c.span);
+    EXPECT_TRUE(std::equal(dump.begin(), dump.begin() + c.span, bytes.begin()));
+    EXPECT_TRUE(std::equal(dump.begin() + c.span, dump.end(), bytes.end() - c.span));
+  }
+}
+
+TEST_F(HeaderDumpTest, ShortFileDumpsItsHeadOnlyAndHdrPathsAreNotDumped) {
+  const auto bytes = Numbered(1000, {'O', 'g', 'g', 'S'});
+  const auto path = dir.Write("short.ogg", bytes);
+  SniffContainer(test::Wide(path), true);
+  EXPECT_EQ(test::ReadFileBytes(path.string() + ".hdr"), bytes);
+
+  const auto dumped = dir.Write("x.hdr.ogg", bytes);
+  SniffContainer(test::Wide(dumped), true);
+  EXPECT_FALSE(std::filesystem::exists(dumped.string() + ".hdr"));
+}
+
+TEST_F(HeaderDumpTest, UncreatableDumpIsReportedEvenInSilentModeAndAnalysisGoesOn) {
+  test::CapturedMessages messages;
+  LangTexts()[18] = "Cannot create %s";
+  AppSettings().ChSilent = 1;
+  const auto path = dir.Write("f.ogg", Numbered(100, {'O', 'g', 'g', 'S'}));
+  std::filesystem::create_directory(path.string() + ".hdr");  // a folder is in the dump's way
+  EXPECT_EQ(SniffContainer(test::Wide(path), true), kContainerOgg);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text, "Cannot create " + path.string() + ".hdr");
+}
+
+}  // namespace
+}  // namespace mv

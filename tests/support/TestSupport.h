@@ -1,0 +1,75 @@
+#pragma once
+// Helpers shared by the tests.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "sys/MessageService.h"
+#include "sys/WidePath.h"
+
+namespace mv::test {
+
+// A fresh folder under the system's temporary folder, removed with everything in it at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  // Writes bytes to name (folders created as needed) and returns the full path.
+  std::filesystem::path Write(const std::string& name, const std::vector<uint8_t>& bytes) const;
+  std::filesystem::path Write(const std::string& name, const std::string& bytes) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Records every message instead of showing it, answering with a chosen button.
+class CapturedMessages final : public sys::MessageService {
+ public:
+  CapturedMessages() { sys::SetMessageService(this); }
+  ~CapturedMessages() override { sys::SetMessageService(nullptr); }
+  sys::MessageAnswer Show(const std::string& text, sys::MessageButtons buttons, sys::MessageIcon icon,
+                          const std::string& title) override;
+
+  struct Message {
+    std::string text;
+    sys::MessageButtons buttons;
+    std::string title;
+  };
+  std::vector<Message> messages;
+  sys::MessageAnswer answer = sys::MessageAnswer::Ok;
+};
+
+// Resets the process-wide state the analysis uses (record, settings, services, texts).
+void ResetGlobalState();
+
+sys::WidePath Wide(const std::filesystem::path& p);
+std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& p);
+std::filesystem::path FixturePath(const std::string& name);
+// A file of the shared public samples, or an empty path when that folder is not there.
+std::filesystem::path PublicSample(const std::string& name);
+
+// Little-endian byte builder for hand-made headers.
+class Bytes {
+ public:
+  Bytes& u8(uint32_t v);
+  Bytes& u16(uint32_t v);
+  Bytes& u32(uint32_t v);
+  Bytes& u16be(uint32_t v);
+  Bytes& u32be(uint32_t v);
+  Bytes& u64(uint64_t v);
+  Bytes& text(const std::string& s);  // the characters, no terminator
+  Bytes& zeros(size_t n);
+  Bytes& append(const std::vector<uint8_t>& other);
+  size_t size() const { return data_.size(); }
+  const std::vector<uint8_t>& data() const { return data_; }
+  operator const std::vector<uint8_t>&() const { return data_; }
+
+ private:
+  std::vector<uint8_t> data_;
+};
+
+}  // namespace mv::test
