@@ -20,9 +20,9 @@ bool ReadCount(std::string_view format, size_t& i, int& value) {
   return true;
 }
 
-std::string FormatOne(const std::string& spec, const FormatArg& arg, char conversion) {
-  // spec is "%" + flags + width + precision; the length modifier is chosen here.
-  std::string full = spec;
+std::string FormatOne(const std::string& head, const FormatArg& arg, char conversion) {
+  // head is "%" + flags + width + precision; the length modifier is chosen here.
+  std::string full = head;
   int needed;
   std::vector<char> buffer(2 * kMaxWidth + 64);
   if (conversion == 's') {
@@ -68,16 +68,16 @@ std::string FormatText(std::string_view format, std::initializer_list<FormatArg>
       continue;
     }
     const size_t start = i++;
-    std::string spec = "%";
-    while (i < format.size() && std::strchr("-+ #0", format[i])) spec += format[i++];
+    std::string conversionSpec = "%";
+    while (i < format.size() && std::strchr("-+ #0", format[i])) conversionSpec += format[i++];
     int width = 0, precision = 0;
     const size_t widthStart = i;
     bool sane = ReadCount(format, i, width);
-    spec.append(format.substr(widthStart, i - widthStart));
+    conversionSpec.append(format.substr(widthStart, i - widthStart));
     if (sane && i < format.size() && format[i] == '.') {
       const size_t precisionStart = i++;
       sane = ReadCount(format, i, precision);
-      spec.append(format.substr(precisionStart, i - precisionStart));
+      conversionSpec.append(format.substr(precisionStart, i - precisionStart));
     }
     while (sane && i < format.size() && (format[i] == 'l' || format[i] == 'h')) ++i;
     const char conversion = i < format.size() ? format[i] : '\0';
@@ -87,7 +87,7 @@ std::string FormatText(std::string_view format, std::initializer_list<FormatArg>
     const FormatArg* arg = next != args.end() ? next++ : nullptr;
     const bool fits = sane && known && arg && (conversion == 's') == arg->IsText();
     if (fits) {
-      out += FormatOne(spec, *arg, conversion);
+      out += FormatOne(conversionSpec, *arg, conversion);
     } else {
       if (!known && conversion != '\0' && sane) ++i;  // show the unknown conversion character too
       out.append(format.substr(start, i - start));
