@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "sys/Clipboard.h"
+#include "sys/Shell.h"
+#include "sys/linux/qt/QtMessageService.h"
+
+namespace mv::sys {
+namespace {
+
+struct Launch {
+  std::string program;
+  std::vector<std::string> args;
+};
+
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetLauncher([this](const std::string& program, const std::vector<std::string>& args) {
+      launches_.push_back({program, args});
+      return launcherWorks_;
+    });
+  }
+  void TearDown() override { SetLauncher({}); }
+
+  std::vector<Launch> launches_;
+  bool launcherWorks_ = true;
+};
+
+TEST_F(ShellTest, LinksGoToTheOpenerAsOneArgument) {
+  const struct {
+    std::string address;
+    std::string passed;
+  } cases[] = {
+      {"https://example.org/a?b=1;c", "https://example.org/a?b=1;c"},
+      {"www.example.org/codec pack", "http://www.example.org/codec pack"},
+      {"mailto:dev@example.org", "mailto:dev@example.org"},
+      {"$(reboot)", "http://$(reboot)"},
+  };
+  for (const auto& c : cases) {
+    launches_.clear();
+    EXPECT_TRUE(OpenLink(c.address)) << c.address;
+    ASSERT_EQ(launches_.size(), 1u);
+    EXPECT_EQ(launches_[0].program, "xdg-open");
+    EXPECT_EQ(launches_[0].args, std::vector<std::string>{c.passed});
+  }
+}
+
+TEST_F(ShellTest, WhatCouldPassForAnOptionOrNothingIsRefused) {
+  EXPECT_FALSE(OpenLink("--help"));
+  EXPECT_FALSE(OpenLink(""));
+  EXPECT_FALSE(OpenDocument(u""));
+  EXPECT_TRUE(launches_.empty());
+}
+
+TEST_F(ShellTest, DocumentsAreOpenedByAbsolutePath) {
+  EXPECT_TRUE(OpenDocument(u"/media/clip.avi"));
+  EXPECT_TRUE(OpenDocument(u"--version.avi"));
+  ASSERT_EQ(launches_.size(), 2u);
+  EXPECT_EQ(launches_[0].args, std::vector<std::string>{"/media/clip.avi"});
+  EXPECT_EQ(launches_[1].args, std::vector<std::string>{(std::filesystem::current_path() / "--version.avi").string()});
+}
+
+TEST_F(ShellTest, AnOpenerThatCannotStartIsReported) {
+  launcherWorks_ = false;
+  EXPECT_FALSE(OpenLink("https://example.org"));
+  EXPECT_FALSE(OpenDocument(u"/media/clip.avi"));
+}
+
+TEST(Clipboard, HoldsWhatWasPutThereLast) {
+  SetClipboardText("Morvelin \xC3\xA9t\xC3\xA9\r\nsecond line");
+  EXPECT_EQ(ClipboardText(), "Morvelin \xC3\xA9t\xC3\xA9\r\nsecond line");
+  SetClipboardText("");
+  EXPECT_EQ(ClipboardText(), "");
+}
+
+TEST(QtMessages, OffscreenTakesTheDefaultButtonAndWritesToStandardError) {
+  ASSERT_FALSE(CanShowDialogs());
+  QtMessageService service;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(service.Show("Remove?", MessageButtons::YesNo, MessageIcon::Question, "Column setting"), MessageAnswer::Yes);
+  EXPECT_EQ(service.Show("Failed", MessageButtons::OkCancel, MessageIcon::Warning, "Morvelin"), MessageAnswer::Ok);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Column setting: Remove?\nMorvelin: Failed\n");
+}
+
+}  // namespace
+}  // namespace mv::sys
