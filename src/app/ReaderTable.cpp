@@ -1,9 +1,11 @@
 #include "app/ReaderTable.h"
 
+#include "readers/AviReader.h"
+
 namespace mv {
 
 void InstallReaders(AnalysisServices& services) {
-  (void)services;  // the readers arrive one container at a time
+  services.readers[kContainerAvi] = &GetAviInfo;
 }
 
 }  // namespace mv
