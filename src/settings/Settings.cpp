@@ -4,11 +4,15 @@ namespace mv {
 namespace {
 Settings settings;
 CheckBoxStates boxes;
+ListColumnLayout columns;
+WindowBounds bounds;
 CheckBoxListener listener = nullptr;
 }  // namespace
 
 Settings& AppSettings() { return settings; }
 CheckBoxStates& CheckBoxes() { return boxes; }
+ListColumnLayout& ListColumns() { return columns; }
+WindowBounds& MainWindowBounds() { return bounds; }
 
 void SetCheckBoxListener(CheckBoxListener l) { listener = l; }
 
@@ -25,6 +29,8 @@ void TurnSilentModeOn() {
 void ResetSettingsForTests() {
   settings = Settings{};
   boxes = CheckBoxStates{};
+  columns = ListColumnLayout{};
+  bounds = WindowBounds{};
   listener = nullptr;
 }
 

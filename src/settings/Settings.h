@@ -1,6 +1,8 @@
 #pragma once
 // The in-memory settings, read from and written to the settings store once per run.
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "sys/WidePath.h"
@@ -35,8 +37,31 @@ struct CheckBoxStates {
   bool ChFastScan = false;
 };
 
+// The nine columns of the file list: which column type each shows (-1: none; column 0 is the file
+// name) and how wide each is. The settings store reads and writes them; the list model shows them.
+inline constexpr int kListColumnCount = 9;
+inline constexpr std::array<int32_t, kListColumnCount> kDefaultColumnSlots = {0, 2, 14, 37, -1, -1, -1, -1, -1};
+
+struct ListColumnLayout {
+  std::array<int32_t, kListColumnCount> columnSlots = kDefaultColumnSlots;
+  std::array<int32_t, kListColumnCount> columnWidths{};  // present widths in pixels, 0 for an empty column
+  // Widths the settings held at start-up, for the columns whose slot is in use.
+  std::array<std::optional<int32_t>, kListColumnCount> storedWidths{};
+};
+
+// The main window's bounds: the designed ones until the settings supply others. Plain values the
+// window applies when it is built and hands back before the settings are saved.
+struct WindowBounds {
+  int32_t left = 192;
+  int32_t top = 114;
+  int32_t width = 649;
+  int32_t height = 412;
+};
+
 Settings& AppSettings();
 CheckBoxStates& CheckBoxes();
+ListColumnLayout& ListColumns();
+WindowBounds& MainWindowBounds();
 
 // Called when something other than the user changes a check box (silent mode switched on after a
 // Cancel); the window installs a listener to show the new state.

@@ -1,0 +1,162 @@
+#include "ui/FileList.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "core/AnalysisServices.h"
+#include "core/CurrentRecord.h"
+#include "ui/ColumnCatalogue.h"
+#include "ui/ColumnCells.h"
+
+namespace mv {
+namespace {
+
+// Makes a record current for as long as its cells are formatted.
+class CurrentRecordScope {
+ public:
+  explicit CurrentRecordScope(MovieInfo* record)
+      : previous_(HasCurrentRecord() ? &CurrentRecord() : nullptr) {
+    SetCurrentRecord(record);
+  }
+  ~CurrentRecordScope() { SetCurrentRecord(previous_); }
+
+ private:
+  MovieInfo* previous_;
+};
+
+}  // namespace
+
+FileList::FileList() = default;
+
+FileList::~FileList() {
+  for (const FileRow& row : rows_) ForgetCurrentRecordOf(row);
+  if (connected_) Services().addRow = nullptr;
+}
+
+void FileList::FillCells(FileRow& row) const {
+  CurrentRecordScope scope(row.record.get());
+  const auto& slots = ListColumns().columnSlots;
+  for (int k = 1; k < kListColumnCount; ++k) row.cells[k - 1] = slots[k] < 0 ? std::string() : GetColData(slots[k]);
+}
+
+int FileList::AddRow(sys::WidePath caption, std::unique_ptr<MovieInfo> record, int icon) {
+  if (!sorted_) SortRows();
+  FileRow row{std::move(caption), std::move(record), icon, {}};
+  FillCells(row);
+  const auto& slots = ListColumns().columnSlots;
+  // After the rows that compare equal, so equal rows keep the order they came in.
+  const auto at = std::upper_bound(rows_.begin(), rows_.end(), row, [&](const FileRow& a, const FileRow& b) {
+    return LVCompare(a, b, sort_, slots) < 0;
+  });
+  const int index = static_cast<int>(at - rows_.begin());
+  listener_->BeginInsertRow(index);
+  rows_.insert(at, std::move(row));
+  listener_->EndInsertRow();
+  return index;
+}
+
+void FileList::ForgetCurrentRecordOf(const FileRow& row) const {
+  if (HasCurrentRecord() && &CurrentRecord() == row.record.get()) SetCurrentRecord(nullptr);
+}
+
+void FileList::DeleteRow(int index) {
+  if (index < 0 || index >= RowCount()) return;
+  listener_->BeginRemoveRow(index);
+  ForgetCurrentRecordOf(rows_[static_cast<size_t>(index)]);
+  rows_.erase(rows_.begin() + index);
+  listener_->EndRemoveRow();
+}
+
+void FileList::ClearList() {
+  listener_->BeginReset();
+  while (!rows_.empty()) {  // from the last row to the first, each with its record
+    ForgetCurrentRecordOf(rows_.back());
+    rows_.pop_back();
+  }
+  sorted_ = true;
+  listener_->EndReset();
+}
+
+void FileList::SortRows() {
+  listener_->BeginReorder();
+  std::vector<int> order(rows_.size());
+  std::iota(order.begin(), order.end(), 0);
+  const auto& slots = ListColumns().columnSlots;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    return LVCompare(rows_[static_cast<size_t>(a)], rows_[static_cast<size_t>(b)], sort_, slots) < 0;
+  });
+  std::vector<FileRow> sorted;
+  sorted.reserve(rows_.size());
+  std::vector<int> newIndexOfOld(rows_.size());
+  for (size_t i = 0; i < order.size(); ++i) {
+    newIndexOfOld[static_cast<size_t>(order[i])] = static_cast<int>(i);
+    sorted.push_back(std::move(rows_[static_cast<size_t>(order[i])]));
+  }
+  rows_ = std::move(sorted);
+  sorted_ = true;
+  listener_->EndReorder(newIndexOfOld);
+}
+
+void FileList::LVColumnClick(int column) {
+  if (column < 0 || column >= kListColumnCount) return;
+  sort_.listSortColumn = column;
+  sort_.listSortDescending[static_cast<size_t>(column)] = !sort_.listSortDescending[static_cast<size_t>(column)];
+  SortRows();
+}
+
+int FileList::RebuildRows(int selectedRow) {
+  if (rows_.empty()) return -1;
+  if (selectedRow != -1) CurrentRow() = selectedRow;
+  for (auto it = rows_.rbegin(); it != rows_.rend(); ++it) FillCells(*it);
+  sorted_ = false;  // the sorted column may show other values now; the next row added sorts again
+  listener_->CellsChanged();
+  return CurrentRow() >= 0 && CurrentRow() < RowCount() ? CurrentRow() : -1;
+}
+
+void FileList::RemoveColumn(int column) {
+  if (column < 0 || column >= kListColumnCount) return;
+  auto& slots = ListColumns().columnSlots;
+  for (int k = column; k < kListColumnCount - 1; ++k) slots[k] = slots[k + 1];
+  slots[kListColumnCount - 1] = -1;
+  RefreshColumnHeaders(true);
+}
+
+void FileList::RefreshColumnHeaders(bool keepWidths) {
+  ListColumnLayout& layout = ListColumns();
+  for (size_t k = 0; k < kListColumnCount; ++k) {
+    const int32_t type = layout.columnSlots[k];
+    if (type < 0) {
+      headerCaptions_[k].clear();
+      layout.columnWidths[k] = 0;
+    } else {
+      // A value past the catalogue (which the settings never let in) shows as an unnamed column.
+      headerCaptions_[k] = IsColumnType(type) ? ColumnCatalogue()[static_cast<size_t>(type)].name : std::string();
+      if (!keepWidths) layout.columnWidths[k] = IsColumnType(type) ? ColumnCatalogue()[static_cast<size_t>(type)].width : 0;
+    }
+  }
+  listener_->HeadersChanged();
+}
+
+void FileList::ApplyStoredColumnWidths() {
+  ListColumnLayout& layout = ListColumns();
+  for (size_t k = 0; k < kListColumnCount; ++k)
+    if (layout.columnSlots[k] >= 0 && layout.storedWidths[k]) layout.columnWidths[k] = *layout.storedWidths[k];
+  listener_->HeadersChanged();
+}
+
+void FileList::SetHeaderWidth(int column, int32_t width) {
+  if (column < 0 || column >= kListColumnCount) return;
+  ListColumns().columnWidths[static_cast<size_t>(column)] = width;
+  listener_->HeadersChanged();
+}
+
+void FileList::SetListener(FileListListener* listener) { listener_ = listener ? listener : &silent_; }
+
+void FileList::ConnectToAnalysis() {
+  Services().addRow = [this](const sys::WidePath& caption, std::unique_ptr<MovieInfo> record, int icon) {
+    return AddRow(caption, std::move(record), icon);
+  };
+  connected_ = true;
+}
+
+}  // namespace mv

@@ -1,0 +1,20 @@
+#pragma once
+// One row of the file list.
+#include <array>
+#include <memory>
+#include <string>
+
+#include "core/MovieInfo.h"
+#include "settings/Settings.h"
+#include "sys/WidePath.h"
+
+namespace mv {
+
+struct FileRow {
+  sys::WidePath caption;            // the file's path, or its bare name when it was added with ChHidePath
+  std::unique_ptr<MovieInfo> record;  // owned by the row
+  int icon = -1;                    // index into the row icons, -1 for none
+  std::array<std::string, kListColumnCount - 1> cells;  // list columns 1..8, empty for an empty slot
+};
+
+}  // namespace mv

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "core/CurrentRecord.h"
+#include "core/TextField.h"
+#include "support/TestSupport.h"
+#include "ui/ColumnCells.h"
+#include "ui/UiTestTexts.h"
+
+namespace mv {
+namespace {
+
+MovieInfo FullRecord() {
+  MovieInfo m{};
+  m.containerType = kContainerAvi;
+  SetText(m.containerName, "AVI");
+  SetText(m.fileDate, "2024-03-01 12:34:56");
+  SetText(m.infoText, "made by hand");
+  m.fileSize = 734003200;
+  m.fileSizeKB = 716800;
+  m.calcSize = 734000000;
+  m.duration = 3725;
+  m.quality = 87;
+  m.drm = 1;
+  SetText(m.videoFourCC, "XVID");
+  SetText(m.videoCodecName, "Xvid MPEG-4");
+  m.videoSupported = 1;
+  SetText(m.aspectRatioText, "16:9");
+  m.width = 720;
+  m.height = 576;
+  m.frameCount = 89375;
+  m.frameRateMilli = 23976;
+  m.videoDuration = 3725;
+  m.videoSize = 600000000;
+  m.videoByteRate = 161073;
+  m.audioCount = 4;
+  m.audioSize = 15000000;
+  AudioStreamInfo& a = m.audio[0];
+  a.formatTag = 0x55;
+  SetText(a.codecName, "MPEG Layer-3");
+  a.supported = 2;
+  a.duration = 3724;
+  a.channels = 2;
+  a.sampleCount = 164222400;
+  a.sampleRate = 44100;
+  a.byteRate = 16000;
+  a.size = 59584000;
+  AudioStreamInfo& b = m.audio[1];
+  b.formatTag = 0x2000;
+  SetText(b.codecName, "AC-3");
+  b.supported = 0;
+  b.duration = 60;
+  b.channels = 6;
+  b.sampleCount = 0xFFFFFFFF;  // 32-bit counts print as signed numbers
+  b.sampleRate = 48000;
+  b.byteRate = 56000;
+  b.size = 1024;
+  return m;
+}
+
+class ColumnCellsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::ResetGlobalState();
+    test::SetListTexts();
+  }
+  void TearDown() override { test::ResetGlobalState(); }
+};
+
+TEST_F(ColumnCellsTest, EveryColumnTypeOfOneFullRecord) {
+  MovieInfo m = FullRecord();
+  SetCurrentRecord(&m);
+  const char* expected[kColumnTypeCount] = {
+      "",                     // 0: the caption is the cell
+      "XVID", "Xvid MPEG-4", "yes", "720 * 576", "1288 kb/s", "89375", "23.976 fps", "1:02:05", "16:9",
+      "572 MB",               // 10: video size
+      "4", "14.30 MB",        // 11, 12
+      "0x0055", "MPEG Layer-3", "untested", "1:02:04", "2", "164222400", "44100 Hz", "128 kb/s", "56 MB",
+      "0x2000", "AC-3", "no", "0:01:00", "6", "-1", "48000 Hz", "448 kb/s", "1024 B",
+      "AVI", "700 MB", "699 MB", "87 %", "2024-03-01 12:34:56", "DRM", "made by hand",
+  };
+  for (int type = 0; type < kColumnTypeCount; ++type) EXPECT_EQ(GetColData(type), expected[type]) << "type " << type;
+  EXPECT_EQ(GetColData(-1), "");
+  EXPECT_EQ(GetColData(38), "");
+
+  m.drm = 0;
+  EXPECT_EQ(GetColData(36), "");
+}
+
+TEST_F(ColumnCellsTest, AnEmptySecondAudioSlotShowsZerosAndTheNoWord) {
+  MovieInfo m{};
+  SetCurrentRecord(&m);
+  EXPECT_EQ(GetColData(22), "0x0000");
+  EXPECT_EQ(GetColData(23), "");
+  EXPECT_EQ(GetColData(24), "no");
+  EXPECT_EQ(GetColData(25), "0:00:00");
+  EXPECT_EQ(GetColData(28), "0 Hz");
+  EXPECT_EQ(GetColData(30), "0.00 B");
+}
+
+}  // namespace
+}  // namespace mv
