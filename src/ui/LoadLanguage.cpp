@@ -1,0 +1,28 @@
+#include "ui/LoadLanguage.h"
+
+#include "core/CurrentRecord.h"
+#include "settings/LanguageFile.h"
+#include "settings/Settings.h"
+#include "ui/ColumnCatalogue.h"
+
+namespace mv {
+namespace {
+static_assert(kColumnNameCount == kColumnTypeCount, "a column name for each column type");
+LanguageListener listener = nullptr;
+}  // namespace
+
+int LoadLanguage() {
+  std::array<std::string, kColumnNameCount> names;
+  for (size_t i = 0; i < names.size(); ++i) names[i] = ColumnCatalogue()[i].name;
+  if (!ReadLanguageFile(AppSettings().programFolder, AppSettings().languageName, {LangTexts(), names})) {
+    SetErrorText("Error on opening language file");  // fixed: no language text can say it
+    return -1;
+  }
+  for (size_t i = 0; i < names.size(); ++i) ColumnCatalogue()[i].name = names[i];
+  if (listener) listener();
+  return 0;
+}
+
+void SetLanguageListener(LanguageListener l) { listener = l; }
+
+}  // namespace mv

@@ -1,0 +1,15 @@
+#pragma once
+// Loading the chosen language: the language texts, the column names and what shows them.
+
+namespace mv {
+
+// Reads the language file of AppSettings().languageName below programFolder (English.txt when that
+// cannot be opened) into LangTexts() and the catalogue's column names, then tells the listener.
+// Returns 0, or -1 with "Error on opening language file" in ErrorText when no file could be opened.
+int LoadLanguage();
+
+// Called after every successful load: the window puts its captions, hints and list font in place.
+using LanguageListener = void (*)();
+void SetLanguageListener(LanguageListener listener);
+
+}  // namespace mv
