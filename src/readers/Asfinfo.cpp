@@ -1,0 +1,192 @@
+#include "readers/Asfinfo.h"
+
+#include <array>
+#include <vector>
+
+#include "core/CurrentRecord.h"
+#include "core/TextField.h"
+#include "readers/ByteView.h"
+#include "readers/FileBlock.h"
+#include "readers/FourCC.h"
+#include "readers/Guid.h"
+#include "readers/Utf16Text.h"
+
+namespace mv {
+namespace {
+
+constexpr size_t kHeadBytes = 16384;
+
+constexpr Guid kHeaderObject = GuidFromString("{75B22630-668E-11CF-A6D9-00AA0062CE6C}");
+constexpr Guid kDataObject = GuidFromString("{75B22636-668E-11CF-A6D9-00AA0062CE6C}");
+constexpr Guid kFilePropertiesObject = GuidFromString("{8CABDCA1-A947-11CF-8EE4-00C00C205365}");
+constexpr Guid kStreamPropertiesObject = GuidFromString("{B7DC0791-A9B7-11CF-8EE6-00C00C205365}");
+constexpr Guid kCodecListObject = GuidFromString("{86D15240-311D-11D0-A3A4-00A0C90348F6}");
+constexpr Guid kStreamBitrateObject = GuidFromString("{7BF875CE-468D-11D1-8D82-006097C9A2B2}");
+constexpr Guid kContentEncryptionObject = GuidFromString("{2211B3FB-BD23-11D2-B4B7-00A0C955FC6E}");
+constexpr Guid kExtendedContentEncryptionObject = GuidFromString("{298AE614-2622-4C17-B935-DAE07EE9289C}");
+constexpr Guid kAudioMedia = GuidFromString("{F8699E40-5B4D-11CF-A8FD-00805F5C442B}");
+constexpr Guid kVideoMedia = GuidFromString("{BC19EFC0-5B4D-11CF-A8FD-00805F5C442B}");
+
+constexpr size_t kObjectHeaderBytes = 24;  // GUID and 64-bit size
+constexpr size_t kFirstObjectOffset = 30;  // past the Header Object's size, object count and reserved bytes
+constexpr uint16_t kVideoCodecEntry = 1;
+
+// What the header says about stream numbers 0..9.
+struct StreamEntry {
+  enum Kind { None, Video, Audio } kind = None;
+  uint16_t audioSlot = 0;
+  uint32_t byteRate = 0;  // from the bitrate properties; 0 = none
+};
+
+struct WalkState {
+  std::array<StreamEntry, 10> streams;
+  uint32_t maxByteRate = 0;
+  bool sawVideo = false;
+};
+
+StreamEntry* StreamFor(WalkState& state, uint16_t streamNumber) {
+  return streamNumber < state.streams.size() ? &state.streams[streamNumber] : nullptr;
+}
+
+// Each object reader returns false when the object is too short for the fields it declares: such a
+// header is corrupt, and the walk ends there.
+
+bool ReadFileProperties(ByteView object, MovieInfo& info, WalkState& state) {
+  if (!object.Holds(100, 4)) return false;
+  info.calcSize = object.Le32(40);
+  info.frameCount = object.Le32(56);
+  info.duration = static_cast<uint32_t>(object.Le64(72) / 10'000'000);  // 100-ns units
+  state.maxByteRate = object.Le32(100) >> 3;
+  return true;
+}
+
+bool ReadStreamProperties(ByteView object, MovieInfo& info, WalkState& state) {
+  constexpr size_t kTypeData = 78;
+  if (!object.Holds(72, 2)) return false;
+  StreamEntry* stream = StreamFor(state, object.Le16(72) & 0x7F);
+  if (GuidAt(object, 24, kAudioMedia)) {
+    if (!object.Holds(kTypeData, 12)) return false;  // WAVEFORMATEX up to nAvgBytesPerSec
+    const uint16_t slot = info.audioCount++;
+    if (stream) *stream = {StreamEntry::Audio, slot, stream->byteRate};
+    if (slot < 3) {
+      AudioStreamInfo& audio = info.audio[slot];
+      audio.formatTag = object.Le16(kTypeData);
+      audio.channels = object.Le16(kTypeData + 2);
+      audio.sampleRate = object.Le32(kTypeData + 4);
+      audio.byteRate = object.Le32(kTypeData + 8);
+    }
+  } else if (GuidAt(object, 24, kVideoMedia)) {
+    constexpr size_t kCompression = kTypeData + 11 + 16;  // BITMAPINFOHEADER at 89, biCompression at 105
+    if (!object.Holds(kCompression, 4)) return false;
+    if (stream) stream->kind = StreamEntry::Video;
+    state.sawVideo = true;
+    info.width = static_cast<int32_t>(object.Le32(kTypeData));
+    info.height = static_cast<int32_t>(object.Le32(kTypeData + 4));
+    SetFourCC(info.videoFourCC, object, kCompression);
+  }
+  return true;
+}
+
+// Entries: type, name length (characters), name (UTF-16), description length (characters),
+// description, information length (bytes), information.
+bool ReadCodecList(ByteView object, MovieInfo& info) {
+  if (!object.Holds(40, 4)) return false;
+  const uint32_t count = object.Le32(40);
+  size_t at = 44;
+  uint16_t audioEntry = 0;
+  for (uint32_t n = 0; n < count; ++n) {
+    if (!object.Holds(at, 4)) return false;
+    const uint16_t type = object.Le16(at);
+    const size_t nameBytes = size_t{object.Le16(at + 2)} * 2;
+    const ByteView name = object.Sub(at + 4, nameBytes);
+    at += 4 + nameBytes;
+    if (!object.Holds(at, 2)) return false;
+    at += 2 + size_t{object.Le16(at)} * 2;
+    if (!object.Holds(at, 2)) return false;
+    const uint16_t infoBytes = object.Le16(at);
+    at += 2;
+    if (!object.Holds(at, infoBytes)) return false;
+
+    if (type == kVideoCodecEntry) {
+      SetText(info.videoCodecName, Utf16LeToUtf8(name));
+      if (infoBytes == 4) SetFourCC(info.videoFourCC, object, at);
+    } else if (audioEntry < 3) {
+      SetText(info.audio[audioEntry++].codecName, Utf16LeToUtf8(name));
+    }
+    at += infoBytes;
+  }
+  return true;
+}
+
+// Records of stream number (flags & 0x7F) and average bit rate.
+bool ReadStreamBitrates(ByteView object, WalkState& state) {
+  if (!object.Holds(24, 2)) return false;
+  const uint16_t count = object.Le16(24);
+  for (size_t r = 0; r < count; ++r) {
+    const size_t at = 26 + r * 6;
+    if (!object.Holds(at, 6)) return false;
+    if (StreamEntry* stream = StreamFor(state, object.Le16(at) & 0x7F)) stream->byteRate = object.Le32(at + 2) / 8;
+  }
+  return true;
+}
+
+// False when the walk ends at this object.
+bool ReadObject(ByteView object, MovieInfo& info, WalkState& state) {
+  if (GuidAt(object, 0, kFilePropertiesObject)) return ReadFileProperties(object, info, state);
+  if (GuidAt(object, 0, kStreamPropertiesObject)) return ReadStreamProperties(object, info, state);
+  if (GuidAt(object, 0, kCodecListObject)) return ReadCodecList(object, info);
+  if (GuidAt(object, 0, kStreamBitrateObject)) return ReadStreamBitrates(object, state);
+  if (GuidAt(object, 0, kContentEncryptionObject) || GuidAt(object, 0, kExtendedContentEncryptionObject)) {
+    info.drm = 1;
+    return true;
+  }
+  return !GuidAt(object, 0, kDataObject);
+}
+
+// Without a bit rate for stream 1, the video gets what the file's maximum leaves over the first
+// audio stream; otherwise streams 1, 2, ... give their own rates until one has none.
+void AssignByteRates(const WalkState& state, MovieInfo& info) {
+  if (state.streams[1].byteRate == 0) {
+    // Only a file with video has a video rate, and a maximum below the audio rate leaves none.
+    const int32_t rest = static_cast<int32_t>(state.maxByteRate - info.audio[0].byteRate);
+    if (state.sawVideo && rest > 0) info.videoByteRate = static_cast<uint32_t>(rest);
+    return;
+  }
+  for (size_t n = 1; n < state.streams.size(); ++n) {
+    const StreamEntry& stream = state.streams[n];
+    if (stream.byteRate == 0 || stream.kind == StreamEntry::None) break;
+    if (stream.kind == StreamEntry::Video) {
+      info.videoByteRate = stream.byteRate;
+    } else if (stream.audioSlot < 3) {
+      info.audio[stream.audioSlot].byteRate = stream.byteRate;
+    }
+  }
+}
+
+}  // namespace
+
+int GetAsfInfo(const sys::WidePath& path) {
+  std::vector<uint8_t> bytes;
+  {
+    sys::File file;
+    if (!ReadFileHead(file, path, kHeadBytes, bytes)) return -1;
+  }
+  const ByteView head(bytes);
+  if (!GuidAt(head, 0, kHeaderObject)) return -1;
+
+  MovieInfo& info = CurrentRecord();
+  info.headerSize = head.Le32(16);
+  WalkState state;
+  for (size_t at = kFirstObjectOffset; at < info.headerSize && head.Holds(at, kObjectHeaderBytes);) {
+    // Only the low 32 bits of the 64-bit size count. An object smaller than its own GUID and size,
+    // or one that does not fit in the bytes read, ends the walk.
+    const uint32_t size = head.Le32(at + 16);
+    if (size < kObjectHeaderBytes || !head.Holds(at, size)) break;
+    if (!ReadObject(head.Sub(at, size), info, state)) break;
+    at += size;
+  }
+  AssignByteRates(state, info);
+  return 0;
+}
+
+}  // namespace mv
