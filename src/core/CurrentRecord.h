@@ -11,6 +11,21 @@ MovieInfo& CurrentRecord();
 void SetCurrentRecord(MovieInfo* record);
 bool HasCurrentRecord();
 
+// Makes a record current for as long as the scope lasts (a row's record while its texts are
+// formatted), then brings back the one that was current before.
+class CurrentRecordScope {
+ public:
+  explicit CurrentRecordScope(MovieInfo* record) : previous_(HasCurrentRecord() ? &CurrentRecord() : nullptr) {
+    SetCurrentRecord(record);
+  }
+  ~CurrentRecordScope() { SetCurrentRecord(previous_); }
+  CurrentRecordScope(const CurrentRecordScope&) = delete;
+  CurrentRecordScope& operator=(const CurrentRecordScope&) = delete;
+
+ private:
+  MovieInfo* previous_;
+};
+
 inline constexpr size_t kErrorTextSize = 100;
 const char* ErrorText();
 void SetErrorText(std::string_view reason);  // cut to 99 bytes

@@ -9,22 +9,6 @@
 #include "ui/ColumnCells.h"
 
 namespace mv {
-namespace {
-
-// Makes a record current for as long as its cells are formatted.
-class CurrentRecordScope {
- public:
-  explicit CurrentRecordScope(MovieInfo* record)
-      : previous_(HasCurrentRecord() ? &CurrentRecord() : nullptr) {
-    SetCurrentRecord(record);
-  }
-  ~CurrentRecordScope() { SetCurrentRecord(previous_); }
-
- private:
-  MovieInfo* previous_;
-};
-
-}  // namespace
 
 FileList::FileList() = default;
 

@@ -1,0 +1,22 @@
+#pragma once
+// The file list written as semicolon-separated text for spreadsheets, in one of two layouts: what
+// the list's columns show (ChExpCol on), or 43 fixed fields of every record (off). Lines end in CR LF.
+#include <string>
+
+#include "sys/WidePath.h"
+#include "ui/FileList.h"
+
+namespace mv {
+
+// The whole export, header line first, rows in the list's present order.
+std::string FileListExportText(const FileList& list, bool columnLayout);
+
+// Writes the export in the layout ChExpCol chooses now to path, creating or truncating it. False when
+// the file cannot be opened or written.
+bool ExportFileList(const FileList& list, const sys::WidePath& path);
+
+// The export's default file name, language text 113, reduced to a plain name (a path in the language
+// file does not choose where the export goes); empty when nothing usable is left.
+std::string DefaultExportFileName();
+
+}  // namespace mv
