@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 
+#include "codecdb/CodecDatabase.h"
 #include "core/AnalysisServices.h"
 #include "core/CurrentRecord.h"
 #include "settings/LangTexts.h"
@@ -59,6 +60,7 @@ void ResetGlobalState() {
   Services() = AnalysisServices{};
   CurrentRow() = -1;
   for (auto& t : LangTexts()) t.clear();
+  ResetCodecDatabaseForTests();
 }
 
 sys::WidePath Wide(const std::filesystem::path& p) { return sys::FromNative(p.native()); }
