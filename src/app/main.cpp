@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "app/ReaderTable.h"
-#include "codecdb/ExtensionList.h"
+#include "codecdb/CodecDatabase.h"
 #include "core/Analysis.h"
 #include "core/AnalysisServices.h"
+#include "core/CurrentRecord.h"
 #include "core/TextField.h"
 #include "settings/Settings.h"
 #include "sys/Directory.h"
+#include "sys/MessageService.h"
 #include "sys/WidePath.h"
 
 namespace {
@@ -44,7 +46,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   mv::AppSettings().programFolder = MORVELIN_DATA_DIR;
-  mv::ExtensionList() = "*.avi;*.divx;*.mpg;*.mpeg;*.ogg;*.ogm;*.rm;*.asf;*.wmv;*.wma;*.flv;*.mkv;*.mp3";
+  if (mv::LoadCodecDatabase(mv::AppSettings().programFolder) != 0) {
+    mv::sys::ShowMessage(mv::ErrorText(), mv::sys::MessageButtons::Ok, mv::sys::MessageIcon::Error);
+    return 1;
+  }
   mv::InstallReaders(mv::Services());
 
   std::vector<Row> rows;
