@@ -1,0 +1,17 @@
+#include "ui/FileDialogFilter.h"
+
+#include <algorithm>
+
+#include "codecdb/ExtensionList.h"
+#include "settings/LangTexts.h"
+#include "settings/TextFormat.h"
+
+namespace mv {
+
+std::string FileDialogFilter() {
+  std::string patterns = ExtensionList();
+  std::replace(patterns.begin(), patterns.end(), ';', ' ');
+  return FormatText(LangText(40), {patterns});
+}
+
+}  // namespace mv
