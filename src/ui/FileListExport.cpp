@@ -102,8 +102,8 @@ bool ExportFileList(const FileList& list, const sys::WidePath& path) {
   return written && std::fflush(file.get()) == 0;
 }
 
-std::string DefaultExportFileName() {
-  const std::string& text = LangText(113);
+std::string DefaultExportFileName(int langText) {
+  const std::string& text = LangText(langText);
   const size_t slash = text.find_last_of('/');
   const std::string name = slash == std::string::npos ? text : text.substr(slash + 1);
   return name == "." || name == ".." ? std::string() : name;

@@ -15,8 +15,9 @@ std::string FileListExportText(const FileList& list, bool columnLayout);
 // the file cannot be opened or written.
 bool ExportFileList(const FileList& list, const sys::WidePath& path);
 
-// The export's default file name, language text 113, reduced to a plain name (a path in the language
-// file does not choose where the export goes); empty when nothing usable is left.
-std::string DefaultExportFileName();
+// The export's default file name, language text 113 (or another export's text), reduced to a plain
+// name (a path in the language file does not choose where the export goes); empty when nothing
+// usable is left.
+std::string DefaultExportFileName(int langText = 113);
 
 }  // namespace mv

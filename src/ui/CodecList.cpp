@@ -1,0 +1,100 @@
+#include "ui/CodecList.h"
+
+#include <algorithm>
+
+#include "core/TextField.h"
+#include "inventory/CodecMarkers.h"
+#include "inventory/SystemInfo.h"
+#include "settings/LangTexts.h"
+#include "ui/CsvField.h"
+#include "ui/FileListExport.h"
+#include "ui/ListCompare.h"
+
+namespace mv {
+namespace {
+
+constexpr int kEnabledText = 119;
+constexpr int kDisabledText = 120;
+constexpr int kFirstExportName = 114;
+
+const std::string& StateText(bool disabled) { return LangText(disabled ? kDisabledText : kEnabledText); }
+
+const std::string& Cell(const CodecRow& row, int column) {
+  return column == 0 ? row.caption : row.subItems[static_cast<size_t>(column - 1)];
+}
+
+}  // namespace
+
+CodecRow LVvcInsert() {
+  const CodecInfo& c = CurrentCodec();
+  CodecRow row;
+  row.caption = GetText(c.id);
+  row.subItems = {StateText(c.disabled != 0), std::string(GetText(c.name)), std::string(GetText(c.version)),
+                  std::string(GetText(c.company)), std::string(GetText(c.fileName))};
+  row.data = c.disabled;
+  return row;
+}
+
+int LVvcCompare(const CodecRow& a, const CodecRow& b, const CodecSortState& sort) {
+  const int column = std::clamp(sort.sortColumn, 0, kCodecColumnCount - 1);
+  const int result = CollateText(Cell(a, column), Cell(b, column));
+  return sort.sortDescending[static_cast<size_t>(column)] ? -result : result;
+}
+
+void CodecList::Build(CodecKind kind) {
+  rows_.clear();
+  kind_ = kind;
+  {
+    const SystemInfo info;
+    const int count = info.Count(kind);
+    for (int i = 0; i < count; ++i) {
+      if (info.Get(kind, i) == 0) rows_.push_back(LVvcInsert());
+    }
+  }
+  sort_.sortColumn = kind == CodecKind::Video || kind == CodecKind::Audio ? 0 : 2;
+  sort_.sortDescending[static_cast<size_t>(sort_.sortColumn)] = false;
+  Sort();
+}
+
+void CodecList::ColumnClick(int column) {
+  if (column < 0 || column >= kCodecColumnCount) return;
+  sort_.sortColumn = column;
+  sort_.sortDescending[static_cast<size_t>(column)] = !sort_.sortDescending[static_cast<size_t>(column)];
+  Sort();
+}
+
+void CodecList::Sort() {
+  std::stable_sort(rows_.begin(), rows_.end(),
+                   [this](const CodecRow& a, const CodecRow& b) { return LVvcCompare(a, b, sort_) < 0; });
+}
+
+void CodecList::SetState(int row, bool disabled) {
+  if (!Valid(row) || kind_ == CodecKind::Audio) return;  // audio entries carry no marker
+  CodecRow& r = rows_[static_cast<size_t>(row)];
+  r.subItems[0] = StateText(disabled);
+  r.data = disabled ? 1 : 0;
+  if (disabled)
+    DisableCodecEntry(kind_, r.caption);
+  else
+    EnableCodecEntry(kind_, r.caption);
+}
+
+void CodecList::Disable(int row) { SetState(row, true); }
+
+void CodecList::Enable(int row) { SetState(row, false); }
+
+std::string CodecList::ExportText() const {
+  std::string text;
+  for (const CodecRow& row : rows_) {
+    text += CsvField(row.caption, false);
+    for (const std::string& item : row.subItems) text += ";" + CsvField(item, false);
+    text += "\r\n";
+  }
+  return text;
+}
+
+std::string CodecExportFileName(CodecKind kind) {
+  return DefaultExportFileName(kFirstExportName + static_cast<int>(kind));
+}
+
+}  // namespace mv
