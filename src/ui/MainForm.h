@@ -1,0 +1,146 @@
+#pragma once
+// The main window: the media files page with the file list, its details lines and the buttons and
+// check boxes above it, and the page of installed codecs. Analyses run on the window's thread; while
+// one runs the window keeps painting, shows the rows as they arrive with a count, and Escape stops it.
+#include <QByteArray>
+#include <QWidget>
+#include <array>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "sys/WidePath.h"
+#include "ui/FileList.h"
+#include "ui/MainFormDialogs.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QShortcut;
+class QTabWidget;
+class QTreeView;
+
+namespace mv {
+
+class TFileListModel;
+
+class TMainForm final : public QWidget {
+ public:
+  // The window shows list; it adds the analysis' rows to it while it exists.
+  explicit TMainForm(FileList& list, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // The window's captions, hints and the list's font from the language texts and settings; run after
+  // every language load.
+  void ApplyLanguageTexts();
+  // The check boxes from CheckBoxes().
+  void ShowCheckBoxStates();
+  // Window bounds from MainWindowBounds() / back into it.
+  void ApplyStoredBounds();
+  void StoreBounds() const;
+
+  // Analyses lastPath (a file or a folder) and comes to the front.
+  void ExecCmdLine();
+  // Selects the first row once the event loop runs (after a start with a path).
+  void PostSelectFirstRow();
+  // A message from a later start of the program.
+  void ReceiveHandOff(const QByteArray& message);
+
+  // The buttons.
+  void SelFileBtnClick();
+  void SelDirBtnClick();
+  void OptionsBtnClick();
+  void ExpFileListBtnClick();
+  void AboutBtnClick();
+  void CloseBtnClick();
+
+  // What the Options and About buttons show; installed by their dialogs.
+  void SetOptionsDialog(std::function<void()> show) { showOptions_ = std::move(show); }
+  void SetAboutDialog(std::function<void()> show) { showAbout_ = std::move(show); }
+  // Replaces the file dialogs (tests).
+  void SetDialogs(std::unique_ptr<TMainFormDialogs> dialogs) { dialogs_ = std::move(dialogs); }
+
+  QWidget* PageCodecs() const { return pageCodecs_; }
+  FileList& List() { return list_; }
+  // The selected row, -1 for none.
+  int SelectedRow() const;
+  void SelectRow(int row);
+  // True while an analysis runs.
+  bool Busy() const { return busy_; }
+
+  // The smallest client area the controls are laid out for.
+  static constexpr int kMinWidth = 632;
+  static constexpr int kMinHeight = 220;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildPageAVI();
+  void BuildDetails(QWidget* page);
+  void ConnectList();
+  void FormResize();
+  void ApplyColumnWidths();
+
+  // Runs an analysis with the window kept alive; false when one already runs.
+  bool RunAnalysis(const std::function<void()>& work);
+  void PumpEvents();
+  void ShowProgress();
+  void SetBusy(bool busy);
+  void AfterAnalysis();
+
+  void LVChange();
+  void ClearDetails();
+  bool LVKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  void DeleteSelectedRow();
+  void LVDblClick();
+  void LVColumnRightClick(int column);
+  void CopyinfotoclipboardClick();
+  void OpenLinkOrComplain(const std::string& link);
+  void AddFilesAndSelect(const std::vector<sys::WidePath>& paths, bool saveHeader, bool selectFirstRow);
+
+  FileList& list_;
+  TFileListModel* model_ = nullptr;
+  std::unique_ptr<TMainFormDialogs> dialogs_;
+  std::function<void()> showOptions_;
+  std::function<void()> showAbout_;
+
+  QTabWidget* pages_ = nullptr;
+  QWidget* pageAVI_ = nullptr;
+  QWidget* pageCodecs_ = nullptr;
+  QTreeView* lv_ = nullptr;
+  QPushButton* selFileBtn_ = nullptr;
+  QPushButton* selDirBtn_ = nullptr;
+  QPushButton* optionsBtn_ = nullptr;
+  QPushButton* expFileListBtn_ = nullptr;
+  QPushButton* aboutBtn_ = nullptr;
+  QPushButton* closeBtn_ = nullptr;
+  std::array<QCheckBox*, 6> checkBoxes_{};
+  QLineEdit* fDetails_ = nullptr;
+  QLineEdit* vDetails_ = nullptr;
+  QComboBox* aDetails_ = nullptr;
+  QPushButton* fWebBtn_ = nullptr;
+  QPushButton* vWebBtn_ = nullptr;
+  QPushButton* aWebBtn_ = nullptr;
+  QMenu* popupMenuFL_ = nullptr;
+  QLabel* progress_ = nullptr;
+  QShortcut* escape_ = nullptr;
+
+  bool busy_ = false;
+  bool cancelRequested_ = false;
+  bool quitRequested_ = false;
+  int rowsAddedInRun_ = 0;
+  qint64 lastPump_ = 0;
+  bool applyingWidths_ = false;
+  std::deque<sys::WidePath> queuedHandOffs_;
+};
+
+}  // namespace mv

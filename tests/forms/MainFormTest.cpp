@@ -1,0 +1,316 @@
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+#include "codecdb/ExtensionList.h"
+#include "core/AnalysisServices.h"
+#include "forms/MainFormFixture.h"
+#include "settings/LangTexts.h"
+#include "settings/Settings.h"
+#include "sys/Clipboard.h"
+#include "sys/Shell.h"
+
+namespace mv::test {
+namespace {
+
+const FakeMedia kClip{"Xvid", "https://example.org/xvid", 0, {"MP3", "AC-3"}, 5000};
+const FakeMedia kSong{"", "", 0, {"Vorbis"}, 61};
+
+TEST_F(MainFormTest, AddedFilesAreListedAndTheSelectedRowShowsItsDetailsLines) {
+  ChooseFiles({AddMediaFile("song.avi", kSong), AddMediaFile("clip.avi", kClip)});
+  ASSERT_EQ(LV()->model()->rowCount(), 2);
+  EXPECT_TRUE(Caption(0).endsWith("/clip.avi"));  // sorted by caption as they come in
+  EXPECT_TRUE(Caption(1).endsWith("/song.avi"));
+  EXPECT_EQ(dialogs_->lastFilter, "Media files (" + QString::fromStdString(ExtensionList()).replace(';', ' ') +
+                                      ");;All files (*)");
+
+  // The row added last is selected: an audio-only file has no video line and no video link.
+  EXPECT_EQ(form_->SelectedRow(), 0);
+  EXPECT_EQ(Details("FDetails"), "0.00 KB (calc. 0.00 B), 1:23:20, AVI, audio streams: 2, quality 0 %.  ");
+  EXPECT_EQ(Details("VDetails"), "0.00 B, 0 kbps, 25.000 fps, 640x480, , XVID: Xvid - yes");
+  EXPECT_EQ(AudioDetails(), QStringList({"0.00 B, 128 kbps, 44100 Hz, 2 ch., 0x0055: MP3  - yes",
+                                         "0.00 B, 128 kbps, 44100 Hz, 2 ch., 0x0056: AC-3  - yes"}));
+  EXPECT_EQ(Find<QComboBox>("ADetails")->currentIndex(), 0);
+  EXPECT_TRUE(Find<QPushButton>("VWebBtn")->isEnabled());
+  EXPECT_EQ(Find<QPushButton>("VWebBtn")->toolTip(), "https://example.org/xvid");
+  EXPECT_EQ(Find<QPushButton>("AWebBtn")->toolTip(), "https://example.org/MP3");
+
+  form_->SelectRow(1);
+  EXPECT_EQ(Details("FDetails"), "0.00 KB (calc. 0.00 B), 0:01:01, AVI, audio streams: 1, quality 0 %.  ");
+  EXPECT_EQ(Details("VDetails"), "");
+  EXPECT_FALSE(Find<QPushButton>("VWebBtn")->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>("AWebBtn")->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>("FWebBtn")->isEnabled());
+  EXPECT_EQ(AudioDetails().size(), 1);
+
+  LV()->clearSelection();
+  EXPECT_EQ(Details("FDetails"), "");
+  EXPECT_TRUE(AudioDetails().isEmpty());
+  for (const char* web : {"FWebBtn", "VWebBtn", "AWebBtn"}) EXPECT_FALSE(Find<QPushButton>(web)->isEnabled()) << web;
+}
+
+TEST_F(MainFormTest, ClearListBoxDecidesWhetherANewSelectionStartsAfresh) {
+  const auto clip = AddMediaFile("clip.avi", kClip);
+  ChooseFiles({clip});
+  ChooseFiles({clip});
+  EXPECT_EQ(LV()->model()->rowCount(), 1);  // ChClearList starts checked
+
+  Find<QCheckBox>("ChClearList")->click();
+  EXPECT_FALSE(CheckBoxes().ChClearList);
+  EXPECT_EQ(AppSettings().ChClearList, 0);
+  ChooseFiles({clip});
+  EXPECT_EQ(LV()->model()->rowCount(), 2);
+
+  dialogs_->files.reset();  // a cancelled file dialog changes nothing
+  Find<QPushButton>("SelFileBtn")->click();
+  EXPECT_EQ(LV()->model()->rowCount(), 2);
+
+  Find<QCheckBox>("ChClearList")->click();
+  Find<QPushButton>("SelDirBtn")->click();  // cancelled folder dialog: the list was cleared before it
+  EXPECT_EQ(dialogs_->folderDialogsShown, 1);
+  EXPECT_EQ(LV()->model()->rowCount(), 0);
+}
+
+TEST_F(MainFormTest, HeaderClicksSortDescendingThenAscendingAndNewRowsTakeTheirPlace) {
+  ChooseFiles({AddMediaFile("1.avi", {"Bravo", "", 0, {"MP3"}, 1}), AddMediaFile("2.avi", {"Alpha", "", 0, {"MP3"}, 1}),
+               AddMediaFile("3.avi", {"Delta", "", 0, {"MP3"}, 1})});
+  QHeaderView* header = LV()->header();
+  auto clickColumn = [&](int column) {
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+  };
+  auto column1 = [&] {
+    QStringList cells;
+    for (int row = 0; row < LV()->model()->rowCount(); ++row) cells << LV()->model()->index(row, 1).data().toString();
+    return cells;
+  };
+  EXPECT_EQ(column1(), QStringList({"Bravo", "Alpha", "Delta"}));  // by caption until a click
+
+  clickColumn(1);
+  EXPECT_EQ(column1(), QStringList({"Delta", "Bravo", "Alpha"}));
+  EXPECT_EQ(header->sortIndicatorSection(), 1);
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::DescendingOrder);
+
+  Find<QCheckBox>("ChClearList")->click();
+  ChooseFiles({AddMediaFile("4.avi", {"Charlie", "", 0, {"MP3"}, 1})});
+  EXPECT_EQ(column1(), QStringList({"Delta", "Charlie", "Bravo", "Alpha"}));
+  EXPECT_EQ(form_->SelectedRow(), 1);  // the new row, where it landed
+
+  clickColumn(1);
+  EXPECT_EQ(column1(), QStringList({"Alpha", "Bravo", "Charlie", "Delta"}));
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+  EXPECT_EQ(LV()->model()->index(form_->SelectedRow(), 1).data().toString(), "Charlie");  // selection moved along
+}
+
+TEST_F(MainFormTest, RightClickOnAHeaderRemovesItsColumnWhenAnsweredYes) {
+  ChooseFiles({AddMediaFile("clip.avi", kClip)});
+  QHeaderView* header = LV()->header();
+  const int widthBefore = header->sectionSize(2);
+  auto rightClickColumn = [&](int column) {
+    const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, header->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(header->viewport(), &event);
+  };
+
+  CapturedMessages messages;
+  messages.answer = sys::MessageAnswer::No;
+  rightClickColumn(2);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].title, "Column setting");
+  EXPECT_EQ(messages.messages[0].text, "Do you want to remove this column ?");
+  EXPECT_EQ(ListColumns().columnSlots[2], 14);
+
+  messages.answer = sys::MessageAnswer::Yes;
+  rightClickColumn(2);
+  EXPECT_EQ(ListColumns().columnSlots, (std::array<int32_t, 9>{0, 2, 37, -1, -1, -1, -1, -1, -1}));
+  EXPECT_EQ(LV()->model()->headerData(2, Qt::Horizontal).toString(), "name37");
+  EXPECT_EQ(LV()->model()->index(0, 2).data().toString(), "");  // the info text, empty here
+  EXPECT_EQ(LV()->model()->index(0, 1).data().toString(), "Xvid");
+  EXPECT_EQ(header->sectionSize(2), widthBefore);
+  EXPECT_EQ(header->sectionSize(3), 0);
+  EXPECT_EQ(form_->SelectedRow(), 0);  // selected again, details shown again
+  EXPECT_FALSE(Details("FDetails").isEmpty());
+}
+
+TEST_F(MainFormTest, DeleteAndCtrlShortcutsOnTheList) {
+  Find<QCheckBox>("ChClearList")->click();
+  ChooseFiles({AddMediaFile("a.avi", kClip), AddMediaFile("b.avi", kSong), AddMediaFile("c.avi", kClip)});
+  sys::SetClipboardText("before");
+  LV()->clearSelection();
+  QTest::keyClick(LV(), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(sys::ClipboardText(), "before");  // nothing selected, nothing copied
+
+  form_->SelectRow(0);
+  QTest::keyClick(LV(), Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(sys::ClipboardText(), sys::ToNative(list_.Row(0).caption));
+  QTest::keyClick(LV(), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(sys::ClipboardText(), "Xvid");
+  QTest::keyClick(LV(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(sys::ClipboardText(), "MP3");
+  EXPECT_EQ(LV()->selectionModel()->selectedRows().size(), 1);  // Ctrl+A selects nothing more
+
+  form_->SelectRow(2);
+  QTest::keyClick(LV(), Qt::Key_Delete);  // the last row: the new last row takes the selection
+  ASSERT_EQ(list_.RowCount(), 2);
+  EXPECT_EQ(form_->SelectedRow(), 1);
+  EXPECT_TRUE(Caption(1).endsWith("/b.avi"));
+  EXPECT_EQ(Details("VDetails"), "");  // b.avi's details
+
+  form_->SelectRow(0);
+  QTest::keyClick(LV(), Qt::Key_Delete);  // the row below moves up into the place
+  ASSERT_EQ(list_.RowCount(), 1);
+  EXPECT_EQ(form_->SelectedRow(), 0);
+  QTest::keyClick(LV(), Qt::Key_Delete);
+  EXPECT_EQ(list_.RowCount(), 0);
+  EXPECT_EQ(Details("FDetails"), "");
+  EXPECT_TRUE(AudioDetails().isEmpty());
+}
+
+TEST_F(MainFormTest, CopyInfoOfTwoAudioStreamsIsSixLines) {
+  ChooseFiles({AddMediaFile("clip.avi", kClip)});
+  auto* copy = Find<QMenu>("PopupMenuFL")->findChild<QAction*>("Copyinfotoclipboard");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->text(), "Copy info to clipboard");
+  copy->trigger();
+  const QStringList lines = QString::fromStdString(sys::ClipboardText()).split("\r\n");
+  ASSERT_EQ(lines.size(), 7);  // six lines, each ended by CR LF
+  EXPECT_EQ(lines[0], QString::fromStdString((dir_.path() / "clip.avi").string()));
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2], Details("FDetails"));
+  EXPECT_EQ(lines[3], Details("VDetails"));
+  EXPECT_EQ(lines.mid(4, 2), AudioDetails());
+  EXPECT_EQ(lines[6], "");
+}
+
+TEST_F(MainFormTest, ExportButtonWritesTheListWhereTheUserChose) {
+  ChooseFiles({AddMediaFile("clip.avi", kClip)});
+  LangTexts()[39] = "Titles";
+  const auto csv = dir_.path() / "list.csv";
+  Find<QPushButton>("ExpFileListBtn")->click();  // cancelled
+  EXPECT_FALSE(std::filesystem::exists(csv));
+
+  dialogs_->exportFile = QString::fromStdString(csv.string());
+  Find<QPushButton>("ExpFileListBtn")->click();
+  const std::vector<uint8_t> bytes = ReadFileBytes(csv);
+  const std::string text(bytes.begin(), bytes.end());
+  EXPECT_EQ(text.substr(0, 8), "Titles\r\n");
+  EXPECT_NE(text.find((dir_.path() / "clip.avi").string() + ";AVI;"), std::string::npos);
+}
+
+TEST_F(MainFormTest, ResizeRules) {
+  const struct {
+    QSize asked;
+    int w, h;  // the client area the rules lay out
+  } cases[] = {{{500, 150}, 632, 220}, {{632, 220}, 632, 220}, {{900, 600}, 900, 600}};
+  for (const auto& c : cases) {
+    form_->resize(c.asked);
+    QApplication::processEvents();
+    EXPECT_EQ(form_->size(), QSize(c.w, c.h));
+    EXPECT_EQ(Find<QWidget>("PageControl")->geometry(), QRect(0, 0, c.w, c.h));
+    EXPECT_EQ(LV()->geometry(), QRect(8, 62, c.w - 24, c.h - 162)) << c.w;
+    const struct {
+      const char* line;
+      const char* web;
+      int top;
+    } details[] = {{"FDetails", "FWebBtn", c.h - 94}, {"VDetails", "VWebBtn", c.h - 74}, {"ADetails", "AWebBtn", c.h - 54}};
+    for (const auto& d : details) {
+      const QRect line = Find<QWidget>(d.line)->geometry();
+      const QRect web = Find<QWidget>(d.web)->geometry();
+      EXPECT_EQ(line.topLeft(), QPoint(8, d.top)) << d.line;
+      EXPECT_EQ(line.width(), c.w - 64) << d.line;
+      EXPECT_EQ(web.topLeft(), QPoint(c.w - 52, d.top + 1)) << d.web;
+    }
+    // The controls above the list stay where they are.
+    EXPECT_EQ(Find<QWidget>("SelFileBtn")->pos(), QPoint(8, 5));
+    EXPECT_EQ(Find<QWidget>("ChFastScan")->pos(), QPoint(476, 41));
+  }
+}
+
+TEST_F(MainFormTest, LinksAndFilesOpenThroughTheDesktopAndFailuresSpeakUnlessSilent) {
+  std::vector<std::vector<std::string>> launched;
+  bool launcherWorks = true;
+  sys::SetLauncher([&](const std::string&, const std::vector<std::string>& args) {
+    launched.push_back(args);
+    return launcherWorks;
+  });
+  ChooseFiles({AddMediaFile("clip.avi", kClip)});
+  CapturedMessages messages;
+  LangTexts()[3] = "cannot open";
+
+  Find<QPushButton>("VWebBtn")->click();
+  Find<QPushButton>("AWebBtn")->click();
+  const QPoint onRow = LV()->visualRect(LV()->model()->index(0, 0)).center();
+  QTest::mouseClick(LV()->viewport(), Qt::LeftButton, {}, onRow);
+  QTest::mouseDClick(LV()->viewport(), Qt::LeftButton, {}, onRow);
+  ASSERT_EQ(launched.size(), 3u);
+  EXPECT_EQ(launched[0], std::vector<std::string>{"https://example.org/xvid"});
+  EXPECT_EQ(launched[1], std::vector<std::string>{"https://example.org/MP3"});
+  EXPECT_EQ(launched[2], std::vector<std::string>{(dir_.path() / "clip.avi").string()});
+  EXPECT_TRUE(messages.messages.empty());
+
+  launcherWorks = false;
+  Find<QPushButton>("FWebBtn")->click();
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text, "cannot open");
+  Find<QCheckBox>("ChSilent")->click();
+  Find<QPushButton>("FWebBtn")->click();
+  EXPECT_EQ(messages.messages.size(), 1u);
+  sys::SetLauncher({});
+}
+
+TEST_F(MainFormTest, EscapeStopsAFolderScanThatKeepsTheWindowAlive) {
+  for (int i = 0; i < 8; ++i) AddMediaFile("f" + std::to_string(i) + ".avi", kSong);
+  dialogs_->folder = QString::fromStdString(dir_.path().string());
+  form_->activateWindow();
+  int seen = 0;
+  bool buttonsWaited = true;
+  QString progress;
+  const ContainerReader reader = Services().readers[kContainerAvi];
+  static std::function<void()> duringRead;
+  duringRead = [&] {
+    buttonsWaited = buttonsWaited && form_->Busy() && !Find<QPushButton>("SelFileBtn")->isEnabled() &&
+                    !Find<QPushButton>("OptionsBtn")->isEnabled() && Find<QPushButton>("CloseBtn")->isEnabled();
+    progress = Find<QLabel>("ScanProgress")->text();
+    if (++seen == 3) QTest::keyClick(LV(), Qt::Key_Escape);
+  };
+  static ContainerReader realReader;
+  realReader = reader;
+  Services().readers[kContainerAvi] = [](const sys::WidePath& path) {
+    duringRead();
+    return realReader(path);
+  };
+
+  Find<QPushButton>("SelDirBtn")->click();
+  EXPECT_TRUE(buttonsWaited);
+  EXPECT_EQ(progress, "2 rows added");  // shown while the third file was read
+  EXPECT_EQ(list_.RowCount(), 3);       // the scan stopped before the fourth file
+  EXPECT_FALSE(form_->Busy());
+  EXPECT_TRUE(Find<QPushButton>("SelFileBtn")->isEnabled());
+  EXPECT_EQ(form_->SelectedRow(), 0);
+  duringRead = nullptr;
+}
+
+TEST_F(MainFormTest, QuitDuringAScanStopsItThenQuits) {
+  for (int i = 0; i < 5; ++i) AddMediaFile("f" + std::to_string(i) + ".avi", kSong);
+  dialogs_->folder = QString::fromStdString(dir_.path().string());
+  static QPushButton* quit;
+  static int reads;
+  quit = Find<QPushButton>("CloseBtn");
+  reads = 0;
+  static ContainerReader realReader;
+  realReader = Services().readers[kContainerAvi];
+  Services().readers[kContainerAvi] = [](const sys::WidePath& path) {
+    if (++reads == 2) quit->click();
+    return realReader(path);
+  };
+  Find<QPushButton>("SelDirBtn")->click();
+  EXPECT_EQ(reads, 2);
+  EXPECT_EQ(list_.RowCount(), 0);  // Quit cleared the list once the scan had stopped
+  EXPECT_FALSE(form_->isVisible());
+}
+
+}  // namespace
+}  // namespace mv::test
