@@ -10,6 +10,7 @@ namespace mv {
 namespace {
 
 using test::Bytes;
+using test::Concat;
 using Blob = std::vector<uint8_t>;
 
 // The stored bytes of the Header Object GUID, as every ASF file begins.
@@ -113,12 +114,6 @@ Blob Bitrates(const std::vector<std::pair<uint16_t, uint32_t>>& records) {
 }
 
 Blob DataObject() { return Object(kData, Bytes().zeros(16).u64(0).u8(1).u8(1)); }
-
-Blob Concat(std::vector<Blob> parts) {
-  Bytes b;
-  for (const auto& p : parts) b.append(p);
-  return b.data();
-}
 
 class AsfReaderTest : public test::ReaderTest {};
 

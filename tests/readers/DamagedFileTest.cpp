@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "readers/Asfinfo.h"
+#include "readers/OggReader.h"
 #include "readers/ReaderTest.h"
 
 namespace mv {
@@ -21,6 +22,8 @@ const std::vector<DamageCase>& Cases() {
   static const std::vector<DamageCase> cases = {
       {"asf/wmv2_wmav2.wmv", GetAsfInfo},
       {"asf/wmav2.wma", GetAsfInfo},
+      {"ogm/dx50_ac3_vorbis.ogm", GetOggInfo},
+      {"ogm/xvid_mp3_srt.ogm", GetOggInfo},
   };
   return cases;
 }

@@ -15,6 +15,13 @@
 
 namespace mv::test {
 
+// The parts one after another.
+inline std::vector<uint8_t> Concat(const std::vector<std::vector<uint8_t>>& parts) {
+  Bytes b;
+  for (const auto& p : parts) b.append(p);
+  return b.data();
+}
+
 class ReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {

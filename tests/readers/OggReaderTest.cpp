@@ -1,0 +1,372 @@
+#include <string>
+#include <vector>
+
+#include "core/TextField.h"
+#include "readers/OggReader.h"
+#include "readers/ReaderTest.h"
+#include "settings/Settings.h"
+
+namespace mv {
+namespace {
+
+using test::Bytes;
+using test::Concat;
+using Blob = std::vector<uint8_t>;
+
+// ---- Ogg page writer (RFC 3533), with the page checksum ----
+
+uint32_t OggCrc(const Blob& page) {
+  uint32_t crc = 0;
+  for (uint8_t byte : page) {
+    crc ^= uint32_t(byte) << 24;
+    for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  return crc;
+}
+
+constexpr uint8_t kBos = 0x02, kEos = 0x04;
+
+// One page holding one whole packet.
+Blob Page(uint8_t flags, uint64_t granule, uint32_t serial, const Blob& packet) {
+  static uint32_t sequence = 0;
+  Bytes b;
+  b.text("OggS").u8(0).u8(flags).u64(granule).u32(serial).u32(sequence++).u32(0);
+  Blob lacing(packet.size() / 255, 255);
+  lacing.push_back(uint8_t(packet.size() % 255));
+  b.u8(uint32_t(lacing.size())).append(lacing).append(packet);
+  Blob page = b.data();
+  const uint32_t crc = OggCrc(page);
+  for (int i = 0; i < 4; ++i) page[22 + i] = uint8_t(crc >> (8 * i));
+  return page;
+}
+
+// An OGM stream header: type "video", "audio" or "text"; last8 are the video size or audio format.
+Blob OgmHeader(const std::string& type, const std::string& subtype, uint64_t timeUnit, uint64_t samplesPerUnit,
+               const Blob& last8) {
+  Bytes b;
+  b.u8(1).text(type).zeros(8 - type.size()).text(subtype).u32(52).u64(timeUnit).u64(samplesPerUnit);
+  b.u32(1).u32(65536).u16(24).u16(0).append(last8);
+  return b.data();
+}
+Blob OgmVideo(const std::string& fourcc, uint64_t timeUnit, uint32_t width, uint32_t height) {
+  return OgmHeader("video", fourcc, timeUnit, 1, Bytes().u32(width).u32(height));
+}
+Blob OgmAudio(const std::string& subtype, uint32_t sampleRate, uint16_t channels, uint32_t avgBytes) {
+  return OgmHeader("audio", subtype, 10'000'000, sampleRate, Bytes().u16(channels).u16(1536).u32(avgBytes));
+}
+Blob OgmText() { return OgmHeader("text", std::string(4, '\0'), 10000, 1, Blob(8, 0)); }
+
+Blob VorbisId(uint8_t channels, uint32_t rate, uint32_t nominal) {
+  return Bytes().u8(1).text("vorbis").u32(0).u8(channels).u32(rate).u32(0).u32(nominal).u32(0).u8(0xB8).u8(1);
+}
+
+// The first header of DirectShow samples in Ogg: media type with the subtype GUID at 68, then a
+// VIDEOINFOHEADER from 124.
+Blob DirectShowHeader(const std::string& fourcc, int64_t avgTimePerFrame, uint32_t width, uint32_t height) {
+  Bytes b;
+  b.u8(1).text("Direct Show Samples embedded in Ogg").zeros(68 - 36).text(fourcc).text(std::string(12, 'g'));
+  b.zeros(164 - 84).u64(uint64_t(avgTimePerFrame)).u32(40).u32(width).u32(height).zeros(36);
+  return b.data();
+}
+
+Blob DataPacket(size_t n) { return Blob(n, 0x5A); }
+
+class OggReaderTest : public test::ReaderTest {};
+
+TEST_F(OggReaderTest, ReadsOgmStreamHeadersAndThePlayTime) {
+  const Blob head = Concat({
+      Page(kBos, 0, 0, OgmVideo("XVID", 417083, 320, 240)),
+      Page(kBos, 0, 1, OgmAudio("2000", 48000, 6, 0xE0000000 | 56000)),
+      Page(kBos, 0, 2, OgmText()),
+  });
+  const Blob file = Concat({
+      head,
+      Page(0, 0, 0, DataPacket(20)),  // the comment headers: the first page that begins no stream
+      Page(0, 240, 0, DataPacket(300)),
+      Page(0, 480000, 1, DataPacket(300)),  // 10 s of audio: the last page of a known stream
+      Page(kEos, 9000, 2, DataPacket(10)),  // the text stream's last page says nothing
+  });
+  ASSERT_EQ(RunOn(GetOggInfo, file), 0);
+  EXPECT_EQ(GetText(info.videoFourCC), "XVID");
+  EXPECT_EQ(info.width, 320);
+  EXPECT_EQ(info.height, 240);
+  EXPECT_EQ(info.frameRateMilli, 23976u);
+  EXPECT_EQ(info.audioCount, 1);
+  EXPECT_EQ(info.audio[0].formatTag, 0x2000);
+  EXPECT_EQ(info.audio[0].channels, 6);
+  EXPECT_EQ(info.audio[0].sampleRate, 48000u);
+  EXPECT_EQ(info.audio[0].byteRate, 56000u);  // the top three bits cleared
+  EXPECT_EQ(info.headerSize, head.size() + 27);
+  EXPECT_EQ(info.duration, 10u);
+  EXPECT_EQ(info.videoDuration, 10u);
+  EXPECT_EQ(info.audio[0].duration, 10u);
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(OggReaderTest, OgmFieldConversions) {
+  struct Case {
+    uint64_t timeUnit;
+    uint32_t frameRateMilli;
+    const char* subtype;
+    uint16_t formatTag;
+  };
+  const std::vector<Case> cases = {
+      {417083, 23976, "0055", 0x55},  {400000, 25000, "2000", 0x2000}, {333667, 29970, "00ff", 0xFF},
+      {0, 0, "zz01", 0},              // no time unit: no rate; no leading hex digits: tag 0
+      {0x100000000ull + 400000, 25000, "  55", 0x55},  // only the low 32 bits of the unit count
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.subtype);
+    ASSERT_EQ(RunOn(GetOggInfo, Concat({Page(kBos, 0, 0, OgmVideo("DX50", c.timeUnit, 8, 8)),
+                                        Page(kBos, 0, 1, OgmAudio(c.subtype, 44100, 2, 4000))})),
+              0);
+    EXPECT_EQ(info.frameRateMilli, c.frameRateMilli);
+    EXPECT_EQ(info.audio[0].formatTag, c.formatTag);
+  }
+}
+
+struct PlayTimeCase {
+  const char* name;
+  std::vector<Blob> endPages;
+  uint32_t duration;
+};
+
+TEST_F(OggReaderTest, PlayTimeFromTheLastPageOfAKnownStream) {
+  // Video at 25 fps on serial 3, Vorbis at 44100 Hz on serial 0x80000001, a text stream on 5 and a
+  // stream of a kind this reader does not read (packet type 0x80) on 0x80000002.
+  const Blob head = Concat({Page(kBos, 0, 3, OgmVideo("DX50", 400000, 8, 8)),
+                            Page(kBos, 0, 0x80000001, VorbisId(2, 44100, 128000)),
+                            Page(kBos, 0, 5, OgmText()),
+                            Page(kBos, 0, 0x80000002, Bytes().u8(0x80).text("theora").zeros(30))});
+  const std::vector<PlayTimeCase> cases = {
+      {"video frames, rounded", {Page(0, 1012, 3, DataPacket(9))}, 40},
+      {"audio samples, rounded", {Page(0, 44100 * 7 + 22050, 0x80000001, DataPacket(9))}, 8},
+      {"a text page last: the page before it",
+       {Page(0, 44100 * 3, 0x80000001, DataPacket(9)), Page(kEos, 99999, 5, DataPacket(9))},
+       3},
+      {"another stream last, with a large serial of its own",
+       {Page(0, 250, 3, DataPacket(9)), Page(kEos, 4000000, 0x80000002, DataPacket(9))},
+       10},
+      {"a page on which no packet ends carries no position",
+       {Page(0, 250, 3, DataPacket(9)), Page(0, ~uint64_t{0}, 0x80000001, DataPacket(9))},
+       10},
+      {"a serial no header announced", {Page(0, 250, 3, DataPacket(9)), Page(0, 500, 77, DataPacket(9))}, 10},
+      {"long video: the arithmetic does not wrap", {Page(0, 5'000'000, 3, DataPacket(9))}, 200000},
+      {"no page of a known stream", {Page(0, 1000, 5, DataPacket(9))}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Blob> parts = {head};
+    parts.insert(parts.end(), c.endPages.begin(), c.endPages.end());
+    ASSERT_EQ(RunOn(GetOggInfo, Concat(parts)), 0);
+    EXPECT_EQ(info.duration, c.duration);
+    EXPECT_EQ(info.audio[0].duration, c.duration);
+  }
+}
+
+TEST_F(OggReaderTest, VorbisWithALargeSerialNumber) {
+  const Blob file = Concat({Page(kBos, 0, 0xDEADBEEF, VorbisId(2, 44100, 128000)), Page(0, 0, 0xDEADBEEF, DataPacket(40)),
+                            Page(kEos, 44100 * 125, 0xDEADBEEF, DataPacket(40))});
+  ASSERT_EQ(RunOn(GetOggInfo, file), 0);
+  EXPECT_EQ(info.audioCount, 1);
+  EXPECT_EQ(info.audio[0].formatTag, 0x674F);
+  EXPECT_EQ(info.audio[0].channels, 2);
+  EXPECT_EQ(info.audio[0].sampleRate, 44100u);
+  EXPECT_EQ(info.audio[0].byteRate, 16000u);
+  EXPECT_EQ(info.duration, 125u);
+
+  // No nominal bit rate: the byte rate stays unknown.
+  ASSERT_EQ(RunOn(GetOggInfo, Page(kBos, 0, 1, VorbisId(1, 8000, 0xFFFFFFFF))), 0);
+  EXPECT_EQ(info.audio[0].sampleRate, 8000u);
+  EXPECT_EQ(info.audio[0].byteRate, 0u);
+}
+
+TEST_F(OggReaderTest, CountsEveryAudioStreamButOnlyThreeHaveSlots) {
+  const Blob file = Concat({Page(kBos, 0, 1, VorbisId(1, 8000, 8000)), Page(kBos, 0, 2, OgmAudio("0055", 16000, 2, 1)),
+                            Page(kBos, 0, 3, VorbisId(2, 32000, 8000)), Page(kBos, 0, 4, VorbisId(2, 48000, 8000)),
+                            Page(0, 8000 * 6, 1, DataPacket(9)),
+                            Page(0, 48000 * 60, 4, DataPacket(9))});  // the fourth stream has no slot
+  ASSERT_EQ(RunOn(GetOggInfo, file), 0);
+  EXPECT_EQ(info.audioCount, 4);
+  EXPECT_EQ(info.audio[1].formatTag, 0x55);
+  EXPECT_EQ(info.audio[2].sampleRate, 32000u);
+  EXPECT_EQ(info.duration, 6u);
+}
+
+TEST_F(OggReaderTest, DirectShowSamplesHeader) {
+  const Blob file = Concat({Page(kBos, 0, 7, DirectShowHeader("DIV3", 400000, 640, 480)),
+                            Page(0, 300, 7, DataPacket(9))});  // its granules are no frame counts
+  ASSERT_EQ(RunOn(GetOggInfo, file), 0);
+  EXPECT_EQ(GetText(info.videoFourCC), "DIV3");
+  EXPECT_EQ(info.width, 640);
+  EXPECT_EQ(info.height, 480);
+  EXPECT_EQ(info.frameRateMilli, 25000u);
+  EXPECT_EQ(info.duration, 0u);
+
+  ASSERT_EQ(RunOn(GetOggInfo, Page(kBos, 0, 7, DirectShowHeader("DIV3", -400000, 640, 480))), 0);
+  EXPECT_EQ(info.frameRateMilli, 0u);  // a negative frame time gives no rate
+}
+
+TEST_F(OggReaderTest, UnknownStreamTypesAreShownUnlessSilent) {
+  const Blob file = Concat({Page(kBos, 0, 1, Bytes().u8(1).text("foobarbaz").zeros(40)),
+                            Page(kBos, 0, 2, Bytes().u8(1).text("ab").u8(0).text("xyz")),
+                            // Theora, FLAC, Opus and Speex first headers are not of packet type 1.
+                            Page(kBos, 0, 3, Bytes().u8(0x80).text("theora").zeros(35)),
+                            Page(kBos, 0, 4, Bytes().u8(0x7F).text("FLAC").zeros(40)),
+                            Page(kBos, 0, 5, Bytes().text("OpusHead").zeros(11)),
+                            Page(kBos, 0, 6, Bytes().text("Speex   ").zeros(72))});
+  const auto path = dir.Write("odd.ogm", file);
+  ASSERT_EQ(RunOnPath(GetOggInfo, path), 0);
+  ASSERT_EQ(messages.messages.size(), 2u);
+  EXPECT_EQ(messages.messages[0].text, "unknown stream type foobar in " + path.string());
+  EXPECT_EQ(messages.messages[1].text, "unknown stream type ab in " + path.string());
+  EXPECT_EQ(info.audioCount, 0);
+
+  messages.messages.clear();
+  AppSettings().ChSilent = 1;
+  ASSERT_EQ(RunOnPath(GetOggInfo, path), 0);
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(OggReaderTest, WhereTheHeaderPassStops) {
+  const Blob bos = Page(kBos, 0, 1, VorbisId(2, 44100, 128000));
+  Blob cut = Page(kBos, 0, 2, VorbisId(1, 8000, 8000));
+  cut.resize(cut.size() - 5);
+  struct Case {
+    const char* name;
+    Blob file;
+    uint32_t headerSize;
+    uint16_t audioCount;
+  };
+  const std::vector<Case> cases = {
+      {"at a page that begins no stream, past its header", Concat({bos, Page(0, 0, 1, DataPacket(3))}),
+       uint32_t(bos.size() + 27), 1},
+      {"at bytes that are no page, past the capture pattern", Concat({bos, Bytes().text("junk").zeros(40)}),
+       uint32_t(bos.size() + 4), 1},
+      {"at a page cut short, which is not used", Concat({bos, cut}), uint32_t(bos.size()), 1},
+      {"at the end of the bytes", bos, uint32_t(bos.size()), 1},
+      {"a header packet too short for its fields is passed over",
+       Concat({Page(kBos, 0, 1, Bytes().u8(1).text("vorbis").zeros(10)), bos}), 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(RunOn(GetOggInfo, c.file), 0);
+    if (c.headerSize) {
+      EXPECT_EQ(info.headerSize, c.headerSize);
+    }
+    EXPECT_EQ(info.audioCount, c.audioCount);
+  }
+}
+
+TEST_F(OggReaderTest, ShortAndLongFiles) {
+  // A 10,000-byte file is searched whole for its play time.
+  const Blob bos = Page(kBos, 0, 1, VorbisId(2, 44100, 128000));
+  const Blob last = Page(kEos, 44100 * 4, 1, DataPacket(10));
+  size_t n = 9000;  // the data packet that brings the file to 10,000 bytes (one lacing byte per 255)
+  while (bos.size() + 27 + (n / 255 + 1) + n + last.size() < 10000) ++n;
+  const Blob small = Concat({bos, Page(0, 0, 1, DataPacket(n)), last});
+  ASSERT_EQ(small.size(), 10000u);
+  ASSERT_EQ(RunOn(GetOggInfo, small), 0);
+  EXPECT_EQ(info.audio[0].sampleRate, 44100u);
+  EXPECT_EQ(info.duration, 4u);
+
+  // In a longer file only the last 16 KiB are searched: a page before them is not found.
+  const Blob longFile = Concat({Page(kBos, 0, 1, VorbisId(2, 44100, 128000)), Page(0, 44100 * 4, 1, DataPacket(10)),
+                                Page(0, 99, 9, DataPacket(20000))});
+  ASSERT_EQ(RunOn(GetOggInfo, longFile), 0);
+  EXPECT_EQ(info.audio[0].sampleRate, 44100u);
+  EXPECT_EQ(info.duration, 0u);
+}
+
+TEST_F(OggReaderTest, FailsOnFilesItCannotRead) {
+  EXPECT_EQ(RunOn(GetOggInfo, Blob{}), -1);
+  EXPECT_STREQ(ErrorText(), "cannot open the file");
+  EXPECT_EQ(RunOnPath(GetOggInfo, dir.path() / "missing.ogg"), -1);
+  EXPECT_STREQ(ErrorText(), "cannot open the file");
+}
+
+// Files written by ffmpeg 5.1 and ogmmerge 1.5 (tests/fixtures/PROVENANCE.md); the values are the
+// ones ffprobe reports.
+TEST_F(OggReaderTest, FilesWrittenByOtherMuxers) {
+  struct Audio {
+    uint16_t tag, channels;
+    uint32_t sampleRate, byteRate;
+  };
+  struct Case {
+    const char* file;
+    const char* fourcc;
+    uint32_t frameRateMilli;
+    std::vector<Audio> audio;
+    uint32_t duration;
+  };
+  const std::vector<Case> cases = {
+      {"ogg/vorbis.ogg", "", 0, {{0x674F, 2, 44100, 8000}}, 5},
+      // Theora's first header is not of packet type 1: only the Vorbis stream is read.
+      {"ogg/theora_vorbis.ogv", "", 0, {{0x674F, 1, 22050, 3000}}, 2},
+      // ogmmerge's MP3 granules count 1152 samples a frame: ffprobe, too, says 4.127 s.
+      {"ogm/xvid_mp3_srt.ogm", "XVID", 23976, {{0x55, 1, 22050, 4000}}, 4},
+      {"ogm/dx50_vorbis.ogm", "DX50", 25000, {{0x674F, 2, 44100, 8000}}, 2},
+      {"ogm/dx50_ac3_vorbis.ogm", "DX50", 25000, {{0x2000, 2, 48000, 8000}, {0x674F, 2, 44100, 8000}}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_EQ(RunOnPath(GetOggInfo, test::FixturePath(c.file)), 0);
+    EXPECT_EQ(GetText(info.videoFourCC), c.fourcc);
+    EXPECT_EQ(info.frameRateMilli, c.frameRateMilli);
+    if (*c.fourcc) {
+      EXPECT_EQ(info.width, 96);
+      EXPECT_EQ(info.height, 64);
+    }
+    ASSERT_EQ(info.audioCount, c.audio.size());
+    for (size_t i = 0; i < c.audio.size(); ++i) {
+      EXPECT_EQ(info.audio[i].formatTag, c.audio[i].tag);
+      EXPECT_EQ(info.audio[i].channels, c.audio[i].channels);
+      EXPECT_EQ(info.audio[i].sampleRate, c.audio[i].sampleRate);
+      EXPECT_EQ(info.audio[i].byteRate, c.audio[i].byteRate);
+    }
+    EXPECT_EQ(info.duration, c.duration);
+    EXPECT_TRUE(messages.messages.empty());
+  }
+}
+
+// Real-world files from the shared samples (skipped when absent); values as ffprobe reports them, the
+// play time rounded. Vorbis is read; Opus, FLAC and Speex first headers are not of packet type 1, so
+// such files give neither streams nor messages. ffprobe cannot read the two exiftool files.
+TEST_F(OggReaderTest, PublicSamples) {
+  struct Case {
+    const char* file;
+    uint16_t audioCount;
+    uint32_t sampleRate;
+    uint16_t channels;
+    uint32_t byteRate, duration;
+  };
+  const std::vector<Case> cases = {
+      {"androidx-media__bear_vorbis.ogg", 1, 48000, 2, 14000, 3},
+      {"mutagen__multipagecomment.ogg", 1, 44100, 2, 14000, 4},
+      {"mutagen__multipage-setup.ogg", 1, 44100, 2, 20000, 4},
+      {"mutagen__empty.ogg", 1, 44100, 2, 14000, 4},
+      {"exiftool__Vorbis.ogg", 1, 22050, 2, 4000, 4},  // its headers and last granule, read by hand
+      {"androidx-media__bbb_6ch_8kHz_opus.ogg", 0, 0, 0, 0, 0},
+      {"androidx-media__bear.opus", 0, 0, 0, 0, 0},
+      {"mutagen__example.opus", 0, 0, 0, 0, 0},
+      {"androidx-media__bear_flac.ogg", 0, 0, 0, 0, 0},
+      {"exiftool__FLAC.ogg", 0, 0, 0, 0, 0},
+      {"mutagen__empty.spx", 0, 0, 0, 0, 0},
+      {"mutagen__multiplexed.spx", 0, 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto path = test::PublicSample(c.file);
+    if (path.empty()) GTEST_SKIP() << "public samples not present";
+    EXPECT_EQ(RunOnPath(GetOggInfo, path), 0);
+    EXPECT_EQ(info.audioCount, c.audioCount);
+    EXPECT_EQ(info.audio[0].sampleRate, c.sampleRate);
+    EXPECT_EQ(info.audio[0].channels, c.channels);
+    EXPECT_EQ(info.audio[0].byteRate, c.byteRate);
+    EXPECT_EQ(info.duration, c.duration);
+  }
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+}  // namespace
+}  // namespace mv
