@@ -36,6 +36,7 @@
 #include "ui/FileListExport.h"
 #include "ui/HandOff.h"
 #include "ui/ListKeys.h"
+#include "ui/LoadLanguage.h"
 #include "ui/MainFormListModel.h"
 #include "ui/MainFormRowIcons.h"
 
@@ -50,13 +51,13 @@ QString ToQtPath(const sys::WidePath& path) { return QFile::decodeName(QByteArra
 
 // The controls above the list keep these places (page coordinates): two rows of three buttons, then
 // two columns of three check boxes.
-constexpr int kButtonWidth = 88;
+constexpr int kButtonWidth = 86;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonLeft = 8;
 constexpr int kButtonTops[2] = {5, 33};
 constexpr int kCheckBoxHeight = 18;
 constexpr int kCheckBoxTops[3] = {5, 23, 41};
-constexpr int kCheckBoxColumns[2][2] = {{292, 180}, {476, 141}};  // left, width
+constexpr int kCheckBoxColumns[2][2] = {{286, 196}, {486, 131}};  // left, width
 
 // The six boxes of the first page: their settings, language texts and places.
 struct CheckBoxBinding {
@@ -81,8 +82,9 @@ constexpr CheckBoxBinding kCheckBoxes[] = {
 constexpr int kScanProgressText = 124;
 constexpr int kPumpIntervalMs = 25;
 
-// The window whose boxes follow changes made by the analysis (silent mode after a Cancel).
-TMainForm* boxListenerWindow = nullptr;
+// The window that follows changes made elsewhere: check boxes the analysis ticks (silent mode after a
+// Cancel) and languages loaded.
+TMainForm* listeningWindow = nullptr;
 
 }  // namespace
 
@@ -115,17 +117,21 @@ TMainForm::TMainForm(FileList& list, QWidget* parent)
   QObject::connect(escape_, &QShortcut::activated, this, [this] { cancelRequested_ = true; });
 
   ShowCheckBoxStates();
-  boxListenerWindow = this;
+  listeningWindow = this;
   SetCheckBoxListener([] {
-    if (boxListenerWindow) boxListenerWindow->ShowCheckBoxStates();
+    if (listeningWindow) listeningWindow->ShowCheckBoxStates();
+  });
+  SetLanguageListener([] {
+    if (listeningWindow) listeningWindow->ApplyLanguageTexts();
   });
   resize(633, 373);  // the designed client area
 }
 
 TMainForm::~TMainForm() {
-  if (boxListenerWindow == this) {
-    boxListenerWindow = nullptr;
+  if (listeningWindow == this) {
+    listeningWindow = nullptr;
     SetCheckBoxListener(nullptr);
+    SetLanguageListener(nullptr);
   }
   Services().addRow = nullptr;
   Services().scanCancelled = nullptr;

@@ -3,6 +3,7 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTest>
 
 #include "codecdb/ExtensionList.h"
@@ -11,6 +12,9 @@
 #include "settings/LangTexts.h"
 #include "settings/Settings.h"
 #include "sys/Clipboard.h"
+#include "settings/SettingsStore.h"
+#include "sys/MemoryRegistry.h"
+#include "ui/LoadLanguage.h"
 #include "sys/Shell.h"
 
 namespace mv::test {
@@ -200,6 +204,46 @@ TEST_F(MainFormTest, ExportButtonWritesTheListWhereTheUserChose) {
   EXPECT_NE(text.find((dir_.path() / "clip.avi").string() + ";AVI;"), std::string::npos);
 }
 
+TEST_F(MainFormTest, LoadedLanguagePutsCaptionsHintsAndTheListFontInPlace) {
+  AppSettings().programFolder = MORVELIN_DATA_DIR;
+  AppSettings().languageName = "English";
+  AppSettings().listFontName = "DejaVu Sans Mono";
+  ASSERT_EQ(LoadLanguage(), 0);
+  EXPECT_EQ(Find<QPushButton>("SelFileBtn")->text(), "Select &files");
+  EXPECT_EQ(Find<QPushButton>("SelFileBtn")->toolTip(), "Select media files to analyse");
+  EXPECT_EQ(Find<QCheckBox>("ChSilent")->text(), QString::fromStdString(LangText(135)));
+  EXPECT_EQ(Find<QLineEdit>("VDetails")->placeholderText(), "Video details");
+  EXPECT_EQ(Find<QPushButton>("AWebBtn")->text(), "Web");
+  EXPECT_EQ(Find<QPushButton>("FWebBtn")->toolTip(), "Codec pack");
+  EXPECT_EQ(Find<QTabWidget>("PageControl")->tabText(1), QString::fromStdString(LangText(62)));
+  EXPECT_EQ(LV()->font().family(), "DejaVu Sans Mono");
+}
+
+TEST_F(MainFormTest, BoundsAndCheckBoxesComeBackAtTheNextStart) {
+  sys::MemoryRegistry registry;
+  ASSERT_TRUE(registry.CreateKey(kSettingsRoot, kSettingsKey));
+  form_->setGeometry(120, 90, 700, 480);
+  for (const char* box : {"ChClearList", "ChScanRec", "ChSilent", "ChFastScan"}) Find<QCheckBox>(box)->click();
+  LV()->header()->resizeSection(1, 150);
+  form_->close();
+  ASSERT_TRUE(SaveSettings(registry));
+
+  form_.reset();
+  ResetSettingsForTests();
+  LoadSettings(registry, "/nowhere");
+  form_ = std::make_unique<TMainForm>(list_);
+  list_.RefreshColumnHeaders(false);
+  list_.ApplyStoredColumnWidths();
+  form_->ApplyStoredBounds();
+  form_->show();
+  EXPECT_EQ(form_->geometry(), QRect(120, 90, 700, 480));
+  EXPECT_EQ(LV()->header()->sectionSize(1), 150);
+  const std::pair<const char*, bool> expected[] = {{"ChClearList", false}, {"ChScanRec", true}, {"ChSilent", true},
+                                                   {"ChFastScan", true},   {"ChHidePath", false}, {"ChSaveHeader", false}};
+  for (const auto& [box, checked] : expected) EXPECT_EQ(Find<QCheckBox>(box)->isChecked(), checked) << box;
+  EXPECT_EQ(AppSettings().ChSilent, 1);
+}
+
 TEST_F(MainFormTest, ResizeRules) {
   const struct {
     QSize asked;
@@ -225,7 +269,7 @@ TEST_F(MainFormTest, ResizeRules) {
     }
     // The controls above the list stay where they are.
     EXPECT_EQ(Find<QWidget>("SelFileBtn")->pos(), QPoint(8, 5));
-    EXPECT_EQ(Find<QWidget>("ChFastScan")->pos(), QPoint(476, 41));
+    EXPECT_EQ(Find<QWidget>("ChFastScan")->pos(), QPoint(486, 41));
   }
 }
 
