@@ -11,7 +11,7 @@ packages=(
   libgtest-dev
   ffmpeg ogmtools mkvtoolnix
   xvfb xauth
-  desktop-file-utils shared-mime-info
+  desktop-file-utils shared-mime-info libglib2.0-bin
 )
 
 missing=()

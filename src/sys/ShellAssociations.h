@@ -1,0 +1,36 @@
+#pragma once
+// The desktop's "open with" offers: the program can offer itself for some file types and for folders.
+// Each kind of offer (media files, folders) is one menu entry with one name; the entry lists the file
+// types it is offered for. Implemented in sys/linux over the shared MIME database and desktop entries.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mv::sys {
+
+enum class ShellVerbKind { Files, Folders };
+
+class ShellAssociations {
+ public:
+  virtual ~ShellAssociations() = default;
+  // The file types the system gives to files with this extension (".AVI"); several when it cannot
+  // tell them apart by the name, none when it does not know the extension.
+  virtual std::vector<std::string> FileTypesOfExtension(std::string_view extension) = 0;
+  // The file type of folders.
+  virtual std::string FolderFileType() = 0;
+  // Offers the entry of `kind`, named `verbText`, for fileType; choosing it runs programPath with the
+  // chosen file or folder as its only argument. The entry takes this name and program for all its
+  // types. False when it could not be written.
+  virtual bool AddVerb(ShellVerbKind kind, const std::string& fileType, const std::string& verbText,
+                       const std::string& programPath) = 0;
+  // Withdraws the entry of `kind` from fileType; the entry goes when no type is left. False when it
+  // was not offered for that type or could not be changed.
+  virtual bool RemoveVerb(ShellVerbKind kind, const std::string& fileType) = 0;
+};
+
+// The associations in use: the desktop's until another is installed.
+ShellAssociations& Associations();
+// Installs other associations (nullptr restores the desktop's). The caller keeps ownership.
+void SetAssociations(ShellAssociations* associations);
+
+}  // namespace mv::sys
