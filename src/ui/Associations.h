@@ -1,0 +1,24 @@
+#pragma once
+// The program's offers in the desktop's "open with" choices: for a fixed set of media file types and
+// for folders, switched by the Options dialog and removed by the "/u" switch.
+#include <string>
+#include <vector>
+
+namespace mv {
+
+enum AssocKind { kAssocFiles = 0, kAssocFolders = 1 };
+
+// The extensions whose file types the program is offered for, in this order.
+const std::vector<std::string>& AssociatedExtensions();
+
+// on != 0 offers the program for the files of AssociatedExtensions() (kind 0) or for folders (kind
+// 1), under the menu text of language text 143 or 144; on == 0 withdraws the offer. Also sets the
+// setting ChAssocFiles or ChAssocDir to on. Failures of the desktop are silent.
+void UpdateAssoc(int kind, int on);
+
+// True for a command line (without the program) that is exactly the one argument "/u".
+bool IsUninstallCommand(const std::vector<std::string>& args);
+// What "/u" does: withdraws the offers for files, then for folders.
+void RemoveAssociations();
+
+}  // namespace mv
