@@ -13,19 +13,20 @@ enum class ShellVerbKind { Files, Folders };
 class ShellAssociations {
  public:
   virtual ~ShellAssociations() = default;
-  // The file types the system gives to files with this extension (".AVI"); several when it cannot
-  // tell them apart by the name, none when it does not know the extension.
-  virtual std::vector<std::string> FileTypesOfExtension(std::string_view extension) = 0;
+  // The file types the system gives to files with these extensions (".AVI"), each once, in the
+  // order of the extensions: several for an extension it cannot tell apart by the name, none for one
+  // it does not know.
+  virtual std::vector<std::string> FileTypesOfExtensions(const std::vector<std::string>& extensions) = 0;
   // The file type of folders.
   virtual std::string FolderFileType() = 0;
-  // Offers the entry of `kind`, named `verbText`, for fileType; choosing it runs programPath with the
-  // chosen file or folder as its only argument. The entry takes this name and program for all its
-  // types. False when it could not be written.
-  virtual bool AddVerb(ShellVerbKind kind, const std::string& fileType, const std::string& verbText,
+  // Offers the entry of `kind`, named `verbText`, for fileTypes besides the types it already has;
+  // choosing it runs programPath with the chosen file or folder as its only argument. The entry takes
+  // this name and program for all its types. False when it could not be written.
+  virtual bool AddVerb(ShellVerbKind kind, const std::vector<std::string>& fileTypes, const std::string& verbText,
                        const std::string& programPath) = 0;
-  // Withdraws the entry of `kind` from fileType; the entry goes when no type is left. False when it
-  // was not offered for that type or could not be changed.
-  virtual bool RemoveVerb(ShellVerbKind kind, const std::string& fileType) = 0;
+  // Withdraws the entry of `kind` from fileTypes; the entry goes when no type is left. Returns how
+  // many of them it was offered for and no longer is (0 also when it could not be changed).
+  virtual int RemoveVerb(ShellVerbKind kind, const std::vector<std::string>& fileTypes) = 0;
 };
 
 // The associations in use: the desktop's until another is installed.

@@ -11,14 +11,6 @@ namespace {
 constexpr int kFilesVerbText = 143;
 constexpr int kFoldersVerbText = 144;
 
-void UpdateVerb(sys::ShellVerbKind kind, const std::string& fileType, int on, const std::string& program) {
-  sys::ShellAssociations& shell = sys::Associations();
-  if (on)
-    shell.AddVerb(kind, fileType, LangText(kind == sys::ShellVerbKind::Files ? kFilesVerbText : kFoldersVerbText), program);
-  else
-    shell.RemoveVerb(kind, fileType);
-}
-
 }  // namespace
 
 const std::vector<std::string>& AssociatedExtensions() {
@@ -28,21 +20,20 @@ const std::vector<std::string>& AssociatedExtensions() {
 }
 
 void UpdateAssoc(int kind, int on) {
-  // The command runs this program with the chosen file or folder as its only argument.
-  const std::string program = sys::ProgramPath();
   sys::ShellAssociations& shell = sys::Associations();
-  if (kind == kAssocFiles) {
-    AppSettings().ChAssocFiles = on ? 1 : 0;
-    for (const std::string& extension : AssociatedExtensions())
-      for (const std::string& fileType : shell.FileTypesOfExtension(extension))
-        UpdateVerb(sys::ShellVerbKind::Files, fileType, on, program);
-  } else {
-    AppSettings().ChAssocDir = on ? 1 : 0;
-    UpdateVerb(sys::ShellVerbKind::Folders, shell.FolderFileType(), on, program);
-  }
+  const bool files = kind == kAssocFiles;
+  (files ? AppSettings().ChAssocFiles : AppSettings().ChAssocDir) = on ? 1 : 0;
+  const sys::ShellVerbKind verbKind = files ? sys::ShellVerbKind::Files : sys::ShellVerbKind::Folders;
+  // Extensions the system does not know bring no type, and nothing is made for them.
+  const std::vector<std::string> types =
+      files ? shell.FileTypesOfExtensions(AssociatedExtensions()) : std::vector<std::string>{shell.FolderFileType()};
+  if (types.empty()) return;
+  // The command runs this program with the chosen file or folder as its only argument.
+  if (on)
+    shell.AddVerb(verbKind, types, LangText(files ? kFilesVerbText : kFoldersVerbText), sys::ProgramPath());
+  else
+    shell.RemoveVerb(verbKind, types);
 }
-
-bool IsUninstallCommand(const std::vector<std::string>& args) { return args.size() == 1 && args[0] == "/u"; }
 
 void RemoveAssociations() {
   UpdateAssoc(kAssocFiles, 0);

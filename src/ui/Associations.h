@@ -16,9 +16,7 @@ const std::vector<std::string>& AssociatedExtensions();
 // setting ChAssocFiles or ChAssocDir to on. Failures of the desktop are silent.
 void UpdateAssoc(int kind, int on);
 
-// True for a command line (without the program) that is exactly the one argument "/u".
-bool IsUninstallCommand(const std::vector<std::string>& args);
-// What "/u" does: withdraws the offers for files, then for folders.
+// What the start-up's "/u" does: withdraws the offers for files, then for folders.
 void RemoveAssociations();
 
 }  // namespace mv

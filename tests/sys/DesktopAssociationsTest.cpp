@@ -68,7 +68,8 @@ TEST(MimeGlobs, PicksTheBestGlobOfTheExtensionAcrossFolders) {
       {".TV", {"video/x-long"}},                          // the longer glob wins a tie of weights
       {".M1V", {}}, {".BAD", {}}, {"", {}}, {"AVI", {}},  // unknown, malformed line, no extension
   };
-  for (const Case& c : cases) EXPECT_EQ(MimeTypesOfExtension(c.extension, dirs), c.types) << c.extension;
+  const MimeGlobs globs(dirs);
+  for (const Case& c : cases) EXPECT_EQ(globs.TypesOfExtension(c.extension), c.types) << c.extension;
 }
 
 TEST(DesktopEntryExec, QuotesThePathSoItStaysOneArgument) {
@@ -126,12 +127,13 @@ class DesktopAssociationsTest : public ::testing::Test {
 
 TEST_F(DesktopAssociationsTest, OneEntryPerKindListsItsTypesUntilTheLastGoes) {
   EXPECT_EQ(Files(), Home() + "/applications/morvelin-analyse-files.desktop");
-  EXPECT_EQ(shell.FileTypesOfExtension(".MPEG"), std::vector<std::string>{"video/mpeg"});
+  // Two extensions of one type give it once; an unknown extension gives nothing.
+  EXPECT_EQ(shell.FileTypesOfExtensions({".MPEG", ".M1V", ".MPG", ".AVI"}),
+            (std::vector<std::string>{"video/mpeg", "video/x-msvideo"}));
 
-  ASSERT_TRUE(shell.AddVerb(ShellVerbKind::Files, "video/mpeg", "Analyse", "/opt/m v/morvelin"));
-  ASSERT_TRUE(shell.AddVerb(ShellVerbKind::Files, "video/mpeg", "Analyse", "/opt/m v/morvelin"));  // again
-  ASSERT_TRUE(shell.AddVerb(ShellVerbKind::Files, "video/x-msvideo", "Analyse", "/opt/m v/morvelin"));
-  ASSERT_TRUE(shell.AddVerb(ShellVerbKind::Folders, shell.FolderFileType(), "Analyse folder", "/opt/m v/morvelin"));
+  ASSERT_TRUE(shell.AddVerb(ShellVerbKind::Files, {"video/mpeg"}, "Analyse", "/opt/m v/morvelin"));
+  ASSERT_TRUE(shell.AddVerb(ShellVerbKind::Files, {"video/mpeg", "video/x-msvideo"}, "Analyse", "/opt/m v/morvelin"));
+  ASSERT_TRUE(shell.AddVerb(ShellVerbKind::Folders, {shell.FolderFileType()}, "Analyse folder", "/opt/m v/morvelin"));
   auto files = Entry(Files());
   ASSERT_TRUE(files);
   EXPECT_EQ(files->name, "Analyse");
@@ -142,42 +144,43 @@ TEST_F(DesktopAssociationsTest, OneEntryPerKindListsItsTypesUntilTheLastGoes) {
   ExpectValidEntry(Folders());
 
   // A new text renames the entry for all its types.
-  ASSERT_TRUE(shell.AddVerb(ShellVerbKind::Files, "video/mpeg", "Analysieren", "/opt/m v/morvelin"));
+  ASSERT_TRUE(shell.AddVerb(ShellVerbKind::Files, {"video/mpeg"}, "Analysieren", "/opt/m v/morvelin"));
   EXPECT_EQ(Entry(Files())->name, "Analysieren");
   EXPECT_EQ(Entry(Files())->mimeTypes.size(), 2u);
 
-  EXPECT_TRUE(shell.RemoveVerb(ShellVerbKind::Files, "video/mpeg"));
-  EXPECT_FALSE(shell.RemoveVerb(ShellVerbKind::Files, "video/mpeg"));  // nothing left to remove
+  EXPECT_EQ(shell.RemoveVerb(ShellVerbKind::Files, {"video/mpeg", "video/mpeg", "x/other"}), 1);
+  EXPECT_EQ(shell.RemoveVerb(ShellVerbKind::Files, {"video/mpeg"}), 0);  // nothing left to remove
   EXPECT_EQ(Entry(Files())->mimeTypes, std::vector<std::string>{"video/x-msvideo"});
-  EXPECT_TRUE(shell.RemoveVerb(ShellVerbKind::Files, "video/x-msvideo"));
+  EXPECT_EQ(shell.RemoveVerb(ShellVerbKind::Files, {"video/x-msvideo"}), 1);
   EXPECT_FALSE(std::filesystem::exists(Files()));
-  EXPECT_FALSE(shell.RemoveVerb(ShellVerbKind::Files, "video/x-msvideo"));
+  EXPECT_EQ(shell.RemoveVerb(ShellVerbKind::Files, {"video/x-msvideo"}), 0);
   EXPECT_TRUE(std::filesystem::exists(Folders()));  // the other kind is untouched
   // No temporary files stay behind.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Home() + "/applications"), {}), 1);
 }
 
 TEST_F(DesktopAssociationsTest, RefusesWhatItCannotWriteAndOverwritesAForeignFile) {
-  EXPECT_FALSE(shell.AddVerb(ShellVerbKind::Files, "video/mpeg", "Analyse", ""));
-  EXPECT_FALSE(shell.AddVerb(ShellVerbKind::Files, "video/mpeg", "Bad \xFF text", "/m"));
-  EXPECT_FALSE(shell.AddVerb(ShellVerbKind::Files, "", "Analyse", "/m"));
+  EXPECT_FALSE(shell.AddVerb(ShellVerbKind::Files, {"video/mpeg"}, "Analyse", ""));
+  EXPECT_FALSE(shell.AddVerb(ShellVerbKind::Files, {"video/mpeg"}, "Bad \xFF text", "/m"));
+  EXPECT_FALSE(shell.AddVerb(ShellVerbKind::Files, {"video/mpeg", ""}, "Analyse", "/m"));
+  EXPECT_FALSE(shell.AddVerb(ShellVerbKind::Files, {}, "Analyse", "/m"));
   EXPECT_FALSE(std::filesystem::exists(Files()));
 
   dir.Write("data/applications/morvelin-analyse-files.desktop", "not an entry\n");
-  EXPECT_FALSE(shell.RemoveVerb(ShellVerbKind::Files, "video/mpeg"));
-  ASSERT_TRUE(shell.AddVerb(ShellVerbKind::Files, "video/mpeg", "Analyse", "/m"));
+  EXPECT_EQ(shell.RemoveVerb(ShellVerbKind::Files, {"video/mpeg"}), 0);
+  ASSERT_TRUE(shell.AddVerb(ShellVerbKind::Files, {"video/mpeg"}, "Analyse", "/m"));
   EXPECT_EQ(Entry(Files())->mimeTypes, std::vector<std::string>{"video/mpeg"});
 
   // The new entry cannot be put in place (its temporary name is taken by a folder): the step fails
   // and the old entry stays as it was.
   std::filesystem::create_directories(Files() + ".tmp-" + std::to_string(::getpid()) + "/x");
-  EXPECT_FALSE(shell.AddVerb(ShellVerbKind::Files, "video/x-msvideo", "Analyse", "/m"));
+  EXPECT_FALSE(shell.AddVerb(ShellVerbKind::Files, {"video/x-msvideo"}, "Analyse", "/m"));
   EXPECT_EQ(Entry(Files())->mimeTypes, std::vector<std::string>{"video/mpeg"});
 
   // No folder for entries can be made.
   DesktopAssociations blocked((dir.path() / "file").string(), {});
   dir.Write("file", "x");
-  EXPECT_FALSE(blocked.AddVerb(ShellVerbKind::Folders, "inode/directory", "Analyse", "/m"));
+  EXPECT_FALSE(blocked.AddVerb(ShellVerbKind::Folders, {"inode/directory"}, "Analyse", "/m"));
 }
 
 // The command as the desktop runs it: a program in a folder whose name holds every character a
@@ -190,7 +193,7 @@ TEST_F(DesktopAssociationsTest, TheDesktopRunsTheProgramWithTheFileAsItsOnlyArgu
                                  "out=\"$(dirname \"$0\")/args\"\n"
                                  "printf '%s\\n' \"$#\" \"$@\" > \"$out.tmp\" && mv \"$out.tmp\" \"$out\"\n");
   ::chmod(program.c_str(), 0755);
-  ASSERT_TRUE(shell.AddVerb(ShellVerbKind::Files, "video/mpeg", "Analyse", program.string()));
+  ASSERT_TRUE(shell.AddVerb(ShellVerbKind::Files, {"video/mpeg"}, "Analyse", program.string()));
   ExpectValidEntry(Files());
   const std::string media = (dir.path() / "my clip $1.mpg").string();
   dir.Write("my clip $1.mpg", "x");

@@ -83,13 +83,6 @@ TEST_F(AssociationsTest, AFailingDesktopStillTakesTheSetting) {
 }
 
 TEST_F(AssociationsTest, TheUninstallSwitchRemovesBothOffers) {
-  struct Case {
-    std::vector<std::string> args;
-    bool uninstall;
-  };
-  const Case cases[] = {{{"/u"}, true}, {{"/U"}, false}, {{"/u", "x"}, false}, {{"x", "/u"}, false}, {{}, false}, {{" /u"}, false}};
-  for (const Case& c : cases) EXPECT_EQ(IsUninstallCommand(c.args), c.uninstall) << c.args.size();
-
   UpdateAssoc(kAssocFiles, 1);
   UpdateAssoc(kAssocFolders, 1);
   RemoveAssociations();

@@ -81,34 +81,46 @@ std::string DesktopAssociations::EntryPath(ShellVerbKind kind) const {
                                               : "/applications/morvelin-analyse-folder.desktop");
 }
 
-std::vector<std::string> DesktopAssociations::FileTypesOfExtension(std::string_view extension) {
-  return MimeTypesOfExtension(extension, MimeDirs());
+std::vector<std::string> DesktopAssociations::FileTypesOfExtensions(const std::vector<std::string>& extensions) {
+  const MimeGlobs globs(MimeDirs());
+  std::vector<std::string> types;
+  for (const std::string& extension : extensions)
+    for (std::string& type : globs.TypesOfExtension(extension))
+      if (std::find(types.begin(), types.end(), type) == types.end()) types.push_back(std::move(type));
+  return types;
 }
 
-bool DesktopAssociations::AddVerb(ShellVerbKind kind, const std::string& fileType, const std::string& verbText,
-                                  const std::string& programPath) {
+bool DesktopAssociations::AddVerb(ShellVerbKind kind, const std::vector<std::string>& fileTypes,
+                                  const std::string& verbText, const std::string& programPath) {
   const std::string path = EntryPath(kind);
   const std::string exec = ExecLine(programPath);
-  if (path.empty() || exec.empty() || fileType.empty() || !IsWritableValue(verbText) || !IsWritableValue(fileType))
-    return false;
+  if (path.empty() || exec.empty() || !IsWritableValue(verbText)) return false;
   DesktopEntry entry = ReadEntry(path).value_or(DesktopEntry{});
   entry.name = verbText;
   entry.exec = exec;
-  if (std::find(entry.mimeTypes.begin(), entry.mimeTypes.end(), fileType) == entry.mimeTypes.end())
-    entry.mimeTypes.push_back(fileType);
-  return WriteEntry(path, entry);
+  for (const std::string& type : fileTypes) {
+    if (type.empty() || !IsWritableValue(type)) return false;
+    if (std::find(entry.mimeTypes.begin(), entry.mimeTypes.end(), type) == entry.mimeTypes.end())
+      entry.mimeTypes.push_back(type);
+  }
+  // An entry for no type would be offered for nothing.
+  return !entry.mimeTypes.empty() && WriteEntry(path, entry);
 }
 
-bool DesktopAssociations::RemoveVerb(ShellVerbKind kind, const std::string& fileType) {
+int DesktopAssociations::RemoveVerb(ShellVerbKind kind, const std::vector<std::string>& fileTypes) {
   const std::string path = EntryPath(kind);
-  if (path.empty()) return false;
-  std::optional<DesktopEntry> entry = ReadEntry(path);
-  if (!entry) return false;
-  const auto it = std::find(entry->mimeTypes.begin(), entry->mimeTypes.end(), fileType);
-  if (it == entry->mimeTypes.end()) return false;
-  entry->mimeTypes.erase(it);
-  if (entry->mimeTypes.empty()) return ::unlink(path.c_str()) == 0;
-  return WriteEntry(path, *entry);
+  std::optional<DesktopEntry> entry = path.empty() ? std::nullopt : ReadEntry(path);
+  if (!entry) return 0;
+  int removed = 0;
+  for (const std::string& type : fileTypes) {
+    const auto it = std::find(entry->mimeTypes.begin(), entry->mimeTypes.end(), type);
+    if (it == entry->mimeTypes.end()) continue;
+    entry->mimeTypes.erase(it);
+    ++removed;
+  }
+  if (removed == 0) return 0;
+  const bool changed = entry->mimeTypes.empty() ? ::unlink(path.c_str()) == 0 : WriteEntry(path, *entry);
+  return changed ? removed : 0;
 }
 
 }  // namespace mv::sys

@@ -17,11 +17,11 @@ class DesktopAssociations final : public ShellAssociations {
   // most important first.
   DesktopAssociations(std::string dataHome, std::vector<std::string> mimeDirs);
 
-  std::vector<std::string> FileTypesOfExtension(std::string_view extension) override;
+  std::vector<std::string> FileTypesOfExtensions(const std::vector<std::string>& extensions) override;
   std::string FolderFileType() override { return "inode/directory"; }
-  bool AddVerb(ShellVerbKind kind, const std::string& fileType, const std::string& verbText,
+  bool AddVerb(ShellVerbKind kind, const std::vector<std::string>& fileTypes, const std::string& verbText,
                const std::string& programPath) override;
-  bool RemoveVerb(ShellVerbKind kind, const std::string& fileType) override;
+  int RemoveVerb(ShellVerbKind kind, const std::vector<std::string>& fileTypes) override;
 
   // The entry file of a kind; empty when there is no data home.
   std::string EntryPath(ShellVerbKind kind) const;

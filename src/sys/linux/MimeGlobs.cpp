@@ -9,15 +9,10 @@
 namespace mv::sys {
 namespace {
 
-struct GlobLine {
-  int weight = 0;
-  std::string type;
-  std::string glob;
-  bool caseSensitive = false;
-};
+using Glob = MimeGlobs::Glob;
 
 // "weight:type:glob[:flags[:...]]"; false for comments and malformed lines.
-bool ParseGlobLine(const std::string& line, GlobLine& out) {
+bool ParseGlob(const std::string& line, Glob& out) {
   if (line.empty() || line.front() == '#') return false;
   const size_t first = line.find(':');
   if (first == std::string::npos) return false;
@@ -29,7 +24,7 @@ bool ParseGlobLine(const std::string& line, GlobLine& out) {
   out.weight = std::stoi(weight);
   out.type = line.substr(first + 1, second - first - 1);
   const size_t third = line.find(':', second + 1);
-  out.glob = line.substr(second + 1, third == std::string::npos ? std::string::npos : third - second - 1);
+  out.pattern = line.substr(second + 1, third == std::string::npos ? std::string::npos : third - second - 1);
   out.caseSensitive = false;
   if (third != std::string::npos) {
     const std::string flags = line.substr(third + 1);
@@ -40,50 +35,55 @@ bool ParseGlobLine(const std::string& line, GlobLine& out) {
       start = end + 1;
     }
   }
-  return !out.type.empty() && !out.glob.empty();
+  return !out.type.empty() && !out.pattern.empty();
 }
 
-std::vector<GlobLine> ReadGlobs(const std::string& mimeDir) {
-  std::vector<GlobLine> globs;
+std::vector<Glob> ReadGlobs(const std::string& mimeDir) {
+  std::vector<Glob> globs;
   std::ifstream in(mimeDir + "/globs2");
   std::string line;
-  GlobLine glob;
+  Glob glob;
   while (std::getline(in, line))
-    if (ParseGlobLine(line, glob)) globs.push_back(glob);
+    if (ParseGlob(line, glob)) globs.push_back(glob);
   return globs;
 }
 
 // Only the globs that name an extension count: the question is about the extension, not a file name.
-bool MatchesExtension(const GlobLine& glob, std::string_view extension) {
-  if (glob.glob.size() < 3 || glob.glob.compare(0, 2, "*.") != 0) return false;
-  const std::string name(extension);
-  return ::fnmatch(glob.glob.c_str(), name.c_str(), glob.caseSensitive ? 0 : FNM_CASEFOLD) == 0;
+bool IsExtensionGlob(const Glob& glob) { return glob.pattern.size() >= 3 && glob.pattern.compare(0, 2, "*.") == 0; }
+
+bool Matches(const Glob& glob, const std::string& extension) {
+  return ::fnmatch(glob.pattern.c_str(), extension.c_str(), glob.caseSensitive ? 0 : FNM_CASEFOLD) == 0;
 }
 
 }  // namespace
 
-std::vector<std::string> MimeTypesOfExtension(std::string_view extension, const std::vector<std::string>& mimeDirs) {
-  std::vector<std::string> types;
-  if (extension.size() < 2 || extension.front() != '.') return types;
-  int bestWeight = -1;
-  size_t bestLength = 0;
+MimeGlobs::MimeGlobs(const std::vector<std::string>& mimeDirs) {
   std::set<std::string> silenced;  // types whose globs a more important folder replaced
   for (const std::string& dir : mimeDirs) {
-    const std::vector<GlobLine> globs = ReadGlobs(dir);
-    for (const GlobLine& glob : globs) {
-      if (silenced.count(glob.type) || !MatchesExtension(glob, extension)) continue;
-      const size_t length = glob.glob.size();
-      if (glob.weight > bestWeight || (glob.weight == bestWeight && length > bestLength)) {
-        bestWeight = glob.weight;
-        bestLength = length;
-        types.clear();
-      }
-      if (glob.weight == bestWeight && length == bestLength &&
-          std::find(types.begin(), types.end(), glob.type) == types.end())
-        types.push_back(glob.type);
+    const std::vector<Glob> globs = ReadGlobs(dir);
+    for (const Glob& glob : globs)
+      if (IsExtensionGlob(glob) && !silenced.count(glob.type)) globs_.push_back(glob);
+    for (const Glob& glob : globs)
+      if (glob.pattern == "__NOGLOBS__") silenced.insert(glob.type);
+  }
+}
+
+std::vector<std::string> MimeGlobs::TypesOfExtension(std::string_view extension) const {
+  std::vector<std::string> types;
+  if (extension.size() < 2 || extension.front() != '.') return types;
+  const std::string name(extension);
+  int bestWeight = -1;
+  size_t bestLength = 0;
+  for (const Glob& glob : globs_) {
+    if (!Matches(glob, name)) continue;
+    const size_t length = glob.pattern.size();
+    if (glob.weight > bestWeight || (glob.weight == bestWeight && length > bestLength)) {
+      bestWeight = glob.weight;
+      bestLength = length;
+      types.clear();
     }
-    for (const GlobLine& glob : globs)
-      if (glob.glob == "__NOGLOBS__") silenced.insert(glob.type);
+    if (glob.weight == bestWeight && length == bestLength && std::find(types.begin(), types.end(), glob.type) == types.end())
+      types.push_back(glob.type);
   }
   return types;
 }
