@@ -1,8 +1,9 @@
 #include "app/ReaderTable.h"
 
 #include "readers/Asfinfo.h"
-#include "readers/OggReader.h"
 #include "readers/AviReader.h"
+#include "readers/OggReader.h"
+#include "readers/RealMediaReader.h"
 
 namespace mv {
 
@@ -10,6 +11,7 @@ void InstallReaders(AnalysisServices& services) {
   services.readers[kContainerAvi] = &GetAviInfo;
   services.readers[kContainerAsf] = &GetAsfInfo;
   services.readers[kContainerOgg] = &GetOggInfo;
+  services.readers[kContainerRealMedia] = &GetRealMediaInfo;
 }
 
 }  // namespace mv

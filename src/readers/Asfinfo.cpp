@@ -167,10 +167,7 @@ void AssignByteRates(const WalkState& state, MovieInfo& info) {
 
 int GetAsfInfo(const sys::WidePath& path) {
   std::vector<uint8_t> bytes;
-  {
-    sys::File file;
-    if (!ReadFileHead(file, path, kHeadBytes, bytes)) return -1;
-  }
+  if (!ReadFileHead(path, kHeadBytes, bytes)) return -1;
   const ByteView head(bytes);
   if (!GuidAt(head, 0, kHeaderObject)) return -1;
 

@@ -20,6 +20,11 @@ bool ReadFileHead(sys::File& file, const sys::WidePath& path, size_t maxBytes, s
   return true;
 }
 
+bool ReadFileHead(const sys::WidePath& path, size_t maxBytes, std::vector<uint8_t>& out) {
+  sys::File file;
+  return ReadFileHead(file, path, maxBytes, out);
+}
+
 bool ReadFileTail(sys::File& file, size_t maxBytes, std::vector<uint8_t>& out) {
   const uint64_t size = file.Size();
   const size_t n = static_cast<size_t>(std::min<uint64_t>(size, maxBytes));

@@ -14,6 +14,9 @@ namespace mv {
 // readers that look further.
 bool ReadFileHead(sys::File& file, const sys::WidePath& path, size_t maxBytes, std::vector<uint8_t>& out);
 
+// The same for readers that need nothing more of the file: it is closed before returning.
+bool ReadFileHead(const sys::WidePath& path, size_t maxBytes, std::vector<uint8_t>& out);
+
 // Reads the last maxBytes of an open file (all of it when it is shorter) into out; false when
 // nothing could be read.
 bool ReadFileTail(sys::File& file, size_t maxBytes, std::vector<uint8_t>& out);

@@ -276,10 +276,7 @@ TEST_F(AsfReaderTest, WalkEndsAtObjectsThatDoNotFitOrLie) {
 }
 
 TEST_F(AsfReaderTest, FailsOnFilesItCannotReadOrThatAreNotAsf) {
-  EXPECT_EQ(RunOn(GetAsfInfo, Blob{}), -1);
-  EXPECT_STREQ(ErrorText(), "cannot open the file");
-  EXPECT_EQ(RunOnPath(GetAsfInfo, dir.path() / "missing.wmv"), -1);
-  EXPECT_STREQ(ErrorText(), "cannot open the file");
+  ExpectUnreadableFilesFail(GetAsfInfo);
   EXPECT_EQ(RunOn(GetAsfInfo, Bytes().text("RIFF").zeros(100)), -1);
   EXPECT_STREQ(ErrorText(), "generic reason");  // the caller's text stays
   Blob headerOnlyGuid(kHeader.begin(), kHeader.end());

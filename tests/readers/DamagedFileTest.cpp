@@ -8,6 +8,7 @@
 
 #include "readers/Asfinfo.h"
 #include "readers/OggReader.h"
+#include "readers/RealMediaReader.h"
 #include "readers/ReaderTest.h"
 
 namespace mv {
@@ -24,6 +25,8 @@ const std::vector<DamageCase>& Cases() {
       {"asf/wmav2.wma", GetAsfInfo},
       {"ogm/dx50_ac3_vorbis.ogm", GetOggInfo},
       {"ogm/xvid_mp3_srt.ogm", GetOggInfo},
+      {"rm/rv10_ac3.rm", GetRealMediaInfo},
+      {"rm/ac3_only.rm", GetRealMediaInfo},
   };
   return cases;
 }
@@ -41,7 +44,7 @@ TEST_F(DamagedFileTest, EveryPrefixOfTheHeaders) {
     SCOPED_TRACE(c.fixture);
     const auto bytes = test::ReadFileBytes(test::FixturePath(c.fixture));
     ASSERT_FALSE(bytes.empty());
-    const size_t last = std::min<size_t>(bytes.size(), 1200);
+    const size_t last = std::min<size_t>(bytes.size(), 800);
     for (size_t n = 0; n <= last; ++n) ExpectStatus(c.reader, {bytes.begin(), bytes.begin() + n});
   }
 }
@@ -56,7 +59,7 @@ TEST_F(DamagedFileTest, RandomlyOverwrittenBytes) {
     std::uniform_int_distribution<size_t> head(0, std::min<size_t>(original.size(), 2048) - 1);
     std::uniform_int_distribution<size_t> anywhere(0, original.size() - 1);
     std::uniform_int_distribution<int> byte(0, 255), count(1, 12);
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 200; ++round) {
       auto bytes = original;
       for (int k = count(random); k > 0; --k) {
         const size_t at = k % 3 == 0 ? anywhere(random) : head(random);

@@ -279,10 +279,7 @@ TEST_F(OggReaderTest, ShortAndLongFiles) {
 }
 
 TEST_F(OggReaderTest, FailsOnFilesItCannotRead) {
-  EXPECT_EQ(RunOn(GetOggInfo, Blob{}), -1);
-  EXPECT_STREQ(ErrorText(), "cannot open the file");
-  EXPECT_EQ(RunOnPath(GetOggInfo, dir.path() / "missing.ogg"), -1);
-  EXPECT_STREQ(ErrorText(), "cannot open the file");
+  ExpectUnreadableFilesFail(GetOggInfo);
 }
 
 // Files written by ffmpeg 5.1 and ogmmerge 1.5 (tests/fixtures/PROVENANCE.md); the values are the

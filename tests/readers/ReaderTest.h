@@ -45,6 +45,14 @@ class ReaderTest : public ::testing::Test {
     return reader(Wide(path));
   }
 
+  // An empty file and a missing one: status -1 with language text 7.
+  void ExpectUnreadableFilesFail(ContainerReader reader) {
+    EXPECT_EQ(RunOn(reader, {}), -1);
+    EXPECT_EQ(std::string(ErrorText()), LangText(7));
+    EXPECT_EQ(RunOnPath(reader, dir.path() / "missing"), -1);
+    EXPECT_EQ(std::string(ErrorText()), LangText(7));
+  }
+
   MovieInfo info{};
   TempDir dir;
   int filesWritten = 0;
