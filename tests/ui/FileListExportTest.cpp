@@ -22,38 +22,15 @@ class FileListExportTest : public ::testing::Test {
     ColumnCatalogue()[37].name = "Info";
     ColumnCatalogue()[7].name = "V. \"Rate\"";
 
-    auto film = std::make_unique<MovieInfo>();
+    auto film = std::make_unique<MovieInfo>(test::FullRecord());
     MovieInfo& m = *film;
-    SetText(m.containerName, "AVI");
-    SetText(m.fileDate, "2024-03-01 12:34:56");
     SetText(m.infoText, "shot on; a phone");
-    m.fileSize = 3000000000u;  // past 2^31: printed as a signed 32-bit number
-    m.calcSize = 2999999000u;
-    m.duration = 3725;
-    m.quality = 87;
-    SetText(m.videoFourCC, "XVID");
     SetText(m.videoCodecName, "Xvid \"MPEG-4\"");
     SetText(m.videoCodecUrl, "https://example.org/xvid");
     SetText(m.videoDriver, "libgstlibav.so");
-    m.videoSupported = 1;
-    SetText(m.aspectRatioText, "16:9");
-    m.width = 720;
-    m.height = 576;
-    m.frameCount = 89375;
-    m.frameRateMilli = 23976;
-    m.videoDuration = 3725;
-    m.videoSize = 600000000;
-    m.videoByteRate = 161073;
-    m.audioCount = 1;
-    m.audio[0].formatTag = 0x55;
-    SetText(m.audio[0].codecName, "MPEG Layer-3");
-    m.audio[0].supported = 2;
-    m.audio[0].channels = 2;
-    m.audio[0].sampleCount = 164222400;
-    m.audio[0].sampleRate = 44100;
-    m.audio[0].byteRate = 16000;
-    m.audio[0].duration = 3724;
-    m.audio[0].size = 59584000;
+    m.fileSize = 3000000000u;  // past 2^31: printed as a signed 32-bit number
+    m.calcSize = 2999999000u;
+    m.drm = 0;
     list.AddRow(u"/media/films/b;side.avi", std::move(film), 5);
 
     auto song = std::make_unique<MovieInfo>();
@@ -78,8 +55,8 @@ TEST_F(FileListExportTest, FullLayoutWritesFortyThreeFieldsPerRow) {
             "0055;\"\";;0;0;0;0;0;0;0;0000;\"\";;0;0;0;0;0;0;0\r\n"
             "\"/media/films/b;side.avi\";AVI;2024-03-01 12:34:56;\"shot on; a phone\";-1294967296;-1294968296;3725;87;;"
             "XVID;\"Xvid \"\"MPEG-4\"\"\";https://example.org/xvid;libgstlibav.so;1;\"16:9\";720;576;89375;23.976;"
-            "3725;600000000;1288;1;0055;\"MPEG Layer-3\";;2;2;164222400;44100;128;3724;59584000;"
-            "0000;\"\";;0;0;0;0;0;0;0\r\n");
+            "3725;600000000;1288;4;0055;\"MPEG Layer-3\";;2;2;164222400;44100;128;3724;59584000;"
+            "2000;\"AC-3\";;0;6;-1;48000;448;60;1024\r\n");
 }
 
 TEST_F(FileListExportTest, ColumnLayoutWritesWhatTheColumnsShow) {
