@@ -153,8 +153,9 @@ bool ReadValue(std::string_view line, RegValue& value, std::string& name) {
 std::string WriteRegistryText(const MemoryRegistry& registry) {
   std::string out = "; Morvelin settings. Written by the program: edit only while it is not running.\n";
   for (const auto& key : registry.AllKeys()) {
-    // A root without values or keys is left out; every other key is written, even an empty one.
-    if (key.path.empty() && key.values->empty() && registry.SubKeyNames(key.root, "").empty()) continue;
+    // The roots always exist: one is written only for its values. Every other key is written, even
+    // an empty one, so that it is there again when the file is read.
+    if (key.path.empty() && key.values->empty()) continue;
     out += "\n[" + std::string(kRootNames[static_cast<int>(key.root)]);
     const auto parts = SplitKeyPath(key.path);
     for (const std::string& part : parts.value_or(std::vector<std::string>{})) out += "\\" + Escape(part);

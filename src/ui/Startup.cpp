@@ -1,0 +1,68 @@
+#include "ui/Startup.h"
+
+#include <clocale>
+#include <cstdio>
+
+#include "codecdb/CodecDatabase.h"
+#include "core/CurrentRecord.h"
+#include "settings/LocaleLanguage.h"
+#include "settings/Settings.h"
+#include "settings/SettingsStore.h"
+#include "sys/MessageService.h"
+#include "sys/Registry.h"
+#include "ui/ExecCmdLine.h"
+#include "ui/FileListExport.h"
+#include "ui/LoadLanguage.h"
+
+namespace mv {
+namespace {
+
+StartupResult EndWith(int exitCode) { return {true, exitCode, false}; }
+
+// The export of a batch run: into the current folder under language text 113's name.
+void ExportToCurrentFolder(const FileList& list) {
+  const std::string name = DefaultExportFileName();
+  if (!ExportFileList(list, sys::FromNative(name)))
+    std::fprintf(stderr, "Morvelin: cannot write the export file \"%s\" in the current folder.\n", name.c_str());
+}
+
+}  // namespace
+
+bool IsBatchRun(const std::vector<sys::WidePath>& args) { return args.size() >= 2 && args[1] == u"/e"; }
+
+StartupResult BuildMainState(FileList& list, const std::vector<sys::WidePath>& args,
+                             const std::string& defaultProgramFolder, const StartupHooks& hooks) {
+  std::setlocale(LC_COLLATE, "");  // the list sorts its texts in the user's order
+
+  LoadSettings(sys::SystemRegistry(), defaultProgramFolder);
+  list.RefreshColumnHeaders(false);
+  list.ApplyStoredColumnWidths();
+
+  Settings& settings = AppSettings();
+  if (settings.languageName.empty()) settings.languageName = LanguageNameForLocale(UserLocaleId());
+  if (LoadLanguage() != 0) {
+    sys::ShowMessage(ErrorText(), sys::MessageButtons::Ok, sys::MessageIcon::Error);
+    return EndWith(kExitBySwitchOrError);
+  }
+
+  if (args.size() == 1 && args[0] == u"/u" && hooks.removeAssociations) {
+    hooks.removeAssociations();
+    return EndWith(kExitBySwitchOrError);
+  }
+
+  if (LoadCodecDatabase(settings.programFolder) != 0) {
+    sys::ShowMessage(ErrorText(), sys::MessageButtons::Ok, sys::MessageIcon::Error);
+    return EndWith(kExitBySwitchOrError);
+  }
+
+  if (args.empty()) return {};
+  settings.lastPath = args[0];
+  ExecCmdLine(list);
+  if (IsBatchRun(args)) {
+    ExportToCurrentFolder(list);
+    return EndWith(kExitBySwitchOrError);
+  }
+  return {false, 0, true};
+}
+
+}  // namespace mv

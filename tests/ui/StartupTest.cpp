@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "codecdb/ExtensionList.h"
+#include "core/AnalysisServices.h"
+#include "core/CurrentRecord.h"
+#include "core/TextField.h"
+#include "settings/LangTexts.h"
+#include "settings/Settings.h"
+#include "settings/SettingsStore.h"
+#include "support/TestSupport.h"
+#include "sys/MemoryRegistry.h"
+#include "ui/ColumnCatalogue.h"
+#include "ui/FileListExport.h"
+#include "ui/Startup.h"
+
+namespace mv {
+namespace {
+
+// Runs the test in a fresh current folder with a chosen locale and an in-memory settings store.
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::ResetGlobalState();
+    sys::SetSystemRegistry(&registry);
+    previousFolder = std::filesystem::current_path();
+    std::filesystem::current_path(cwd.path());
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+      const char* value = std::getenv(name);
+      savedLocale.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+      unsetenv(name);
+    }
+    setenv("LC_ALL", "C", 1);
+    Services().readers[kContainerAvi] = [](const sys::WidePath&) {
+      SetText(CurrentRecord().videoCodecName, "read by hand");
+      return 0;
+    };
+    list.ConnectToAnalysis();
+  }
+  void TearDown() override {
+    std::filesystem::current_path(previousFolder);
+    for (const auto& [name, value] : savedLocale) {
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
+    sys::SetSystemRegistry(nullptr);
+    ResetColumnNamesForTests();
+    test::ResetGlobalState();
+  }
+  void Install(const std::string& programFolder, const char* language = nullptr) {
+    registry.CreateKey(kSettingsRoot, kSettingsKey);
+    registry.SetValue(kSettingsRoot, kSettingsKey, "", sys::RegValue::String(programFolder));
+    if (language) registry.SetValue(kSettingsRoot, kSettingsKey, "szLang", sys::RegValue::String(language));
+  }
+  std::filesystem::path Avi(const std::string& name) {
+    return media.Write(name, test::Bytes().text("RIFF").u32(100).text("AVI ").zeros(40).data());
+  }
+  static std::vector<sys::WidePath> Args(std::initializer_list<std::string> args) {
+    std::vector<sys::WidePath> out;
+    for (const std::string& a : args) out.push_back(sys::FromNative(a));
+    return out;
+  }
+
+  sys::MemoryRegistry registry;
+  test::TempDir cwd, media;
+  std::filesystem::path previousFolder;
+  std::vector<std::pair<std::string, std::optional<std::string>>> savedLocale;
+  test::CapturedMessages messages;
+  FileList list;
+};
+
+TEST_F(StartupTest, APathAndSlashEAnalyseWriteTheExportHereAndEnd) {
+  Install(MORVELIN_DATA_DIR, "English");
+  Avi("b.avi");
+  Avi("a.avi");
+  const StartupResult result = BuildMainState(list, Args({media.path().string(), "/e"}), "/unused");
+  EXPECT_TRUE(result.endProgram);
+  EXPECT_EQ(result.exitCode, -1);
+  EXPECT_EQ(list.RowCount(), 2);
+  EXPECT_FALSE(ExtensionList().empty());  // the codec database was read
+  const std::string name = LangText(113);
+  ASSERT_FALSE(name.empty());
+  const auto bytes = test::ReadFileBytes(cwd.path() / name);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), FileListExportText(list, false));
+  EXPECT_EQ(AppSettings().lastPath, test::Wide(media.path()));
+}
+
+TEST_F(StartupTest, WithoutAStoredLanguageTheLocaleChooses) {
+  Install(MORVELIN_DATA_DIR);
+  setenv("LC_ALL", "de_AT.UTF-8", 1);
+  EXPECT_FALSE(BuildMainState(list, {}, "/unused").endProgram);
+  EXPECT_EQ(AppSettings().languageName, "Deutsch");
+  const std::string german = LangText(113);
+
+  test::ResetGlobalState();
+  setenv("LC_ALL", "es_AR.UTF-8", 1);  // no such file ships: English stands in
+  EXPECT_FALSE(BuildMainState(list, {}, "/unused").endProgram);
+  EXPECT_EQ(AppSettings().languageName, "Español-SudA");
+  EXPECT_EQ(LangText(113), "morvelin-list.csv");
+  EXPECT_NE(german, LangText(113));
+}
+
+TEST_F(StartupTest, StartUpErrorsAreShownAndEndTheRun) {
+  test::TempDir program;
+  Install(program.path().string(), "English");
+  Avi("a.avi");
+  StartupResult result = BuildMainState(list, Args({media.path().string(), "/e"}), "/unused");
+  EXPECT_TRUE(result.endProgram);
+  EXPECT_EQ(result.exitCode, -1);
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text, "Error on opening language file");
+
+  // A language but no codec database.
+  std::filesystem::create_directories(program.path() / "lang");
+  std::filesystem::copy_file(std::filesystem::path(MORVELIN_DATA_DIR) / "lang" / "English.txt",
+                             program.path() / "lang" / "English.txt");
+  result = BuildMainState(list, Args({media.path().string(), "/e"}), "/unused");
+  EXPECT_TRUE(result.endProgram);
+  ASSERT_EQ(messages.messages.size(), 2u);
+  EXPECT_EQ(messages.messages[1].text, LangText(17));
+  EXPECT_EQ(list.RowCount(), 0);
+  EXPECT_TRUE(std::filesystem::is_empty(cwd.path()));
+}
+
+TEST_F(StartupTest, APathAloneIsAnalysedForTheWindowAndSwitchesAreExact) {
+  Install(MORVELIN_DATA_DIR, "English");
+  const auto file = Avi("a.avi");
+  StartupResult result = BuildMainState(list, Args({file.string()}), "/unused");
+  EXPECT_FALSE(result.endProgram);
+  EXPECT_TRUE(result.selectFirstRow);
+  EXPECT_EQ(list.RowCount(), 1);
+
+  // "/u" with a second argument is a path that does not exist: nothing happens.
+  int removed = 0;
+  result = BuildMainState(list, Args({"/u", "x"}), "/unused", {[&] { ++removed; }});
+  EXPECT_FALSE(result.endProgram);
+  EXPECT_EQ(removed, 0);
+  EXPECT_EQ(list.RowCount(), 1);
+  result = BuildMainState(list, Args({"/u"}), "/unused", {[&] { ++removed; }});
+  EXPECT_TRUE(result.endProgram);
+  EXPECT_EQ(result.exitCode, -1);
+  EXPECT_EQ(removed, 1);
+  // "/E" is not the export switch.
+  EXPECT_FALSE(BuildMainState(list, Args({file.string(), "/E"}), "/unused").endProgram);
+  EXPECT_TRUE(std::filesystem::is_empty(cwd.path()));
+}
+
+TEST_F(StartupTest, ColumnHeadersStartWithTheStoredWidths) {
+  Install(MORVELIN_DATA_DIR, "English");
+  registry.SetValue(kSettingsRoot, kSettingsKey, "colId4", sys::RegValue::Dword(5));
+  registry.SetValue(kSettingsRoot, kSettingsKey, "colWidth4", sys::RegValue::Dword(90));
+  registry.SetValue(kSettingsRoot, kSettingsKey, "colWidth5", sys::RegValue::Dword(55));
+  BuildMainState(list, {}, "/unused");
+  EXPECT_EQ(list.HeaderWidth(0), 260);
+  EXPECT_EQ(list.HeaderWidth(4), 90);
+  EXPECT_EQ(list.HeaderWidth(5), 0);
+  EXPECT_FALSE(ColumnCatalogue()[5].name.empty());  // named now; the headers take it with the Options dialog
+}
+
+}  // namespace
+}  // namespace mv
