@@ -4,6 +4,7 @@
 #include "settings/ConfigPaths.h"
 #include "settings/Installation.h"
 #include "sys/linux/FileRegistry.h"
+#include "ui/Associations.h"
 #include "ui/FileList.h"
 #include "ui/Startup.h"
 
@@ -18,7 +19,7 @@ int RunBatch(const std::vector<sys::WidePath>& args) {
 
   FileList list;
   list.ConnectToAnalysis();
-  const StartupResult result = BuildMainState(list, args, ProgramDataFolder());
+  const StartupResult result = BuildMainState(list, args, ProgramDataFolder(), {RemoveAssociations});
   sys::SetSystemRegistry(nullptr);
   return result.exitCode;
 }

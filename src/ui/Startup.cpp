@@ -28,7 +28,12 @@ void ExportToCurrentFolder(const FileList& list) {
 
 }  // namespace
 
-bool IsBatchRun(const std::vector<sys::WidePath>& args) { return args.size() >= 2 && args[1] == u"/e"; }
+namespace {
+bool IsExportRun(const std::vector<sys::WidePath>& args) { return args.size() >= 2 && args[1] == u"/e"; }
+bool IsRemovalRun(const std::vector<sys::WidePath>& args) { return args.size() == 1 && args[0] == u"/u"; }
+}  // namespace
+
+bool IsBatchRun(const std::vector<sys::WidePath>& args) { return IsExportRun(args) || IsRemovalRun(args); }
 
 StartupResult BuildMainState(FileList& list, const std::vector<sys::WidePath>& args,
                              const std::string& defaultProgramFolder, const StartupHooks& hooks) {
@@ -45,7 +50,7 @@ StartupResult BuildMainState(FileList& list, const std::vector<sys::WidePath>& a
     return EndWith(kExitBySwitchOrError);
   }
 
-  if (args.size() == 1 && args[0] == u"/u" && hooks.removeAssociations) {
+  if (IsRemovalRun(args) && hooks.removeAssociations) {
     hooks.removeAssociations();
     return EndWith(kExitBySwitchOrError);
   }
@@ -58,7 +63,7 @@ StartupResult BuildMainState(FileList& list, const std::vector<sys::WidePath>& a
   if (args.empty()) return {};
   settings.lastPath = args[0];
   ExecCmdLine(list);
-  if (IsBatchRun(args)) {
+  if (IsExportRun(args)) {
     ExportToCurrentFolder(list);
     return EndWith(kExitBySwitchOrError);
   }

@@ -28,7 +28,7 @@ struct StartupHooks {
   std::function<void()> removeAssociations;
 };
 
-// True for the arguments of a run that ends before any window could show: "<path> /e".
+// True for the arguments of a run that ends before any window could show: "<path> /e", and "/u" alone.
 bool IsBatchRun(const std::vector<sys::WidePath>& args);
 
 // The start-up in its order, with the settings store sys::SystemRegistry(). args are the command-line

@@ -91,5 +91,12 @@ TEST(BatchRun, AnExportThatCannotBeWrittenIsSaid) {
   EXPECT_NE(run.errors.find("cannot write the export file"), std::string::npos) << run.errors;
 }
 
+TEST(BatchRun, SlashUAloneEndsWithoutAWindow) {
+  test::TempDir cwd, config;
+  const ProgramRun removal = RunProgram(cwd.path(), config.path(), {"/u"});
+  EXPECT_EQ(removal.exitStatus, 255) << removal.errors;
+  EXPECT_TRUE(std::filesystem::is_empty(cwd.path()));
+}
+
 }  // namespace
 }  // namespace mv

@@ -146,6 +146,11 @@ TEST_F(StartupTest, APathAloneIsAnalysedForTheWindowAndSwitchesAreExact) {
   EXPECT_EQ(removed, 1);
   // "/E" is not the export switch.
   EXPECT_FALSE(BuildMainState(list, Args({file.string(), "/E"}), "/unused").endProgram);
+  EXPECT_TRUE(IsBatchRun(Args({file.string(), "/e"})));
+  EXPECT_TRUE(IsBatchRun(Args({"/u"})));
+  EXPECT_FALSE(IsBatchRun(Args({"/u", "x"})));
+  EXPECT_FALSE(IsBatchRun(Args({file.string(), "/E"})));
+  EXPECT_FALSE(IsBatchRun({}));
   EXPECT_TRUE(std::filesystem::is_empty(cwd.path()));
 }
 
