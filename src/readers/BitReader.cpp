@@ -1,0 +1,127 @@
+#include "readers/BitReader.h"
+
+#include <algorithm>
+#include <new>
+
+#include "core/CurrentRecord.h"
+#include "settings/LangTexts.h"
+
+namespace mv {
+
+BitReader::BitReader() : buffer_(new (std::nothrow) uint8_t[kWindowSize]) {}
+
+BitReader::BitReader(sys::File& file) : BitReader() {
+  file_ = &file;
+  if (!Fill()) SetErrorText(LangText(14));
+}
+
+BitReader::~BitReader() = default;
+
+int BitReader::Open(const sys::WidePath& path) {
+  if (!ownFile_.Open(path, nullptr)) {
+    SetErrorText(LangText(7));
+    return -1;
+  }
+  file_ = &ownFile_;
+  if (!Fill()) {
+    SetErrorText(LangText(14));
+    return -2;
+  }
+  return 0;
+}
+
+void BitReader::Close() {
+  if (file_ == &ownFile_) file_ = nullptr;
+  ownFile_.Close();
+}
+
+bool BitReader::Seek(int32_t offset, sys::SeekOrigin origin) { return file_ && file_->Seek(offset, origin); }
+
+bool BitReader::Fill() {
+  windowPos_ = 0;
+  bitsLeft_ = 8;
+  delivered_ += windowCount_;
+  windowCount_ = (file_ && buffer_) ? static_cast<int32_t>(file_->Read(buffer_.get(), kWindowSize)) : 0;
+  atEnd_ = delivered_ != 0 || windowCount_ <= 0;
+  return !atEnd_;
+}
+
+// Leaving a window always ends the reading (only the first window is ever delivered), so the bytes of
+// the next window are not loaded: only their count is taken, which tells the caller whether the file
+// goes on. This keeps a scan of a large file to the two windows it asks for.
+void BitReader::AdvancePastWindow() {
+  windowPos_ = 0;
+  bitsLeft_ = 8;
+  delivered_ += windowCount_;
+  int64_t following = 0;
+  if (file_) {
+    const int64_t position = file_->Tell();
+    following = std::clamp<int64_t>(static_cast<int64_t>(file_->Size()) - position, 0, kWindowSize);
+    file_->Seek(following, sys::SeekOrigin::Current);
+  }
+  windowCount_ = static_cast<int32_t>(following);
+  atEnd_ = true;
+}
+
+void BitReader::StepToNextByte() {
+  bitsLeft_ = 8;
+  if (++windowPos_ == windowCount_) AdvancePastWindow();
+}
+
+uint32_t BitReader::GetBit() {
+  if (atEnd_) return 0;
+  --bitsLeft_;
+  const uint32_t bit = (buffer_[windowPos_] >> bitsLeft_) & 1u;
+  if (bitsLeft_ == 0) StepToNextByte();
+  return bit;
+}
+
+uint32_t BitReader::GetBits(int n) {
+  if (atEnd_) return 0;
+  n = std::clamp(n, 1, 32);
+  uint32_t value = 0;
+  if (bitsLeft_ == 8 && n % 8 == 0) {
+    for (int i = 0; i < n / 8; ++i) {
+      value = (value << 8) | buffer_[windowPos_];
+      StepToNextByte();
+      if (atEnd_) break;  // the bytes taken so far, not shifted further
+    }
+    return value;
+  }
+  for (int i = 0; i < n; ++i) value = (value << 1) | GetBit();
+  return value;
+}
+
+uint32_t BitReader::PeekBits(int n) {
+  if (atEnd_) return 0;
+  n = std::clamp(n, 1, 24);
+  // At most 25 bits from the current byte on, so at most three bytes past the window's end.
+  uint8_t ahead[4];
+  int aheadCount = -1;  // not read yet
+  uint32_t value = 0;
+  int32_t pos = windowPos_;
+  int available = bitsLeft_;
+  while (n > 0) {
+    uint8_t byte;
+    if (pos < windowCount_) {
+      byte = buffer_[pos];
+    } else {
+      // Only a full window can have bytes after it; those are looked at in the file itself.
+      if (windowCount_ != kWindowSize || !file_) return 0;
+      if (aheadCount < 0) {
+        aheadCount = static_cast<int>(file_->Read(ahead, sizeof ahead));
+        file_->Seek(-aheadCount, sys::SeekOrigin::Current);
+      }
+      if (aheadCount < static_cast<int>(sizeof ahead)) return 0;
+      byte = ahead[pos - windowCount_];
+    }
+    const int take = std::min(available, n);
+    value = (value << take) | ((byte >> (available - take)) & ((1u << take) - 1));
+    n -= take;
+    ++pos;
+    available = 8;
+  }
+  return value;
+}
+
+}  // namespace mv

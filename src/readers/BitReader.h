@@ -1,0 +1,68 @@
+#pragma once
+// Reads a file most significant bit first through a window of kWindowSize bytes, and can look at the
+// bits ahead without taking them.
+//
+// A reader delivers exactly one window: the bytes from the file position of its first Fill. When that
+// window is used up, the reader reports the end and every read returns 0. A caller that wants a
+// second window repositions the file, calls Fill and clears the end flag itself (the MPEG scan does
+// this once, for the end of the file).
+#include <cstdint>
+#include <memory>
+
+#include "sys/File.h"
+#include "sys/WidePath.h"
+
+namespace mv {
+
+class BitReader {
+ public:
+  static constexpr int32_t kWindowSize = 196608;
+
+  // Without a file: the reader stays at its end until Open succeeds.
+  BitReader();
+  // Over a file the caller keeps open, from its current position; fills the first window at once and
+  // puts language text 14 in ErrorText when the file has nothing there.
+  explicit BitReader(sys::File& file);
+  BitReader(const BitReader&) = delete;
+  BitReader& operator=(const BitReader&) = delete;
+  ~BitReader();  // closes only a file it opened itself
+
+  // False when the window buffer could not be allocated; such a reader is at its end for good.
+  bool HasBuffer() const { return buffer_ != nullptr; }
+
+  // 0, or -1 (cannot open, language text 7) or -2 (nothing to read, language text 14).
+  int Open(const sys::WidePath& path);
+  void Close();
+  // Moves the file position; the window is left as it is.
+  bool Seek(int32_t offset, sys::SeekOrigin origin);
+
+  // Loads the next window from the file position. Returns false (and sets the end flag) when nothing
+  // was there, and for every window after the first.
+  bool Fill();
+
+  uint32_t GetBit();
+  uint32_t GetBits(int n);   // 1..32
+  uint32_t PeekBits(int n);  // 1..24; 0 when the look meets the end
+
+  bool AtEnd() const { return atEnd_; }
+  void SetEnd() { atEnd_ = true; }
+  // Clears the end flag, unless there is no window to read from.
+  void ClearEnd() { atEnd_ = !(buffer_ && windowPos_ < windowCount_); }
+  int32_t WindowPos() const { return windowPos_; }
+  int32_t WindowCount() const { return windowCount_; }
+
+ private:
+  void StepToNextByte();
+  void AdvancePastWindow();
+
+  sys::File ownFile_;
+  sys::File* file_ = nullptr;
+  std::unique_ptr<uint8_t[]> buffer_;
+  int32_t bitsLeft_ = 8;
+  int32_t delivered_ = 0;
+  bool atEnd_ = true;
+  int32_t windowPos_ = 0;
+  int32_t windowCount_ = 0;
+};
+
+}  // namespace mv

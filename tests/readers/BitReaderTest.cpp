@@ -1,0 +1,150 @@
+#include "readers/BitReader.h"
+
+#include <gtest/gtest.h>
+
+#include "core/CurrentRecord.h"
+#include "settings/LangTexts.h"
+#include "support/TestSupport.h"
+
+namespace mv {
+namespace {
+
+class BitReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::ResetGlobalState();
+    LangTexts()[7] = "cannot open";
+    LangTexts()[14] = "no data";
+  }
+  void TearDown() override { test::ResetGlobalState(); }
+
+  // A file whose byte at offset k is k * 7 + k / 251 (so windows differ from each other), with the
+  // bytes given appended.
+  std::filesystem::path Patterned(const std::string& name, size_t size, const std::vector<uint8_t>& tail = {}) {
+    std::vector<uint8_t> bytes(size);
+    for (size_t k = 0; k < size; ++k) bytes[k] = PatternByte(k);
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    return dir.Write(name, bytes);
+  }
+  static uint8_t PatternByte(size_t k) { return uint8_t(k * 7 + k / 251); }
+
+  test::TempDir dir;
+};
+
+constexpr size_t kWindow = BitReader::kWindowSize;
+
+TEST_F(BitReaderTest, ReadsMostSignificantBitFirstAlignedAndNot) {
+  BitReader bits;
+  ASSERT_EQ(bits.Open(test::Wide(dir.Write("a.bin", std::vector<uint8_t>{0xA5, 0x3C, 0xF0, 0x0F, 0x12, 0x34, 0x56, 0x78}))), 0);
+  EXPECT_EQ(bits.GetBits(4), 0xAu);
+  EXPECT_EQ(bits.GetBits(8), 0x53u);  // across a byte boundary
+  EXPECT_EQ(bits.GetBit(), 1u);
+  EXPECT_EQ(bits.GetBits(3), 0x4u);
+  EXPECT_EQ(bits.WindowPos(), 2);
+  EXPECT_EQ(bits.GetBits(16), 0xF00Fu);
+  EXPECT_EQ(bits.GetBits(32), 0x12345678u);
+  EXPECT_TRUE(bits.AtEnd());
+  EXPECT_EQ(bits.GetBits(8), 0u);
+  EXPECT_EQ(bits.GetBit(), 0u);
+  EXPECT_EQ(bits.PeekBits(8), 0u);
+}
+
+TEST_F(BitReaderTest, ReadsAtTheEndGiveWhatWasThere) {
+  // A whole-byte read stops at the end with the bytes it took, not shifted further.
+  BitReader whole;
+  ASSERT_EQ(whole.Open(test::Wide(dir.Write("b.bin", std::vector<uint8_t>{0x12, 0x34}))), 0);
+  EXPECT_EQ(whole.GetBits(32), 0x1234u);
+  EXPECT_TRUE(whole.AtEnd());
+  EXPECT_EQ(whole.WindowCount(), 0);  // nothing after the window
+
+  // A bit-wise read shifts in zeros for the bits after the end.
+  BitReader partial;
+  ASSERT_EQ(partial.Open(test::Wide(dir.Write("c.bin", std::vector<uint8_t>{0xFF}))), 0);
+  EXPECT_EQ(partial.GetBits(4), 0xFu);
+  EXPECT_EQ(partial.GetBits(8), 0xF0u);
+  EXPECT_TRUE(partial.AtEnd());
+}
+
+TEST_F(BitReaderTest, PeekLeavesTheStateAndStopsAtTheEndOfAShortWindow) {
+  BitReader bits;
+  ASSERT_EQ(bits.Open(test::Wide(dir.Write("d.bin", std::vector<uint8_t>{0xAB, 0xCD}))), 0);
+  EXPECT_EQ(bits.GetBits(4), 0xAu);
+  EXPECT_EQ(bits.PeekBits(12), 0xBCDu);
+  EXPECT_EQ(bits.PeekBits(3), 0x5u);
+  EXPECT_EQ(bits.PeekBits(16), 0u);  // the look meets the end
+  EXPECT_FALSE(bits.AtEnd());
+  EXPECT_EQ(bits.GetBits(12), 0xBCDu);
+}
+
+TEST_F(BitReaderTest, PeekAcrossAFullWindowLooksAtTheFile) {
+  const std::vector<uint8_t> after = {0xDE, 0xAD, 0xBE, 0xEF};
+  BitReader bits;
+  ASSERT_EQ(bits.Open(test::Wide(Patterned("e.bin", kWindow, after))), 0);
+  for (size_t k = 0; k < kWindow - 2; ++k) bits.GetBits(8);
+  bits.GetBits(4);
+  const uint32_t expected = (uint32_t(PatternByte(kWindow - 2) & 0x0F) << 20) |
+                            (uint32_t(PatternByte(kWindow - 1)) << 12) | 0xDEA;
+  EXPECT_EQ(bits.PeekBits(24), expected);
+  EXPECT_EQ(bits.PeekBits(24), expected);  // the look-ahead put the file position back
+  EXPECT_EQ(bits.GetBits(12), expected >> 12);
+  // The window is used up: only one window is delivered, but the bytes after it were counted.
+  EXPECT_TRUE(bits.AtEnd());
+  EXPECT_EQ(bits.GetBits(4), 0u);
+  EXPECT_EQ(bits.WindowCount(), 4);
+}
+
+TEST_F(BitReaderTest, PeekAcrossAFullWindowNeedsFourBytesAfterIt) {
+  BitReader bits;
+  ASSERT_EQ(bits.Open(test::Wide(Patterned("f.bin", kWindow, {0x11, 0x22}))), 0);
+  for (size_t k = 0; k < kWindow - 1; ++k) bits.GetBits(8);
+  EXPECT_EQ(bits.PeekBits(8), PatternByte(kWindow - 1));
+  EXPECT_EQ(bits.PeekBits(16), 0u);
+}
+
+TEST_F(BitReaderTest, ASecondWindowIsTheCallersToAskFor) {
+  const size_t size = 2 * kWindow + 1000;
+  BitReader bits;
+  ASSERT_EQ(bits.Open(test::Wide(Patterned("g.bin", size))), 0);
+  for (size_t k = 0; k < kWindow / 4; ++k) bits.GetBits(32);
+  EXPECT_TRUE(bits.AtEnd());
+  EXPECT_EQ(bits.WindowCount(), static_cast<int32_t>(kWindow));  // at most one window is counted
+
+  ASSERT_TRUE(bits.Seek(-static_cast<int32_t>(kWindow), sys::SeekOrigin::End));
+  EXPECT_FALSE(bits.Fill());  // every window after the first reports the end ...
+  bits.ClearEnd();            // ... and the caller takes it anyway
+  ASSERT_FALSE(bits.AtEnd());
+  EXPECT_EQ(bits.WindowCount(), static_cast<int32_t>(kWindow));
+  const size_t start = size - kWindow;
+  EXPECT_EQ(bits.GetBits(16), uint32_t(PatternByte(start)) << 8 | PatternByte(start + 1));
+}
+
+TEST_F(BitReaderTest, OpenFailuresLeaveTheirReason) {
+  BitReader missing;
+  EXPECT_EQ(missing.Open(test::Wide(dir.path() / "missing.bin")), -1);
+  EXPECT_STREQ(ErrorText(), "cannot open");
+  EXPECT_TRUE(missing.AtEnd());
+
+  BitReader empty;
+  EXPECT_EQ(empty.Open(test::Wide(dir.Write("empty.bin", std::string()))), -2);
+  EXPECT_STREQ(ErrorText(), "no data");
+  EXPECT_EQ(empty.GetBits(8), 0u);
+  empty.ClearEnd();  // no window to read from: the end stays
+  EXPECT_TRUE(empty.AtEnd());
+}
+
+TEST_F(BitReaderTest, OverAnOpenFileItStartsAtItsPosition) {
+  sys::File file;
+  ASSERT_TRUE(file.Open(test::Wide(dir.Write("h.bin", std::vector<uint8_t>{1, 2, 3, 0x9C})), nullptr));
+  ASSERT_TRUE(file.Seek(3, sys::SeekOrigin::Begin));
+  {
+    BitReader bits(file);
+    EXPECT_EQ(bits.GetBits(4), 0x9u);
+  }
+  EXPECT_TRUE(file.IsOpen());  // the reader leaves a file it did not open alone
+  BitReader atEnd(file);
+  EXPECT_STREQ(ErrorText(), "no data");
+  EXPECT_EQ(atEnd.GetBits(8), 0u);
+}
+
+}  // namespace
+}  // namespace mv
