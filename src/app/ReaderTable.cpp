@@ -4,6 +4,7 @@
 #include "readers/AviReader.h"
 #include "readers/OggReader.h"
 #include "readers/RealMediaReader.h"
+#include "readers/FlvReader.h"
 
 namespace mv {
 
@@ -12,6 +13,7 @@ void InstallReaders(AnalysisServices& services) {
   services.readers[kContainerAsf] = &GetAsfInfo;
   services.readers[kContainerOgg] = &GetOggInfo;
   services.readers[kContainerRealMedia] = &GetRealMediaInfo;
+  services.readers[kContainerFlv] = &GetFlvInfo;
 }
 
 }  // namespace mv

@@ -1,0 +1,259 @@
+// The FLV reader on files built byte by byte.
+#include "readers/FlvReader.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "core/CurrentRecord.h"
+#include "settings/LangTexts.h"
+#include "support/TestSupport.h"
+
+#include "FlvBuilder.h"
+
+namespace mv {
+namespace {
+
+using test::Amf;
+using test::Flv;
+
+constexpr uint8_t kAudioAndVideo = 0x05;
+constexpr uint8_t kMp3Stereo44k = 0x2F;     // MP3, 44100 Hz, 16 bit, stereo
+constexpr uint8_t kNellyMono11k = 0x66;     // Nellymoser, 11025 Hz, mono
+const std::vector<uint8_t> kScreenVideo = {0x13, 0x31, 0x40, 0x30, 0xF0};  // key frame, 320 x 240
+
+class FlvReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::ResetGlobalState();
+    LangTexts()[2] = "walk ended";
+    LangTexts()[7] = "cannot open";
+    LangTexts()[8] = "bad header";
+    LangTexts()[14] = "no data";
+    SetCurrentRecord(&info);
+  }
+  void TearDown() override { test::ResetGlobalState(); }
+
+  // Each file gets a name of its own: truncating a file is slow on some file systems.
+  int Read(const std::vector<uint8_t>& bytes) {
+    info = MovieInfo{};
+    SetErrorText("");
+    return GetFlvInfo(test::Wide(dir.Write("clip" + std::to_string(files++) + ".flv", bytes)));
+  }
+
+  MovieInfo info{};
+  test::TempDir dir;
+  int files = 0;
+};
+
+Amf CompleteMetadata() {
+  return Amf().key("duration").number(12.4).key("framerate").number(25).key("videosize").number(1000)
+      .key("audiosize").number(500).key("width").number(320).key("height").number(240)
+      .key("creator").string("maker");
+}
+
+TEST_F(FlvReaderTest, CompleteMetadataStandsAndTheWalkStopsEarly) {
+  const auto bytes = Flv(kAudioAndVideo)
+                         .Script(test::OnMetaData(7, CompleteMetadata()))
+                         .Audio(kMp3Stereo44k)
+                         .Video(test::H263Start(3))
+                         .Video(test::H263Start(3), 60000)  // after the end condition: not read
+                         .End()
+                         .bytes();
+  ASSERT_EQ(Read(bytes), 0);
+  EXPECT_EQ(info.duration, 12u);
+  EXPECT_EQ(info.frameRateMilli, 25000u);
+  EXPECT_EQ(info.videoSize, 1000u);
+  EXPECT_EQ(info.audioSize, 500u);
+  EXPECT_EQ(info.audio[0].size, 500u);
+  EXPECT_EQ(info.width, 320);  // the metadata's size wins over the picture header's
+  EXPECT_EQ(info.height, 240);
+  EXPECT_STREQ(info.infoText, "maker");
+  EXPECT_STREQ(info.videoFourCC, "H263");
+  EXPECT_EQ(info.audioCount, 1);
+  EXPECT_EQ(info.audio[0].formatTag, 0x0055);
+  EXPECT_EQ(info.audio[0].sampleRate, 44100u);
+  EXPECT_EQ(info.audio[0].channels, 2);
+}
+
+TEST_F(FlvReaderTest, CountingWalkOverwritesTheMetadata) {
+  // Metadata without audiosize; then audio and video tags, ten video tags in all, the last tag at
+  // 4.6 s: 5 s, (5 / 2 + 10) / 5 = 2 frames per second, and the totals of every tag.
+  Flv flv(kAudioAndVideo);
+  flv.Script(test::OnMetaData(3, Amf().key("duration").number(99).key("framerate").number(30)
+                                     .key("videosize").number(7)))
+      .Audio(kNellyMono11k, 0, 21)
+      .Video(kScreenVideo, 0, 41);
+  for (int k = 1; k < 10; ++k) flv.Video(kScreenVideo, 400 * k, 41).Audio(kNellyMono11k, 400 * k + 1, 21);
+  flv.Tag(18, Amf().u8(2).key("x").bytes(), 4600).End();
+  ASSERT_EQ(Read(flv.bytes()), 0);
+  EXPECT_EQ(info.duration, 5u);
+  EXPECT_EQ(info.frameRateMilli, 2000u);
+  EXPECT_EQ(info.videoSize, 10u * 40);
+  EXPECT_EQ(info.audioSize, 10u * 20);
+  EXPECT_EQ(info.audio[0].size, 10u * 20);
+  EXPECT_STREQ(info.videoFourCC, "FSV1");
+  EXPECT_EQ(info.width, 320);  // screen video words 0x3140 and 0x30F0
+  EXPECT_EQ(info.height, 240);
+  EXPECT_EQ(info.audio[0].formatTag, 0xA006);
+  EXPECT_EQ(info.audio[0].sampleRate, 11025u);
+  EXPECT_EQ(info.audio[0].channels, 1);
+}
+
+TEST_F(FlvReaderTest, VideoOnlyFileAlwaysCounts) {
+  // The metadata has no audiosize (a video-only file has none), so the walk always counts.
+  const auto bytes = Flv(0x01)
+                         .Script(test::OnMetaData(3, CompleteMetadata()))
+                         .Video(test::H263Start(3), 0)
+                         .Video(test::H263Start(3), 500)
+                         .Video(test::H263Start(3), 1000)
+                         .End()
+                         .bytes();
+  ASSERT_EQ(Read(bytes), 0);
+  EXPECT_EQ(info.audioSize, 0u);
+  EXPECT_EQ(info.audioCount, 0);
+  EXPECT_EQ(info.duration, 1u);        // from the last tag, not the metadata's 12
+  EXPECT_EQ(info.frameRateMilli, 3000u);  // (1 / 2 + 3) / 1
+  EXPECT_EQ(info.videoSize, 3u * 29);
+}
+
+TEST_F(FlvReaderTest, AudioOnlyFileHasNoFrameRate) {
+  const auto bytes = Flv(0x04).Audio(kMp3Stereo44k, 0).Audio(kMp3Stereo44k, 1400).End().bytes();
+  ASSERT_EQ(Read(bytes), 0);
+  EXPECT_EQ(info.duration, 1u);
+  EXPECT_EQ(info.frameRateMilli, 0u);
+  EXPECT_EQ(info.audioSize, 2u * 19);
+}
+
+TEST_F(FlvReaderTest, WalkEndsWithAnErrorWhenAnnouncedStreamsNeverCome) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  const Case cases[] = {
+      {"audio announced, only video", Flv(kAudioAndVideo).Video(kScreenVideo).Video(kScreenVideo).End().bytes()},
+      {"a flag above bit 2", Flv(0x0D).Audio(kMp3Stereo44k).Video(kScreenVideo).End().bytes()},
+      {"metadata with a size awaits a video tag",
+       Flv(0x04).Script(test::OnMetaData(1, Amf().key("width").number(64))).Audio(kMp3Stereo44k).End().bytes()},
+      {"an empty video tag", Flv(kAudioAndVideo).Audio(kMp3Stereo44k).Tag(9, {}).Video(kScreenVideo).End().bytes()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Read(c.bytes), -2);
+    EXPECT_STREQ(ErrorText(), "walk ended");
+  }
+  EXPECT_EQ(info.audio[0].formatTag, 0x0055);  // what was read before stays
+}
+
+TEST_F(FlvReaderTest, SmallTagsAreReadLikeOthers) {
+  // Codec set-up tags of a few bytes come first in many files.
+  const auto bytes = Flv(kAudioAndVideo).Audio(0xAF, 0, 4).Video({0x17, 0x00}, 0, 5).End().bytes();
+  ASSERT_EQ(Read(bytes), 0);
+  EXPECT_EQ(info.audioCount, 1);
+  EXPECT_EQ(info.audio[0].formatTag, 0);  // AAC has no tag here
+  EXPECT_EQ(info.videoFourCC[0], '\0');
+  EXPECT_EQ(info.audioSize, 3u);
+  EXPECT_EQ(info.videoSize, 4u);
+}
+
+TEST_F(FlvReaderTest, NullInTheMetadataStopsItsArray) {
+  const auto bytes = Flv(0x01)
+                         .Script(test::OnMetaData(3, Amf().key("height").number(240).key("bad").null()
+                                                         .key("width").number(320)))
+                         .Video(kScreenVideo)
+                         .End()
+                         .bytes();
+  ASSERT_EQ(Read(bytes), 0);
+  EXPECT_EQ(info.height, 240);
+  EXPECT_EQ(info.width, 320);  // from the screen video tag, as the metadata stopped before its width
+}
+
+TEST_F(FlvReaderTest, PictureSizesFromTheFirstVideoTag) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> start;
+    const char* fourcc;
+    int32_t width, height;
+  };
+  const Case cases[] = {
+      {"H.263 size 3", test::H263Start(3), "H263", 176, 144},
+      {"H.263 size 5", test::H263Start(5), "H263", 320, 240},
+      {"H.263 8-bit size", test::H263Start(0, 96, 72), "H263", 96, 72},
+      {"H.263 16-bit size", test::H263Start(1, 720, 576), "H263", 720, 576},
+      {"H.263 reserved size", test::H263Start(7), "H263", 0, 0},
+      {"VP6 15 x 20 macroblocks", test::Vp6Start(false, 15, 20), "VP60", 320, 240},
+      {"VP6 with the offset field", test::Vp6Start(false, 9, 11, 1, 3), "VP60", 176, 144},
+      {"VP6 version2 0 has the offset field", test::Vp6Start(false, 9, 11, 0, 0), "VP60", 176, 144},
+      {"VP6 with alpha", test::Vp6Start(true, 15, 20), "VP61", 320, 240},
+      {"screen video", kScreenVideo, "FSV1", 320, 240},
+      {"screen video 2", {0x16, 0x1A, 0x00, 0x21, 0x40}, "FSV2", 2560, 320},
+      {"unknown codec", {0x17, 0x01, 0x40, 0x01, 0x40}, "", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(Read(Flv(0x01).Video(c.start).End().bytes()), 0);
+    EXPECT_STREQ(info.videoFourCC, c.fourcc);
+    EXPECT_EQ(info.width, c.width);
+    EXPECT_EQ(info.height, c.height);
+  }
+}
+
+TEST_F(FlvReaderTest, PictureHeaderCutByTheEndOfTheFile) {
+  const std::vector<uint8_t> whole = Flv(0x01).Video(test::H263Start(0, 96, 72), 0, 11).bytes();
+  EXPECT_EQ(Read({whole.begin(), whole.end() - 8}), 0);  // the tag claims 11 bytes, 3 are there
+  EXPECT_STREQ(info.videoFourCC, "H263");
+  EXPECT_EQ(info.width, 0);  // the size bits were beyond the end: zeros
+}
+
+TEST_F(FlvReaderTest, AudioFormats) {
+  struct Case {
+    uint8_t first;
+    uint16_t formatTag;
+    uint32_t sampleRate;
+    uint16_t channels;
+  };
+  const Case cases[] = {
+      {0x03, 0x0001, 5512, 2},     {0x17, 0x0002, 11025, 2}, {0x3E, 0x0001, 44100, 1},
+      {0x52, 0xA005, 8000, 1},     // Nellymoser 8 kHz mono, whatever its rate bits say
+      {0x6A, 0xA006, 22050, 1},    {0xAF, 0, 44100, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "first byte " << int(c.first));
+    ASSERT_EQ(Read(Flv(0x04).Audio(c.first).End().bytes()), 0);
+    EXPECT_EQ(info.audio[0].formatTag, c.formatTag);
+    EXPECT_EQ(info.audio[0].sampleRate, c.sampleRate);
+    EXPECT_EQ(info.audio[0].channels, c.channels);
+  }
+}
+
+TEST_F(FlvReaderTest, HeaderFailures) {
+  EXPECT_EQ(GetFlvInfo(test::Wide(dir.path() / "missing.flv")), -1);
+  EXPECT_STREQ(ErrorText(), "cannot open");
+  EXPECT_EQ(Read({'F', 'L', 'V', 1, 5, 0, 0}), -2);
+  EXPECT_STREQ(ErrorText(), "bad header");
+  EXPECT_EQ(Read(Flv(0x05, 8).Audio(kMp3Stereo44k).bytes()), -2);
+  EXPECT_STREQ(ErrorText(), "bad header");
+  // A larger DataOffset is accepted, but the tags are still looked for at offset 9.
+  EXPECT_EQ(Read(Flv(0x04, 100).Audio(kMp3Stereo44k).End().bytes()), 0);
+  EXPECT_EQ(info.audioCount, 1);
+}
+
+TEST_F(FlvReaderTest, DamagedFilesEndCleanly) {
+  Flv flv(kAudioAndVideo);
+  flv.Script(test::OnMetaData(7, CompleteMetadata())).Audio(kMp3Stereo44k).Video(test::Vp6Start(true, 15, 20));
+  for (int k = 1; k < 6; ++k) flv.Video(test::H263Start(0, 8, 8), 100 * k);
+  const std::vector<uint8_t> full = flv.End().bytes();
+  for (size_t cut = 0; cut <= full.size(); ++cut) {
+    Read(std::vector<uint8_t>(full.begin(), full.begin() + cut));
+  }
+  std::mt19937 random(7);
+  for (int round = 0; round < 300; ++round) {
+    std::vector<uint8_t> bytes = full;
+    for (int k = 0; k < 6; ++k) bytes[random() % bytes.size()] = uint8_t(random());
+    const int result = Read(bytes);
+    EXPECT_TRUE(result == 0 || result == -2) << result;
+  }
+}
+
+}  // namespace
+}  // namespace mv
