@@ -1,0 +1,281 @@
+#include "readers/Mpeginfo.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "codecdb/CodecDatabase.h"
+#include "core/CurrentRecord.h"
+#include "core/TextField.h"
+#include "readers/BitReader.h"
+#include "readers/MpegTables.h"
+#include "settings/LangTexts.h"
+#include "settings/Settings.h"
+#include "sys/MessageService.h"
+
+namespace mv {
+namespace {
+
+// The reader does not demultiplex: it scans the bytes for start codes and reads the few header
+// fields it needs, first in the window at the start of the file, then in the window at its end.
+class MpegScan {
+ public:
+  explicit MpegScan(BitReader& bits) : bits_(bits), info_(CurrentRecord()) {}
+
+  void Run();
+
+ private:
+  void HandleStartCode(uint32_t code);
+  void SequenceHeader();
+  void GroupOfPictures();
+  void PackHeader();
+  void PrivateStream1();
+  void Ac3SubStream(uint32_t subStream, int32_t packetLength, int32_t headerLength);
+  void DtsSubStream();
+  void LpcmSubStream();
+  void MpegAudioStream(uint32_t streamId);
+  int32_t SkipMpeg2PacketHeader();
+  int32_t SkipMpeg1PacketHeader();
+  void SkipBytes(int32_t count);
+  void NameAudioSlot(AudioStreamInfo& slot, uint16_t formatTag, uint32_t streamId);
+  void Inform(int langText);
+
+  BitReader& bits_;
+  MovieInfo& info_;
+  bool secondWindow_ = false;
+  bool firstPack_ = true;
+  bool isMpeg2_ = false;
+  int32_t firstTimeCode_ = -1;
+  uint32_t bitRate_ = 0;
+  std::array<bool, 8> ac3Seen_{};
+  std::array<bool, 3> mpegAudioSeen_{};
+  bool dtsSeen_ = false;
+  bool lpcmSeen_ = false;
+};
+
+void MpegScan::Run() {
+  uint32_t w = bits_.GetBits(16);
+  for (;;) {
+    // Up to two zero bytes in a row, then past any further zero bytes.
+    while (w != 0 && !bits_.AtEnd()) w = ((w << 8) | bits_.GetBits(8)) & 0xFFFF;
+    while (bits_.PeekBits(8) == 0 && !bits_.AtEnd()) bits_.GetBits(8);
+    w = bits_.GetBits(16);
+    if (bits_.AtEnd() && !secondWindow_ && bits_.WindowCount() > 0) {
+      // The file goes on past the first window: scan its last window too.
+      secondWindow_ = true;
+      bits_.Seek(-BitReader::kWindowSize, sys::SeekOrigin::End);
+      bits_.Fill();
+      bits_.ClearEnd();
+    } else if ((w >> 8) == 0x01) {
+      HandleStartCode(w & 0xFF);
+    }
+    if (bits_.AtEnd()) break;
+  }
+}
+
+void MpegScan::HandleStartCode(uint32_t code) {
+  switch (code) {
+    case 0xB3: SequenceHeader(); break;
+    case 0xB8: GroupOfPictures(); break;
+    case 0xB9: bits_.SetEnd(); break;  // program end code
+    case 0xBA: PackHeader(); break;
+    case 0xBD: PrivateStream1(); break;
+    case 0xC0:
+    case 0xC1:
+    case 0xC2: MpegAudioStream(code); break;
+    default: break;  // slices, user data, extensions, video packets, padding, other audio streams
+  }
+}
+
+void MpegScan::SequenceHeader() {
+  if (info_.width != 0) return;
+  if (GetText(info_.videoFourCC).empty()) SetText(info_.videoFourCC, "MPG1");
+  info_.width = static_cast<int32_t>(bits_.GetBits(12));
+  info_.height = static_cast<int32_t>(bits_.GetBits(12));
+  info_.aspectRatio100 = MpegAspectRatio100(bits_.GetBits(4));
+  info_.frameRateMilli = MpegFrameRateMilli(bits_.GetBits(4));
+  const uint32_t bitRateField = bits_.GetBits(18);
+  if (bitRateField != 0x3FFFF) bitRate_ = bitRateField * 400;  // 0x3FFFF: variable bit rate
+  info_.videoByteRate = bitRate_ / 8;
+  info_.videoSupported = 1;
+  bits_.GetBits(6);
+}
+
+void MpegScan::GroupOfPictures() {
+  bits_.GetBits(1);  // drop_frame_flag
+  const int32_t hours = static_cast<int32_t>(bits_.GetBits(5));
+  const int32_t minutes = static_cast<int32_t>(bits_.GetBits(6));
+  bits_.GetBits(1);  // marker
+  const int32_t seconds = static_cast<int32_t>(bits_.GetBits(6));
+  bits_.GetBits(2);
+  bits_.GetBits(3);
+  const int32_t t = hours * 3600 + minutes * 60 + seconds;
+  if (firstTimeCode_ == -1) firstTimeCode_ = t;
+  if (!secondWindow_) return;
+  // The last group of pictures in the end window decides. Time codes that run backwards (joined
+  // files) give no play time rather than a negative one.
+  const int32_t d = t - firstTimeCode_;
+  const uint32_t duration = d >= 0 ? static_cast<uint32_t>(d) : 0;
+  info_.videoDuration = duration;
+  info_.audio[0].duration = duration;
+  info_.duration = duration;
+}
+
+void MpegScan::PackHeader() {
+  if (!firstPack_) return;
+  isMpeg2_ = bits_.PeekBits(2) == 0x1;  // '01' starts the MPEG-2 pack header, '0010' the MPEG-1 one
+  SetText(info_.videoFourCC, isMpeg2_ ? "MPG2" : "MPG1");
+  info_.headerSize = static_cast<uint32_t>(bits_.WindowPos());
+  firstPack_ = false;
+}
+
+void MpegScan::PrivateStream1() {
+  // Read in the MPEG-2 form, which DVD-style streams use.
+  const int32_t packetLength = static_cast<int32_t>(bits_.GetBits(16));
+  const int32_t headerLength = SkipMpeg2PacketHeader();
+  const uint32_t subStream = bits_.GetBits(8);
+  if (subStream >= 0x80 && subStream <= 0x87) {
+    Ac3SubStream(subStream, packetLength, headerLength);
+  } else if (subStream >= 0x88 && subStream <= 0x8F) {
+    DtsSubStream();
+  } else if (subStream >= 0xA0 && subStream <= 0xAF) {
+    LpcmSubStream();
+  }
+}
+
+void MpegScan::Ac3SubStream(uint32_t subStream, int32_t packetLength, int32_t headerLength) {
+  bool& seen = ac3Seen_[subStream - 0x80];
+  if (seen) return;
+  seen = true;
+  const int i = info_.audioCount++;
+  if (i >= 3) return;  // counted, but there is no slot for it
+  const int32_t searchLength = packetLength - headerLength - 10;
+  if (searchLength <= 0) return;
+  uint32_t v = bits_.GetBits(8);
+  bool synced = false;
+  for (int32_t k = 0; k < searchLength && !synced; ++k) {
+    v = ((v << 8) + bits_.GetBits(8)) & 0xFFFF;
+    synced = v == 0x0B77;
+  }
+  if (!synced) return;  // counted, with an empty slot
+  AudioStreamInfo& slot = info_.audio[i];
+  NameAudioSlot(slot, 0x2000, subStream);
+  bits_.GetBits(16);  // crc1
+  slot.sampleRate = Ac3SampleRate(bits_.GetBits(2));
+  slot.byteRate = Ac3Kbps(bits_.GetBits(6)) * 125;
+  bits_.GetBits(8);  // bsid, bsmod
+  slot.channels = Ac3FullBandChannels(bits_.GetBits(3));
+  slot.supported = 1;
+  info_.headerSize = static_cast<uint32_t>(bits_.WindowPos());
+  bits_.GetBits(5);
+}
+
+void MpegScan::DtsSubStream() {
+  // Not analysed; only the first DTS sub-stream of a file is counted.
+  if (dtsSeen_) return;
+  Inform(15);
+  dtsSeen_ = true;
+  const int i = info_.audioCount++;
+  if (i < 3) info_.audio[i].formatTag = 0x0008;
+}
+
+void MpegScan::LpcmSubStream() {
+  // Not analysed and not counted.
+  if (lpcmSeen_) return;
+  Inform(16);
+  lpcmSeen_ = true;
+}
+
+void MpegScan::MpegAudioStream(uint32_t streamId) {
+  bool& seen = mpegAudioSeen_[streamId - 0xC0];
+  if (seen) return;
+  seen = true;
+  const int i = info_.audioCount;
+  if (i >= 3) return;
+  const int32_t packetLength = static_cast<int32_t>(bits_.GetBits(16));
+  const int32_t headerLength = isMpeg2_ ? SkipMpeg2PacketHeader() : SkipMpeg1PacketHeader();
+  const int32_t searchLength = packetLength - headerLength - 10;
+  if (searchLength <= 0) return;
+  bool synced = false;
+  for (int32_t k = 0; k < searchLength && !synced; ++k) {
+    synced = bits_.PeekBits(12) == 0xFFF;
+    if (!synced) bits_.GetBits(8);
+  }
+  if (!synced) return;  // seen, but not counted
+  AudioStreamInfo& slot = info_.audio[i];
+  bits_.GetBits(12);  // sync
+  const uint32_t id = bits_.GetBits(1);
+  const uint32_t layer = 4 - bits_.GetBits(2);
+  NameAudioSlot(slot, MpegAudioFormatTag(layer), streamId);
+  bits_.GetBits(1);  // protection_bit
+  const uint32_t bitrateIndex = bits_.GetBits(4);
+  if (bitrateIndex == 15) return;  // a forbidden value: the stream is not counted
+  slot.byteRate = MpegAudioKbps(id, layer, bitrateIndex) * 125;
+  static constexpr std::array<uint32_t, 4> kSampleRates = {44100, 48000, 32000, 0};
+  slot.sampleRate = kSampleRates[bits_.GetBits(2)] >> (id == 0 ? 1 : 0);
+  bits_.GetBits(2);  // padding, private
+  slot.channels = bits_.GetBits(2) == 3 ? 1 : 2;  // mode 3: single channel
+  bits_.GetBits(6);
+  slot.supported = 1;
+  ++info_.audioCount;
+}
+
+// The rest of an MPEG-2 PES header: flags, PES_header_data_length and that many bytes. Returns the
+// header's length after the flags.
+int32_t MpegScan::SkipMpeg2PacketHeader() {
+  bits_.GetBits(16);  // flags
+  const int32_t headerLength = static_cast<int32_t>(bits_.GetBits(8));
+  SkipBytes(headerLength);
+  return headerLength;
+}
+
+// The rest of an MPEG-1 packet header: stuffing bytes, the STD buffer field when present ('01'),
+// then a time stamp as its marker bits say ('0010' PTS, '0011' PTS and DTS, else the byte 0x0F).
+// Returns the bytes taken.
+int32_t MpegScan::SkipMpeg1PacketHeader() {
+  int32_t headerLength = 0;
+  while (bits_.PeekBits(8) == 0xFF) {
+    bits_.GetBits(8);
+    ++headerLength;
+  }
+  if (bits_.PeekBits(2) == 0x1) {
+    bits_.GetBits(16);
+    headerLength += 2;
+  }
+  const uint32_t marker = bits_.PeekBits(4);
+  const int32_t timeStampLength = marker == 0x2 ? 5 : marker == 0x3 ? 10 : 1;
+  SkipBytes(timeStampLength);
+  return headerLength + timeStampLength;
+}
+
+void MpegScan::SkipBytes(int32_t count) {
+  for (int32_t k = 0; k < count && !bits_.AtEnd(); ++k) bits_.GetBits(8);
+}
+
+void MpegScan::NameAudioSlot(AudioStreamInfo& slot, uint16_t formatTag, uint32_t streamId) {
+  slot.formatTag = formatTag;
+  const char* name = AudioCodecName(formatTag);
+  char suffix[16];
+  std::snprintf(suffix, sizeof suffix, " [0x%x]", static_cast<unsigned>(streamId));
+  SetText(slot.codecName, std::string(name ? name : "") + suffix);
+}
+
+void MpegScan::Inform(int langText) {
+  if (!AppSettings().ChSilent) sys::ShowMessage(LangText(langText), sys::MessageButtons::Ok, sys::MessageIcon::Information);
+}
+
+}  // namespace
+
+int GetMpegInfo(const sys::WidePath& path) {
+  BitReader bits;
+  if (!bits.HasBuffer()) {
+    sys::ShowMessage(LangText(0), sys::MessageButtons::Ok, sys::MessageIcon::Error);
+    return 0;
+  }
+  if (bits.Open(path) != 0) return 0;  // ErrorText has the reason; nothing is shown for MPEG files
+  MpegScan(bits).Run();
+  bits.Close();
+  return 0;
+}
+
+}  // namespace mv

@@ -1,0 +1,109 @@
+// The MPEG reader on real files made by ffmpeg (tests/fixtures/PROVENANCE.md), checked against what
+// ffprobe reports for them, and on the shared public samples when they are there.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "codecdb/CodecDatabase.h"
+#include "core/CurrentRecord.h"
+#include "readers/Mpeginfo.h"
+#include "support/TestSupport.h"
+
+namespace mv {
+namespace {
+
+struct ExpectedAudio {
+  uint16_t formatTag;
+  const char* streamSuffix;
+  uint32_t sampleRate;
+  uint16_t channels;
+  uint32_t byteRate;
+};
+
+struct MpegFile {
+  const char* name;
+  const char* fourcc;
+  int32_t width, height;
+  uint32_t frameRateMilli;
+  uint16_t aspectRatio100;
+  uint32_t videoByteRate;
+  uint32_t duration;
+  std::vector<ExpectedAudio> audio;
+};
+
+class MpegFixtureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::ResetGlobalState();
+    ASSERT_EQ(LoadCodecDatabase(MORVELIN_DATA_DIR), 0);
+    SetCurrentRecord(&info);
+  }
+  void TearDown() override { test::ResetGlobalState(); }
+
+  void Check(const std::filesystem::path& path, const MpegFile& f) {
+    SCOPED_TRACE(f.name);
+    info = MovieInfo{};
+    ASSERT_EQ(GetMpegInfo(test::Wide(path)), 0);
+    EXPECT_STREQ(info.videoFourCC, f.fourcc);
+    EXPECT_EQ(info.width, f.width);
+    EXPECT_EQ(info.height, f.height);
+    EXPECT_EQ(info.frameRateMilli, f.frameRateMilli);
+    EXPECT_EQ(info.aspectRatio100, f.aspectRatio100);
+    EXPECT_EQ(info.videoByteRate, f.videoByteRate);
+    EXPECT_EQ(info.duration, f.duration);
+    ASSERT_EQ(info.audioCount, f.audio.size());
+    for (size_t i = 0; i < f.audio.size(); ++i) {
+      const AudioStreamInfo& a = info.audio[i];
+      EXPECT_EQ(a.formatTag, f.audio[i].formatTag) << "slot " << i;
+      EXPECT_EQ(std::string(a.codecName), std::string(AudioCodecName(f.audio[i].formatTag)) + f.audio[i].streamSuffix);
+      EXPECT_EQ(a.sampleRate, f.audio[i].sampleRate) << "slot " << i;
+      EXPECT_EQ(a.channels, f.audio[i].channels) << "slot " << i;
+      EXPECT_EQ(a.byteRate, f.audio[i].byteRate) << "slot " << i;
+    }
+  }
+
+  MovieInfo info{};
+};
+
+// ffprobe 5.1.9's values: picture size, r_frame_rate, display aspect ratio (4:3 and 16:9 are coded;
+// the others are square samples, left to the derivation), video bit_rate / 8 (N/A and 104857200 are
+// the variable-rate code), audio sample_rate, channels, bit_rate / 8. Durations come only from the
+// end window of files longer than 196,608 bytes: ffprobe's 5.05 s gives 5.
+TEST_F(MpegFixtureTest, FilesMadeByFfmpegAgreeWithFfprobe) {
+  const MpegFile files[] = {
+      {"mpeg1-system.mpg", "MPG1", 160, 120, 25000, 0, 0, 0, {{0x0051, " [0xc0]", 44100, 1, 64000 / 8}}},
+      {"mpeg2-ps-mp2-ac3.mpg", "MPG2", 176, 144, 25000, 0, 600000 / 8, 5,
+       {{0x0051, " [0xc0]", 48000, 1, 64000 / 8}, {0x2000, " [0x80]", 48000, 2, 96000 / 8}}},
+      {"dvd-ac3.vob", "MPG2", 176, 144, 25000, 178, 0, 0, {{0x2000, " [0x80]", 48000, 2, 96000 / 8}}},
+      {"video.m1v", "MPG1", 128, 96, 24000, 0, 0, 0, {}},
+      {"video.m2v", "MPG1", 128, 96, 29970, 133, 0, 0, {}},
+  };
+  for (const MpegFile& f : files) Check(test::FixturePath(std::string("mpeg/") + f.name), f);
+}
+
+TEST_F(MpegFixtureTest, EndWindowDurationOfALargeFile) {
+  ASSERT_EQ(GetMpegInfo(test::Wide(test::FixturePath("mpeg/mpeg2-ps-mp2-ac3.mpg"))), 0);
+  EXPECT_EQ(info.videoDuration, 5u);
+  EXPECT_EQ(info.audio[0].duration, 5u);
+}
+
+// ffprobe: sample_ac3.ps: ac3 44100 Hz, 1 channel, 96 kbit/s; sample_h262_mpeg_audio.ps: mpeg2video
+// 640x426 at 25/1 (variable rate), mp2 44100 Hz, 1 channel, 128 kbit/s.
+TEST_F(MpegFixtureTest, PublicSamples) {
+  const MpegFile files[] = {
+      {"androidx-media__sample_ac3.ps", "MPG2", 0, 0, 0, 0, 0, 0, {{0x2000, " [0x80]", 44100, 1, 96000 / 8}}},
+      {"androidx-media__sample_h262_mpeg_audio.ps", "MPG2", 640, 426, 25000, 0, 0, 0,
+       {{0x0051, " [0xc0]", 44100, 1, 128000 / 8}}},
+  };
+  int found = 0;
+  for (const MpegFile& f : files) {
+    const auto path = test::PublicSample(f.name);
+    if (path.empty()) continue;
+    ++found;
+    Check(path, f);
+  }
+  if (found == 0) GTEST_SKIP() << "the shared public samples are not there";
+}
+
+}  // namespace
+}  // namespace mv
