@@ -1,9 +1,5 @@
-#include "app/ReaderTable.h"
+#include "app/RunEnvironment.h"
 #include "app/RunModes.h"
-#include "core/AnalysisServices.h"
-#include "settings/ConfigPaths.h"
-#include "settings/Installation.h"
-#include "sys/linux/FileRegistry.h"
 #include "ui/Associations.h"
 #include "ui/FileList.h"
 #include "ui/Startup.h"
@@ -11,17 +7,10 @@
 namespace mv {
 
 int RunBatch(const std::vector<sys::WidePath>& args) {
-  const std::string configFolder = UserConfigFolder();
-  sys::FileRegistry registry(configFolder.empty() ? std::string() : configFolder + "/registry.txt");
-  sys::SetSystemRegistry(&registry);
-  RegisterInstallation(registry, ProgramDataFolder());
-  InstallReaders(Services());
-
+  RunEnvironment environment;
   FileList list;
   list.ConnectToAnalysis();
-  const StartupResult result = BuildMainState(list, args, ProgramDataFolder(), {RemoveAssociations});
-  sys::SetSystemRegistry(nullptr);
-  return result.exitCode;
+  return BuildMainState(list, args, ProgramDataFolder(), {RemoveAssociations}).exitCode;
 }
 
 }  // namespace mv

@@ -1,14 +1,71 @@
-#include <cstdio>
+// The main window's run: one window per user, the same start-up as the batch run, then the event
+// loop until the user quits; the settings are written when the window goes.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <optional>
 
+#include "app/RunEnvironment.h"
 #include "app/RunModes.h"
+#include "settings/SettingsStore.h"
+#include "sys/linux/qt/QtMessageService.h"
+#include "sys/linux/qt/SingleInstance.h"
+#include "ui/FileList.h"
+#include "ui/HandOff.h"
+#include "ui/MainForm.h"
+#include "ui/OptionsForm.h"
+#include "ui/Startup.h"
 
 namespace mv {
+namespace {
 
-int RunWindow(const std::vector<sys::WidePath>&) {
-  // The main window is not part of this build yet: only the batch run is.
-  std::fprintf(stderr, "usage: morvelin <file or folder> /e\n"
-                       "  analyses the file or folder and writes the file list's export into the current folder\n");
-  return 2;
+// The hand-off message of this start: its arguments, paths made absolute against this folder.
+QByteArray HandOffMessage(const std::vector<sys::WidePath>& args) {
+  std::vector<std::string> nativeArgs;
+  for (const sys::WidePath& arg : args) nativeArgs.push_back(sys::ToNative(arg));
+  return QByteArray::fromStdString(HandOffText(nativeArgs, QFile::encodeName(QDir::currentPath()).toStdString()));
+}
+
+}  // namespace
+
+int RunWindow(const std::vector<sys::WidePath>& args, const WindowRunOptions& options) {
+  static int argc = 1;
+  static char programName[] = "morvelin";
+  static char* argv[] = {programName, nullptr};
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Morvelin"));
+
+  sys::SingleInstance instance;
+  if (options.singleInstance && instance.Start(HandOffMessage(args)) == sys::SingleInstance::Outcome::HandedOff)
+    return 1;
+
+  RunEnvironment environment(options.registry);
+  sys::QtMessageService messages;
+  sys::SetMessageService(&messages);
+  struct RestoreMessages {
+    ~RestoreMessages() { sys::SetMessageService(nullptr); }
+  } restoreMessages;
+
+  FileList list;
+  std::optional<TOptionsForm> optionsForm;  // outlives the window whose button it serves
+  TMainForm form(list);
+  const StartupResult startup = BuildMainState(list, args, ProgramDataFolder());
+  if (startup.endProgram) return startup.exitCode;
+
+  // Building the Options dialog applies the language once more, which names the column headers.
+  optionsForm.emplace(list);
+  optionsForm->ServeOptionsButton(form);
+  form.ShowCheckBoxStates();
+  form.ApplyStoredBounds();
+  instance.SetReceiver([&form](const QByteArray& message) { form.ReceiveHandOff(message); });
+  if (startup.selectFirstRow) form.PostSelectFirstRow();
+  form.show();
+  if (options.started) options.started(form);
+  QApplication::exec();
+
+  form.StoreBounds();
+  SaveSettings(environment.Registry());
+  return 0;
 }
 
 }  // namespace mv

@@ -19,7 +19,6 @@
 #include <QTimer>
 #include <QTreeView>
 #include <algorithm>
-#include <filesystem>
 
 #include "core/Analysis.h"
 #include "core/AnalysisServices.h"
@@ -32,6 +31,7 @@
 #include "sys/Shell.h"
 #include "ui/ColumnRemoval.h"
 #include "ui/DetailsLines.h"
+#include "ui/ExecCmdLine.h"
 #include "ui/FileDialogFilter.h"
 #include "ui/FileListExport.h"
 #include "ui/HandOff.h"
@@ -409,11 +409,15 @@ void TMainForm::AfterAnalysis() {
     CloseBtnClick();
     return;
   }
-  if (!queuedHandOffs_.empty()) {
-    AppSettings().lastPath = queuedHandOffs_.front();
-    queuedHandOffs_.pop_front();
-    ExecCmdLine();  // its own run takes the rest of the queue afterwards
-  }
+  // Paths handed over meanwhile, once the action that ran the analysis has finished.
+  if (!queuedHandOffs_.empty()) QTimer::singleShot(0, this, [this] { RunQueuedHandOff(); });
+}
+
+void TMainForm::RunQueuedHandOff() {
+  if (busy_ || queuedHandOffs_.empty()) return;  // a later analysis end comes back here
+  AppSettings().lastPath = queuedHandOffs_.front();
+  queuedHandOffs_.pop_front();
+  ExecCmdLine();  // its own end takes the rest of the queue
 }
 
 void TMainForm::AddFilesAndSelect(const std::vector<sys::WidePath>& paths, bool saveHeader, bool selectFirstRow) {
@@ -574,21 +578,17 @@ void TMainForm::dropEvent(QDropEvent* event) {
 }
 
 void TMainForm::ExecCmdLine() {
-  const sys::WidePath path = AppSettings().lastPath;
-  std::error_code ec;
-  const auto status = std::filesystem::status(sys::ToNative(path), ec);
-  if (path.empty() || ec || !std::filesystem::exists(status)) return;
-  if (busy_) {
-    queuedHandOffs_.push_back(path);
+  if (busy_) {  // after the analysis that runs now
+    queuedHandOffs_.push_back(AppSettings().lastPath);
     return;
   }
-  RunAnalysis([&] {
-    if (std::filesystem::is_directory(status))
-      ScanFolder(path, CheckBoxes().ChScanRec, false);
-    else
-      AnalyseFile(path, false);
-  });
-  if (list_.RowCount() > 0) SelectRow(CurrentRow());
+  int row = -1;
+  RunAnalysis([&] { row = ::mv::ExecCmdLine(list_); });
+  SelectRow(row);
+  BringToFront();
+}
+
+void TMainForm::BringToFront() {
   if (isMinimized()) showNormal();
   raise();
   activateWindow();
@@ -602,9 +602,7 @@ void TMainForm::PostSelectFirstRow() {
 
 void TMainForm::ReceiveHandOff(const QByteArray& message) {
   // A later start always brings this window to the front, as it would have done itself.
-  if (isMinimized()) showNormal();
-  raise();
-  activateWindow();
+  BringToFront();
   const HandOffRequest request = ReadHandOffText(std::string_view(message.constData(), static_cast<size_t>(message.size())));
   if (!request.accepted || !request.path) return;
   if (busy_) {

@@ -89,6 +89,7 @@ class TMainForm final : public QWidget {
   void ConnectList();
   void FormResize();
   void ApplyColumnWidths();
+  void BringToFront();
 
   // Runs an analysis with the window kept alive; false when one already runs.
   bool RunAnalysis(const std::function<void()>& work);
@@ -96,6 +97,7 @@ class TMainForm final : public QWidget {
   void ShowProgress();
   void SetBusy(bool busy);
   void AfterAnalysis();
+  void RunQueuedHandOff();
 
   void LVChange();
   void ClearDetails();

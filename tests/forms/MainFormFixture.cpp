@@ -12,6 +12,8 @@ namespace mv::test {
 namespace {
 
 int FakeReader(const sys::WidePath& path) {
+  const int count = ++MainFormTest::ReadCount();
+  if (MainFormTest::DuringRead()) MainFormTest::DuringRead()(count);
   const std::string native = sys::ToNative(path);
   const auto found = MainFormTest::Media().find(native.substr(native.find_last_of('/') + 1));
   if (found == MainFormTest::Media().end()) return 1;
@@ -51,8 +53,20 @@ std::map<std::string, FakeMedia>& MainFormTest::Media() {
   return media;
 }
 
+std::function<void(int)>& MainFormTest::DuringRead() {
+  static std::function<void(int)> hook;
+  return hook;
+}
+
+int& MainFormTest::ReadCount() {
+  static int count = 0;
+  return count;
+}
+
 void MainFormTest::SetUp() {
   ResetGlobalState();
+  DuringRead() = nullptr;
+  ReadCount() = 0;
   SetListTexts();
   Media().clear();
   const std::pair<int, const char*> texts[] = {
@@ -80,6 +94,7 @@ void MainFormTest::SetUp() {
 }
 
 void MainFormTest::TearDown() {
+  DuringRead() = nullptr;
   form_.reset();
   list_.ClearList();
   ResetColumnNamesForTests();

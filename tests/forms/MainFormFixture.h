@@ -9,12 +9,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
+#include <functional>
 #include <map>
 #include <memory>
 
 #include "support/TestSupport.h"
 #include "ui/FileList.h"
 #include "ui/MainForm.h"
+
+// Readable failures for Qt texts.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace mv::test {
 
@@ -50,6 +54,9 @@ struct FakeMedia {
 class MainFormTest : public ::testing::Test {
  public:
   static std::map<std::string, FakeMedia>& Media();
+  // Called by the fake reader before it fills each record, with the count of files read so far.
+  static std::function<void(int)>& DuringRead();
+  static int& ReadCount();
 
  protected:
   void SetUp() override;

@@ -3,6 +3,8 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QDeadlineTimer>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTest>
 
@@ -16,6 +18,7 @@
 #include "sys/MemoryRegistry.h"
 #include "ui/LoadLanguage.h"
 #include "sys/Shell.h"
+#include "sys/linux/qt/SingleInstance.h"
 
 namespace mv::test {
 namespace {
@@ -244,6 +247,40 @@ TEST_F(MainFormTest, BoundsAndCheckBoxesComeBackAtTheNextStart) {
   EXPECT_EQ(AppSettings().ChSilent, 1);
 }
 
+TEST_F(MainFormTest, ASecondStartHandsItsPathToThisWindowAndEnds) {
+  Find<QCheckBox>("ChClearList")->click();
+  ChooseFiles({AddMediaFile("first.avi", kSong)});
+  const auto clip = AddMediaFile("clip one.avi", kClip);
+  TempDir runtime;
+  std::filesystem::permissions(runtime.path(), std::filesystem::perms::owner_all);
+  const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+  qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime.path().string()));
+  sys::SingleInstance first;
+  first.SetReceiver([this](const QByteArray& message) { form_->ReceiveHandOff(message); });
+  ASSERT_EQ(first.Start({}), sys::SingleInstance::Outcome::Listening);
+
+  // The program itself, started in the file's folder with the file's bare name.
+  QProcess second;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path().string()));
+  env.insert("XDG_CONFIG_HOME", QString::fromStdString((runtime.path() / "config").string()));
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  second.setProcessEnvironment(env);
+  second.setWorkingDirectory(QString::fromStdString(dir_.path().string()));
+  second.start(MORVELIN_BINARY, {"clip one.avi"});
+  QDeadlineTimer deadline(30000);
+  while ((second.state() != QProcess::NotRunning || list_.RowCount() < 2) && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  qputenv("XDG_RUNTIME_DIR", savedRuntime);
+
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode(), 1) << second.readAllStandardError().toStdString();
+  ASSERT_EQ(list_.RowCount(), 2);  // added to what was there
+  EXPECT_EQ(sys::ToNative(AppSettings().lastPath), clip.string());
+  EXPECT_EQ(Caption(form_->SelectedRow()), QString::fromStdString(clip.string()));
+  EXPECT_EQ(Details("VDetails"), "0.00 B, 0 kbps, 25.000 fps, 640x480, , XVID: Xvid - yes");
+}
+
 TEST_F(MainFormTest, ResizeRules) {
   const struct {
     QSize asked;
@@ -309,22 +346,13 @@ TEST_F(MainFormTest, EscapeStopsAFolderScanThatKeepsTheWindowAlive) {
   for (int i = 0; i < 8; ++i) AddMediaFile("f" + std::to_string(i) + ".avi", kSong);
   dialogs_->folder = QString::fromStdString(dir_.path().string());
   form_->activateWindow();
-  int seen = 0;
   bool buttonsWaited = true;
   QString progress;
-  const ContainerReader reader = Services().readers[kContainerAvi];
-  static std::function<void()> duringRead;
-  duringRead = [&] {
+  DuringRead() = [&](int count) {
     buttonsWaited = buttonsWaited && form_->Busy() && !Find<QPushButton>("SelFileBtn")->isEnabled() &&
                     !Find<QPushButton>("OptionsBtn")->isEnabled() && Find<QPushButton>("CloseBtn")->isEnabled();
     progress = Find<QLabel>("ScanProgress")->text();
-    if (++seen == 3) QTest::keyClick(LV(), Qt::Key_Escape);
-  };
-  static ContainerReader realReader;
-  realReader = reader;
-  Services().readers[kContainerAvi] = [](const sys::WidePath& path) {
-    duringRead();
-    return realReader(path);
+    if (count == 3) QTest::keyClick(LV(), Qt::Key_Escape);
   };
 
   Find<QPushButton>("SelDirBtn")->click();
@@ -333,25 +361,41 @@ TEST_F(MainFormTest, EscapeStopsAFolderScanThatKeepsTheWindowAlive) {
   EXPECT_EQ(list_.RowCount(), 3);       // the scan stopped before the fourth file
   EXPECT_FALSE(form_->Busy());
   EXPECT_TRUE(Find<QPushButton>("SelFileBtn")->isEnabled());
+  EXPECT_FALSE(Find<QLabel>("ScanProgress")->isVisible());
   EXPECT_EQ(form_->SelectedRow(), 0);
-  duringRead = nullptr;
+}
+
+TEST_F(MainFormTest, WhileAScanRunsDeleteWaitsAndAHandOffComesAfterIt) {
+  Find<QCheckBox>("ChClearList")->click();
+  ChooseFiles({AddMediaFile("a.avi", kSong)});
+  std::filesystem::create_directory(dir_.path() / "scan");
+  for (int i = 0; i < 3; ++i) dir_.Write("scan/s" + std::to_string(i) + ".avi", Bytes().text("RIFF").u32(4).text("AVI ").zeros(64));
+  for (int i = 0; i < 3; ++i) Media()["s" + std::to_string(i) + ".avi"] = kSong;
+  const auto clip = AddMediaFile("clip.avi", kClip);
+  dialogs_->folder = QString::fromStdString((dir_.path() / "scan").string());
+  LangTexts()[60] = "&Media files";
+  DuringRead() = [&](int count) {
+    if (count != 3) return;  // the second file of the scan
+    form_->SelectRow(0);
+    QTest::keyClick(LV(), Qt::Key_Delete);
+    form_->ReceiveHandOff(QByteArray::fromStdString("Morvelin: \"" + clip.string() + "\""));
+    EXPECT_EQ(list_.RowCount(), 2);  // nothing deleted, nothing analysed in between
+  };
+  Find<QPushButton>("SelDirBtn")->click();
+  EXPECT_EQ(list_.RowCount(), 4);
+  QApplication::processEvents();
+  ASSERT_EQ(list_.RowCount(), 5);  // a.avi, the three of the scan, then the handed-off file
+  EXPECT_EQ(Caption(form_->SelectedRow()), QString::fromStdString(clip.string()));
 }
 
 TEST_F(MainFormTest, QuitDuringAScanStopsItThenQuits) {
   for (int i = 0; i < 5; ++i) AddMediaFile("f" + std::to_string(i) + ".avi", kSong);
   dialogs_->folder = QString::fromStdString(dir_.path().string());
-  static QPushButton* quit;
-  static int reads;
-  quit = Find<QPushButton>("CloseBtn");
-  reads = 0;
-  static ContainerReader realReader;
-  realReader = Services().readers[kContainerAvi];
-  Services().readers[kContainerAvi] = [](const sys::WidePath& path) {
-    if (++reads == 2) quit->click();
-    return realReader(path);
+  DuringRead() = [this](int count) {
+    if (count == 2) Find<QPushButton>("CloseBtn")->click();
   };
   Find<QPushButton>("SelDirBtn")->click();
-  EXPECT_EQ(reads, 2);
+  EXPECT_EQ(ReadCount(), 2);
   EXPECT_EQ(list_.RowCount(), 0);  // Quit cleared the list once the scan had stopped
   EXPECT_FALSE(form_->isVisible());
 }

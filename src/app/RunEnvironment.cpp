@@ -1,0 +1,26 @@
+#include "app/RunEnvironment.h"
+
+#include "app/ReaderTable.h"
+#include "app/RunModes.h"
+#include "core/AnalysisServices.h"
+#include "settings/ConfigPaths.h"
+#include "settings/Installation.h"
+#include "sys/linux/FileRegistry.h"
+
+namespace mv {
+
+RunEnvironment::RunEnvironment(sys::Registry* registry) {
+  if (!registry) {
+    const std::string configFolder = UserConfigFolder();
+    userRegistry_ = std::make_unique<sys::FileRegistry>(configFolder.empty() ? std::string() : configFolder + "/registry.txt");
+    registry = userRegistry_.get();
+  }
+  registry_ = registry;
+  sys::SetSystemRegistry(registry_);
+  RegisterInstallation(*registry_, ProgramDataFolder());
+  InstallReaders(Services());
+}
+
+RunEnvironment::~RunEnvironment() { sys::SetSystemRegistry(nullptr); }
+
+}  // namespace mv
