@@ -6,6 +6,9 @@
 #include "readers/RealMediaReader.h"
 #include "readers/FlvReader.h"
 #include "readers/Mpeginfo.h"
+#include "readers/PlaybackProbe.h"
+#include "sys/MediaFramework.h"
+#include "sys/linux/gst/GstMediaFramework.h"
 
 namespace mv {
 
@@ -16,6 +19,11 @@ void InstallReaders(AnalysisServices& services) {
   services.readers[kContainerOgg] = &GetOggInfo;
   services.readers[kContainerRealMedia] = &GetRealMediaInfo;
   services.readers[kContainerFlv] = &GetFlvInfo;
+  // Installing costs nothing: GStreamer starts on the first file it is asked about.
+  static sys::GstMediaFramework gstreamer;
+  sys::SetMediaFramework(&gstreamer);
+  services.testPlayback = &TestPlayback;
+  services.readers[kContainerDirectShow] = services.readers[kContainerMp3] = &GetDirectShowInfo;
 }
 
 }  // namespace mv

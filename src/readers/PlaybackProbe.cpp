@@ -1,0 +1,150 @@
+#include "readers/PlaybackProbe.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "core/CurrentRecord.h"
+#include "core/MovieInfo.h"
+#include "core/TextField.h"
+
+namespace mv {
+namespace {
+
+// Long enough for any healthy local file; a pipeline still not ready by then is stuck.
+constexpr std::chrono::milliseconds kRenderTimeout{5000};
+constexpr std::chrono::milliseconds kDiscoverTimeout{5000};
+
+sys::DecoderFilter& DisabledDecoders() {
+  static sys::DecoderFilter filter;
+  return filter;
+}
+
+sys::MediaFramework* Framework() {
+  sys::MediaFramework* media = sys::CurrentMediaFramework();
+  if (!media) SetErrorText("This build has no media framework to ask");
+  return media;
+}
+
+void SetFailureText(const std::string& reason) {
+  SetErrorText(reason.empty() ? std::string_view("The media framework cannot open this file") : reason);
+}
+
+// Decoder names end in a word such as "decoder": it goes, with the blank before it.
+std::string_view CutAtLastBlank(std::string_view name) {
+  const size_t blank = name.rfind(' ');
+  return blank == std::string_view::npos ? name : name.substr(0, blank);
+}
+
+// Whole seconds; lengths the framework could not tell (negative, not a number) count as unknown.
+uint32_t WholeSeconds(double seconds) {
+  if (!(seconds > 0)) return 0;
+  if (seconds >= double(std::numeric_limits<uint32_t>::max())) return std::numeric_limits<uint32_t>::max();
+  return static_cast<uint32_t>(seconds);
+}
+
+void MarkDecodedAudio(MovieInfo& info, bool nameCodecs, std::string_view name) {
+  size_t slot = 0;
+  if (nameCodecs) {
+    slot = info.audioCount;
+    if (info.audioCount < std::numeric_limits<uint16_t>::max()) ++info.audioCount;
+    if (slot < std::size(info.audio)) SetText(info.audio[slot].codecName, name);
+  }
+  if (slot < std::size(info.audio)) info.audio[slot].supported = 1;
+}
+
+void FillVideo(MovieInfo& info, const sys::DiscoveredStream& stream) {
+  info.videoDuration = WholeSeconds(stream.lengthSeconds);
+  info.width = stream.width;
+  info.height = stream.height;
+  if (stream.frameRateNum != 0 && stream.frameRateDen != 0) {
+    const uint64_t milli = uint64_t(stream.frameRateNum) * 1000 / stream.frameRateDen;
+    info.frameRateMilli = static_cast<uint32_t>(milli);
+  }
+  if (stream.bitRate != 0) info.videoByteRate = stream.bitRate >> 3;
+}
+
+void FillAudio(AudioStreamInfo& slot, const sys::DiscoveredStream& stream) {
+  slot.duration = WholeSeconds(stream.lengthSeconds);
+  slot.formatTag = stream.formatTag;
+  slot.codecName[0] = '\0';  // named later from the format tag, by the codec database
+  slot.byteRate = stream.byteRate;
+  slot.sampleRate = stream.sampleRate;
+  slot.channels = stream.channels;
+}
+
+}  // namespace
+
+void SetDisabledDecoders(sys::DecoderFilter isDisabled) { DisabledDecoders() = std::move(isDisabled); }
+
+int TestPlayback(const sys::WidePath& path, bool nameCodecs) {
+  sys::MediaFramework* media = Framework();
+  if (!media) return -1;
+  const sys::RenderResult result = media->Render(path, {kRenderTimeout, DisabledDecoders()});
+  if (!result.rendered) {
+    SetFailureText(result.error);
+    return -1;
+  }
+
+  MovieInfo& info = CurrentRecord();
+  info.audioOnly = 1;
+  for (const sys::RenderedStream& stream : result.streams) {
+    if (!stream.decoded) continue;  // only streams that reach a decoder count as supported
+    switch (stream.kind) {
+      case sys::StreamKind::Video:
+        info.audioOnly = 0;
+        if (nameCodecs) {
+          if (stream.fourCC.size() == 4)
+            SetText(info.videoFourCC, stream.fourCC);
+          else
+            SetText(info.videoCodecName, CutAtLastBlank(stream.decoderName));
+        }
+        info.videoSupported = 1;
+        break;
+      case sys::StreamKind::Audio:
+        MarkDecodedAudio(info, nameCodecs, CutAtLastBlank(stream.decoderName));
+        break;
+      case sys::StreamKind::Midi:
+        MarkDecodedAudio(info, nameCodecs, "Midi");
+        break;
+      case sys::StreamKind::Other:
+        break;
+    }
+  }
+  return 0;
+}
+
+int GetDirectShowInfo(const sys::WidePath& path) {
+  sys::MediaFramework* media = Framework();
+  if (!media) return -1;
+  const sys::DiscoverResult result = media->Discover(path, kDiscoverTimeout);
+  if (!result.ok) {
+    SetFailureText(result.error);
+    return -1;
+  }
+
+  MovieInfo& info = CurrentRecord();
+  // The detector states no byte rate for compressed audio that carries no rate tag (a short MP3):
+  // in a file that holds that one stream, its bytes over its length are the rate.
+  const bool onlyStream = result.streams.size() == 1;
+  bool firstAudio = true;
+  for (const sys::DiscoveredStream& stream : result.streams) {
+    if (stream.kind == sys::StreamKind::Video) {
+      FillVideo(info, stream);
+    } else if (stream.kind == sys::StreamKind::Audio) {
+      // The detector's count replaces whatever the playback test counted before.
+      if (firstAudio) info.audioCount = 0;
+      firstAudio = false;
+      const size_t slot = info.audioCount;
+      if (info.audioCount < std::numeric_limits<uint16_t>::max()) ++info.audioCount;
+      if (slot >= std::size(info.audio)) continue;
+      FillAudio(info.audio[slot], stream);
+      if (onlyStream && stream.byteRate == 0 && stream.lengthSeconds >= 1)
+        info.audio[slot].byteRate = static_cast<uint32_t>(info.fileSize / stream.lengthSeconds);
+    }
+  }
+  return 0;
+}
+
+}  // namespace mv

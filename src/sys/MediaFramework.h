@@ -1,0 +1,82 @@
+#pragma once
+// The system's media framework, asked two things about a file: can this machine play it (and which
+// decoders would do it), and which streams does it hold. On Linux GStreamer answers
+// (sys/linux/gst/GstMediaFramework.h); tests install a framework that answers from a table.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sys/WidePath.h"
+
+namespace mv::sys {
+
+enum class StreamKind { Video, Audio, Midi, Other };
+
+// One stream met while the playback pipeline was built.
+struct RenderedStream {
+  StreamKind kind = StreamKind::Other;
+  // The stream reaches a playable form: a decoder was linked for it, or it needed none (PCM, raw video).
+  bool decoded = false;
+  std::string decoderName;     // readable name of the linked decoder ("libav AAC decoder"); empty when none
+  std::string decoderFactory;  // the framework's identifier of that decoder ("avdec_aac")
+  std::string fourCC;          // four characters naming the coded format, where it has them ("H264")
+};
+
+struct RenderResult {
+  // The pipeline reached the point of playing: the file plays, fully or in part.
+  bool rendered = false;
+  std::string error;  // why it does not, in the framework's words
+  std::vector<RenderedStream> streams;
+};
+
+// What the framework's detector says about one stream. Fields that do not apply stay zero.
+struct DiscoveredStream {
+  StreamKind kind = StreamKind::Other;
+  double lengthSeconds = 0;
+  // video
+  int32_t width = 0;
+  int32_t height = 0;
+  uint32_t frameRateNum = 0;  // frames per second as a fraction; 0/x when not known
+  uint32_t frameRateDen = 0;
+  uint32_t bitRate = 0;  // bits per second
+  // audio
+  uint16_t formatTag = 0;  // WAVE format tag of the stream's coding; 0 when it has none
+  uint16_t channels = 0;
+  uint32_t sampleRate = 0;
+  uint32_t byteRate = 0;  // bytes per second
+};
+
+struct DiscoverResult {
+  bool ok = false;
+  std::string error;
+  std::vector<DiscoveredStream> streams;
+};
+
+// True for a decoder (by its framework identifier) that must be left out of the playback test: the
+// entries the user disabled on the codecs page.
+using DecoderFilter = std::function<bool(std::string_view factoryName)>;
+
+struct RenderOptions {
+  // A file whose pipeline is not ready by then counts as not playable.
+  std::chrono::milliseconds timeout{5000};
+  DecoderFilter skipDecoder;  // may be empty
+};
+
+class MediaFramework {
+ public:
+  virtual ~MediaFramework() = default;
+  // Builds a decoding pipeline for the file and brings it to the point of playing.
+  virtual RenderResult Render(const WidePath& path, const RenderOptions& options) = 0;
+  // Lists the file's streams with their formats and lengths.
+  virtual DiscoverResult Discover(const WidePath& path, std::chrono::milliseconds timeout) = 0;
+};
+
+// The framework in use; nullptr until one is installed (the program installs GStreamer's at start-up).
+MediaFramework* CurrentMediaFramework();
+// Installs a framework (nullptr removes it). The caller keeps ownership.
+void SetMediaFramework(MediaFramework* framework);
+
+}  // namespace mv::sys

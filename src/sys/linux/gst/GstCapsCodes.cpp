@@ -1,0 +1,126 @@
+#include "sys/linux/gst/GstCapsCodes.h"
+
+#include <gst/riff/riff-media.h>
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "sys/linux/gst/GstRef.h"
+
+namespace mv::sys::gst {
+namespace {
+
+struct CodeCaps {
+  uint32_t code;
+  CapsRef caps;
+};
+
+// Several FourCCs share one coding (XVID, FMP4 and MP4V are all MPEG-4 part 2); the first listed of
+// those that match names it. Codings missing here simply get no FourCC.
+constexpr std::array<const char*, 42> kVideoFourCCs = {
+    "H264", "H265", "MP4V", "DIVX", "DX50", "DIV3", "MP43", "MP42", "MPG4", "WMV1", "WMV2",
+    "WMV3", "WVC1", "VP80", "VP90", "VP60", "VP61", "VP62", "VP6F", "FLV1", "H263", "MPEG",
+    "MPG2", "MJPG", "theo", "CVID", "SVQ1", "SVQ3", "IV50", "IV41", "IV32", "DVSD", "HFYU",
+    "FFV1", "AV01", "I420", "YV12", "YUY2", "UYVY", "NV12", "RV40", "RV30",
+};
+
+uint32_t FourCCCode(const char* text) { return GST_MAKE_FOURCC(text[0], text[1], text[2], text[3]); }
+
+std::string FourCCText(uint32_t code) {
+  std::string text;
+  for (int shift = 0; shift < 32; shift += 8) text += static_cast<char>((code >> shift) & 0xFF);
+  return text;
+}
+
+const std::vector<CodeCaps>& VideoCodings() {
+  static const std::vector<CodeCaps> table = [] {
+    std::vector<CodeCaps> codings;
+    for (const char* fourCC : kVideoFourCCs) {
+      const uint32_t code = FourCCCode(fourCC);
+      CapsRef caps(gst_riff_create_video_caps(code, nullptr, nullptr, nullptr, nullptr, nullptr));
+      if (caps) codings.push_back({code, std::move(caps)});
+    }
+    return codings;
+  }();
+  return table;
+}
+
+// Every tag the RIFF library knows, lowest first, so the lowest of several tags for one coding wins
+// (0x00FF, not 0x706D, for AAC).
+const std::vector<CodeCaps>& AudioCodings() {
+  static const std::vector<CodeCaps> table = [] {
+    std::vector<CodeCaps> codings;
+    for (uint32_t tag = 1; tag <= 0xFFFF; ++tag) {
+      CapsRef caps(gst_riff_create_audio_caps(static_cast<guint16>(tag), nullptr, nullptr, nullptr, nullptr,
+                                              nullptr, nullptr));
+      if (caps) codings.push_back({tag, std::move(caps)});
+    }
+    return codings;
+  }();
+  return table;
+}
+
+// Demuxers put a coding they cannot map into caps named "<kind>/x-<container>-unknown", keeping the
+// file's own code in a field.
+bool IsUnmappedCoding(const GstStructure* s) {
+  return std::string_view(gst_structure_get_name(s)).ends_with("-unknown");
+}
+
+uint32_t FirstMatch(const std::vector<CodeCaps>& codings, const GstCaps* caps) {
+  for (const CodeCaps& coding : codings)
+    if (gst_caps_can_intersect(coding.caps.get(), caps)) return coding.code;
+  return 0;
+}
+
+}  // namespace
+
+StreamKind KindOfCaps(const GstCaps* caps) {
+  if (!caps || gst_caps_is_empty(caps) || gst_caps_is_any(caps)) return StreamKind::Other;
+  const std::string_view name = gst_structure_get_name(gst_caps_get_structure(caps, 0));
+  if (name == "audio/x-midi-event" || name == "audio/midi") return StreamKind::Midi;
+  if (name.starts_with("audio/")) return StreamKind::Audio;
+  if (name.starts_with("video/") || name.starts_with("image/")) return StreamKind::Video;
+  return StreamKind::Other;
+}
+
+std::string FourCCOfCaps(const GstCaps* caps) {
+  if (!caps || gst_caps_is_empty(caps) || gst_caps_is_any(caps)) return {};
+  const GstStructure* s = gst_caps_get_structure(caps, 0);
+  if (IsUnmappedCoding(s)) {
+    guint32 own = 0;
+    int ownSigned = 0;
+    if (gst_structure_get_uint(s, "fourcc", &own)) return own ? FourCCText(own) : std::string();
+    if (gst_structure_get_int(s, "fourcc", &ownSigned)) return ownSigned ? FourCCText(uint32_t(ownSigned)) : std::string();
+  }
+  const uint32_t code = FirstMatch(VideoCodings(), caps);
+  return code ? FourCCText(code) : std::string();
+}
+
+uint16_t WaveTagOfCaps(const GstCaps* caps) {
+  if (!caps || gst_caps_is_empty(caps) || gst_caps_is_any(caps)) return 0;
+  const GstStructure* s = gst_caps_get_structure(caps, 0);
+  int own = 0;
+  if (IsUnmappedCoding(s) && gst_structure_get_int(s, "codec_id", &own))
+    return own > 0 && own <= 0xFFFF ? static_cast<uint16_t>(own) : 0;
+  return static_cast<uint16_t>(FirstMatch(AudioCodings(), caps));
+}
+
+bool IsContainerCaps(const GstCaps* caps) {
+  GList* demuxers = gst_element_factory_list_get_elements(GST_ELEMENT_FACTORY_TYPE_DEMUXER, GST_RANK_NONE);
+  bool container = false;
+  for (GList* item = demuxers; item && !container; item = item->next) {
+    auto* factory = static_cast<GstElementFactory*>(item->data);
+    for (const GList* t = gst_element_factory_get_static_pad_templates(factory); t && !container; t = t->next) {
+      auto* pad = static_cast<GstStaticPadTemplate*>(t->data);
+      if (pad->direction != GST_PAD_SINK) continue;
+      // Demuxers that take anything (RTP, alpha planes) say nothing about the caps.
+      const CapsRef accepted(gst_static_pad_template_get_caps(pad));
+      container = !gst_caps_is_any(accepted.get()) && gst_caps_can_intersect(accepted.get(), caps);
+    }
+  }
+  gst_plugin_feature_list_free(demuxers);
+  return container;
+}
+
+}  // namespace mv::sys::gst

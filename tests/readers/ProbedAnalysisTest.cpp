@@ -1,0 +1,145 @@
+// The per-file flow with the playback test and the framework-only reader wired in, over a framework
+// that answers from a table: the types the framework decides (DSH, MP3), Matroska, fast analyse.
+#include <gtest/gtest.h>
+
+#include "codecdb/ExtensionList.h"
+#include "core/Analysis.h"
+#include "core/AnalysisServices.h"
+#include "core/CurrentRecord.h"
+#include "readers/PlaybackProbe.h"
+#include "settings/LangTexts.h"
+#include "settings/Settings.h"
+#include "support/FakeMediaFramework.h"
+#include "support/TestSupport.h"
+
+namespace mv {
+namespace {
+
+using sys::StreamKind;
+
+struct Row {
+  std::unique_ptr<MovieInfo> record;
+  int icon;
+};
+
+class ProbedAnalysisTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::ResetGlobalState();
+    LangTexts()[1] = "%s in %s";
+    LangTexts()[2] = "generic reason";
+    Services().testPlayback = &TestPlayback;
+    Services().readers[kContainerDirectShow] = Services().readers[kContainerMp3] = &GetDirectShowInfo;
+    Services().addRow = [this](const sys::WidePath&, std::unique_ptr<MovieInfo> record, int icon) {
+      rows.push_back({std::move(record), icon});
+      return int(rows.size()) - 1;
+    };
+  }
+  void TearDown() override { test::ResetGlobalState(); }
+
+  // A file without any container signature, which only the framework can recognise.
+  sys::WidePath Unsigned(const std::string& name) { return test::Wide(dir.Write(name, std::string(300, '\x55'))); }
+
+  test::TempDir dir;
+  test::CapturedMessages messages;
+  test::FakeMediaFramework media;
+  std::vector<Row> rows;
+};
+
+sys::DiscoveredStream AudioStream(uint16_t tag, uint32_t rate, uint16_t channels, double seconds) {
+  sys::DiscoveredStream s;
+  s.kind = StreamKind::Audio;
+  s.formatTag = tag;
+  s.sampleRate = rate;
+  s.channels = channels;
+  s.lengthSeconds = seconds;
+  s.byteRate = 4000;
+  return s;
+}
+
+TEST_F(ProbedAnalysisTest, PlayableUnsignedFilesAreTypedByTheLowerCaseMp3InTheirPath) {
+  for (const char* name : {"song.MP3", "song.mp3"}) {
+    const sys::WidePath path = Unsigned(name);
+    media.renders[path] = {true, "", {{StreamKind::Audio, true, "libav MP3 (MPEG audio layer 3) decoder", "avdec_mp3", ""}}};
+    // A layer 2 tag from the detector: a file typed MP3 is layer 3 whatever it says.
+    media.discoveries[path] = {true, "", {AudioStream(0x50, 44100, 2, 61.7), AudioStream(0x55, 8000, 1, 3)}};
+  }
+  ASSERT_EQ(AnalyseFile(Unsigned("song.MP3"), false), kRowAdded);
+  ASSERT_EQ(AnalyseFile(Unsigned("song.mp3"), false), kRowAdded);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_STREQ(rows[0].record->containerName, "DSH");
+  EXPECT_EQ(rows[0].record->containerType, kContainerDirectShow);
+  EXPECT_EQ(rows[0].record->audio[0].formatTag, 0x50);
+  EXPECT_STREQ(rows[1].record->containerName, "MP3");
+  EXPECT_EQ(rows[1].record->audio[0].formatTag, 0x55);
+  for (const Row& row : rows) {
+    const MovieInfo& m = *row.record;
+    EXPECT_EQ(m.audioCount, 2);  // the detector's count, not the playback test's
+    EXPECT_EQ(m.audio[0].sampleRate, 44100u);
+    EXPECT_EQ(m.audio[0].channels, 2);
+    EXPECT_EQ(m.audio[0].duration, 61u);
+    EXPECT_STREQ(m.audio[0].codecName, "");  // left for the codec database to name
+    EXPECT_EQ(m.audio[0].supported, 1);
+    EXPECT_EQ(m.audioOnly, 1);
+    EXPECT_EQ(row.icon, 4);
+  }
+  // Recognising each file, then the supported test: an audio file's video is never supported.
+  EXPECT_EQ(media.renderCalls, 4);
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(ProbedAnalysisTest, TheRecognisingProbeNamesTheVideoCodec) {
+  const sys::WidePath path = Unsigned("clip.mp4");
+  media.renders[path] = {true, "", {{StreamKind::Video, true, "libav H.264 decoder", "avdec_h264", "H264"}}};
+  media.discoveries[path] = {true, "", {}};
+  ASSERT_EQ(AnalyseFile(path, false), kRowAdded);
+  EXPECT_STREQ(rows[0].record->videoFourCC, "H264");
+  EXPECT_EQ(rows[0].record->videoSupported, 1);
+  EXPECT_EQ(rows[0].icon, 5);
+}
+
+TEST_F(ProbedAnalysisTest, UnplayableUnsignedFileGetsNoRowAndTheFrameworksReason) {
+  const sys::WidePath path = Unsigned("noise.bin");
+  media.renders[path] = {false, "Could not determine type of stream.", {}};
+  EXPECT_EQ(AnalyseFile(path, false), kNotRecognised);
+  EXPECT_TRUE(rows.empty());
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_NE(messages.messages[0].text.find("Could not determine type of stream."), std::string::npos);
+  EXPECT_EQ(media.discoverCalls, 0);
+}
+
+TEST_F(ProbedAnalysisTest, MatroskaTakesItsFlagsFromTheSupportedTest) {
+  const sys::WidePath path = test::Wide(dir.Write("film.mkv", test::Bytes().u32be(0x1A45DFA3).zeros(100)));
+  media.renders[path] = {true, "", {{StreamKind::Video, true, "On2 VP8 Decoder", "vp8dec", "VP80"},
+                                    {StreamKind::Audio, false, "", "", ""}}};
+  ASSERT_EQ(AnalyseFile(path, false), kRowAdded);
+  const MovieInfo& m = *rows[0].record;
+  EXPECT_EQ(m.containerType, kContainerMatroska);
+  EXPECT_EQ(m.videoSupported, 1);
+  EXPECT_EQ(m.audio[0].supported, 0);
+  EXPECT_STREQ(m.videoFourCC, "");  // the supported test names nothing
+  EXPECT_EQ(rows[0].icon, 5);  // no audio stream counted: the video alone decides
+  EXPECT_EQ(media.discoverCalls, 0);
+  EXPECT_EQ(messages.messages.size(), 1u);  // Matroska has no reader: the failure message
+}
+
+TEST_F(ProbedAnalysisTest, FastAnalyseNeverAsksTheFrameworkAboutSignedFiles) {
+  CheckBoxes().ChFastScan = true;
+  AppSettings().ChSilent = 1;
+  ExtensionList() = "*.avi;*.mkv";
+  const auto avi = test::Bytes().text("RIFF").u32(1000).text("AVI LIST").zeros(40);
+  for (const char* name : {"a.avi", "b.avi", "c.avi"}) dir.Write(name, avi);
+  dir.Write("d.mkv", test::Bytes().u32be(0x1A45DFA3).zeros(100));
+  ScanFolder(test::Wide(dir.path()), false, false);
+  ASSERT_EQ(rows.size(), 4u);
+  for (const Row& row : rows) {
+    EXPECT_EQ(row.record->videoSupported, 2);
+    EXPECT_EQ(row.record->audio[0].supported, 2);
+    EXPECT_EQ(row.icon, -1);
+  }
+  EXPECT_EQ(media.renderCalls, 0);
+  EXPECT_EQ(media.discoverCalls, 0);
+}
+
+}  // namespace
+}  // namespace mv

@@ -1,0 +1,26 @@
+#include "support/FakeMediaFramework.h"
+
+namespace mv::test {
+
+sys::RenderResult FakeMediaFramework::Render(const sys::WidePath& path, const sys::RenderOptions& options) {
+  ++renderCalls;
+  const auto found = renders.find(path);
+  if (found == renders.end()) return {false, "fake: no such file in the table", {}};
+  sys::RenderResult result = found->second;
+  for (sys::RenderedStream& stream : result.streams) {
+    if (stream.decoded && !stream.decoderFactory.empty() && options.skipDecoder &&
+        options.skipDecoder(stream.decoderFactory)) {
+      stream = {stream.kind, false, "", "", stream.fourCC};
+    }
+  }
+  return result;
+}
+
+sys::DiscoverResult FakeMediaFramework::Discover(const sys::WidePath& path, std::chrono::milliseconds) {
+  ++discoverCalls;
+  const auto found = discoveries.find(path);
+  if (found == discoveries.end()) return {false, "fake: no such file in the table", {}};
+  return found->second;
+}
+
+}  // namespace mv::test

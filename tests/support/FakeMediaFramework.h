@@ -1,0 +1,28 @@
+#pragma once
+// A media framework that answers from a table of files, for testing the logic built on it without
+// GStreamer. It installs itself while it lives. A file not in the table does not play.
+#include <map>
+
+#include "sys/MediaFramework.h"
+
+namespace mv::test {
+
+class FakeMediaFramework final : public sys::MediaFramework {
+ public:
+  FakeMediaFramework() { sys::SetMediaFramework(this); }
+  ~FakeMediaFramework() override { sys::SetMediaFramework(nullptr); }
+  FakeMediaFramework(const FakeMediaFramework&) = delete;
+  FakeMediaFramework& operator=(const FakeMediaFramework&) = delete;
+
+  // Streams whose decoder the options' filter skips come back undecoded, as a pipeline would have
+  // built them.
+  sys::RenderResult Render(const sys::WidePath& path, const sys::RenderOptions& options) override;
+  sys::DiscoverResult Discover(const sys::WidePath& path, std::chrono::milliseconds timeout) override;
+
+  std::map<sys::WidePath, sys::RenderResult> renders;
+  std::map<sys::WidePath, sys::DiscoverResult> discoveries;
+  int renderCalls = 0;
+  int discoverCalls = 0;
+};
+
+}  // namespace mv::test

@@ -1,0 +1,162 @@
+// GStreamer as the media framework, on small files made by ffmpeg (tests/fixtures/probe/).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "support/TestSupport.h"
+#include "sys/linux/gst/GstMediaFramework.h"
+
+namespace mv::sys {
+namespace {
+
+using namespace std::chrono_literals;
+
+WidePath Fixture(const std::string& name) { return test::Wide(test::FixturePath("probe/" + name)); }
+
+const RenderedStream* Find(const RenderResult& result, StreamKind kind) {
+  const auto it = std::find_if(result.streams.begin(), result.streams.end(),
+                               [kind](const RenderedStream& s) { return s.kind == kind; });
+  return it == result.streams.end() ? nullptr : &*it;
+}
+
+const DiscoveredStream* Find(const DiscoverResult& result, StreamKind kind) {
+  const auto it = std::find_if(result.streams.begin(), result.streams.end(),
+                               [kind](const DiscoveredStream& s) { return s.kind == kind; });
+  return it == result.streams.end() ? nullptr : &*it;
+}
+
+TEST(GstRender, DecodersOfPlayableFilesAreLinkedAndNamed) {
+  GstMediaFramework media;
+  const struct {
+    const char* file;
+    const char* fourCC;  // empty: no video
+    bool audioDecoder;   // false: the audio is PCM and needs none
+  } cases[] = {{"h264-aac.mp4", "H264", true}, {"vp8-vorbis.webm", "VP80", true},
+               {"tone-22k-mono.mp3", "", true}, {"tone-8k-mono.wav", "", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const RenderResult result = media.Render(Fixture(c.file), {});
+    ASSERT_TRUE(result.rendered) << result.error;
+    const RenderedStream* video = Find(result, StreamKind::Video);
+    if (*c.fourCC) {
+      ASSERT_NE(video, nullptr);
+      EXPECT_TRUE(video->decoded);
+      EXPECT_EQ(video->fourCC, c.fourCC);
+      EXPECT_FALSE(video->decoderName.empty());
+    } else {
+      EXPECT_EQ(video, nullptr);
+    }
+    const RenderedStream* audio = Find(result, StreamKind::Audio);
+    ASSERT_NE(audio, nullptr);
+    EXPECT_TRUE(audio->decoded);
+    EXPECT_EQ(audio->decoderName.empty(), !c.audioDecoder) << audio->decoderName;
+    EXPECT_EQ(audio->decoderFactory.empty(), !c.audioDecoder) << audio->decoderFactory;
+  }
+}
+
+TEST(GstRender, StreamWithoutADecoderMakesThePlaybackPartial) {
+  // Yamaha ADPCM (WAVE tag 0x0020): ffmpeg writes it, GStreamer has no decoder for it.
+  const RenderResult result = GstMediaFramework().Render(Fixture("mpeg4-yamaha-adpcm.avi"), {});
+  ASSERT_TRUE(result.rendered) << result.error;
+  ASSERT_EQ(result.streams.size(), 2u);
+  const RenderedStream* video = Find(result, StreamKind::Video);
+  const RenderedStream* audio = Find(result, StreamKind::Audio);
+  ASSERT_TRUE(video && audio);
+  EXPECT_TRUE(video->decoded);
+  EXPECT_EQ(video->fourCC, "MP4V");
+  EXPECT_FALSE(audio->decoded);
+  EXPECT_TRUE(audio->decoderName.empty());
+}
+
+TEST(GstRender, DisabledDecodersAreNotLinked) {
+  RenderOptions options;
+  std::vector<std::string> asked;
+  options.skipDecoder = [&asked](std::string_view factory) {
+    asked.emplace_back(factory);
+    return factory.find("h264") != std::string_view::npos;
+  };
+  const RenderResult result = GstMediaFramework().Render(Fixture("h264-aac.mp4"), options);
+  ASSERT_TRUE(result.rendered) << result.error;  // the audio still plays
+  const RenderedStream* video = Find(result, StreamKind::Video);
+  ASSERT_NE(video, nullptr);
+  EXPECT_FALSE(video->decoded);
+  EXPECT_EQ(video->fourCC, "H264");
+  EXPECT_TRUE(Find(result, StreamKind::Audio)->decoded);
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "avdec_h264"), asked.end());
+}
+
+TEST(GstRender, FilesThatDoNotPlayGiveTheFrameworksReason) {
+  test::TempDir dir;
+  std::string noise(4096, '\0');
+  uint32_t x = 2463534242u;  // xorshift: the same "random" bytes on every run
+  for (char& c : noise) {
+    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+    c = char(x);
+  }
+  GstMediaFramework media;
+  const RenderResult result = media.Render(test::Wide(dir.Write("noise.bin", noise)), {});
+  EXPECT_FALSE(result.rendered);
+  EXPECT_EQ(result.error, "Could not determine type of stream.");
+  EXPECT_TRUE(result.streams.empty());
+
+  // Refused before any pipeline exists: a FIFO would block it before the time limit applies.
+  ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+  for (const char* name : {"fifo", "missing.mp4", ""}) {
+    const RenderResult refused = media.Render(test::Wide(dir.path() / name), {});
+    EXPECT_FALSE(refused.rendered) << name;
+    EXPECT_FALSE(refused.error.empty()) << name;
+    EXPECT_FALSE(media.Discover(test::Wide(dir.path() / name), 5s).ok) << name;
+  }
+}
+
+TEST(GstRender, APipelineThatIsNotReadyInTimeCountsAsNotPlayable) {
+  RenderOptions options;
+  options.timeout = 0ms;
+  const RenderResult result = GstMediaFramework().Render(Fixture("h264-aac.mp4"), options);
+  EXPECT_FALSE(result.rendered);
+  EXPECT_NE(result.error.find("within 0.0 seconds"), std::string::npos) << result.error;
+}
+
+TEST(GstDiscover, StreamsOfEachFormat) {
+  GstMediaFramework media;
+  const DiscoverResult mp4 = media.Discover(Fixture("h264-aac.mp4"), 5s);
+  ASSERT_TRUE(mp4.ok) << mp4.error;
+  const DiscoveredStream* video = Find(mp4, StreamKind::Video);
+  ASSERT_NE(video, nullptr);
+  EXPECT_EQ(video->width, 64);
+  EXPECT_EQ(video->height, 48);
+  EXPECT_EQ(video->frameRateNum * 1000 / std::max(video->frameRateDen, 1u), 10000u);
+  EXPECT_NEAR(video->lengthSeconds, 1.0, 0.1);
+  EXPECT_EQ(Find(mp4, StreamKind::Audio)->formatTag, 0x00FF);  // AAC
+
+  const struct {
+    const char* file;
+    uint16_t tag;
+    uint32_t rate;
+    uint16_t channels;
+    uint32_t byteRate;  // 0: not stated by the file
+  } audio[] = {{"tone-22k-mono.mp3", 0x0055, 22050, 1, 0},
+               {"tone-8k-mono.wav", 0x0001, 8000, 1, 16000},
+               {"vp8-vorbis.webm", 0x674F, 8000, 1, 0},
+               {"mpeg4-yamaha-adpcm.avi", 0x0020, 0, 0, 0}};  // undecodable: only its tag is known
+  for (const auto& c : audio) {
+    SCOPED_TRACE(c.file);
+    const DiscoverResult result = media.Discover(Fixture(c.file), 5s);
+    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_EQ(std::count_if(result.streams.begin(), result.streams.end(),
+                            [](const DiscoveredStream& s) { return s.kind == StreamKind::Audio; }),
+              1);
+    const DiscoveredStream* a = Find(result, StreamKind::Audio);
+    EXPECT_EQ(a->formatTag, c.tag);
+    EXPECT_EQ(a->sampleRate, c.rate);
+    EXPECT_EQ(a->channels, c.channels);
+    if (c.byteRate) {
+      EXPECT_EQ(a->byteRate, c.byteRate);
+    }
+    EXPECT_GE(a->lengthSeconds, 1.0);
+  }
+}
+
+}  // namespace
+}  // namespace mv::sys

@@ -1,0 +1,148 @@
+// The per-file flow with GStreamer answering the playback test and the framework-only reader.
+#include <gst/gst.h>
+#include <gtest/gtest.h>
+
+#include "codecdb/ExtensionList.h"
+#include "core/Analysis.h"
+#include "core/AnalysisServices.h"
+#include "core/CurrentRecord.h"
+#include "readers/PlaybackProbe.h"
+#include "settings/LangTexts.h"
+#include "settings/Settings.h"
+#include "support/TestSupport.h"
+#include "sys/linux/gst/GstMediaFramework.h"
+
+namespace mv {
+namespace {
+
+class GstProbedAnalysisTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::ResetGlobalState();
+    LangTexts()[1] = "%s in %s";
+    LangTexts()[2] = "generic reason";
+    sys::SetMediaFramework(&gstreamer);
+    Services().testPlayback = &TestPlayback;
+    Services().readers[kContainerDirectShow] = Services().readers[kContainerMp3] = &GetDirectShowInfo;
+    Services().addRow = [this](const sys::WidePath&, std::unique_ptr<MovieInfo> record, int) {
+      rows.push_back(std::move(record));
+      return int(rows.size()) - 1;
+    };
+  }
+  void TearDown() override {
+    sys::SetMediaFramework(nullptr);
+    test::ResetGlobalState();
+  }
+
+  // A fixture under another name, in the test's own folder.
+  sys::WidePath Copy(const std::string& fixture, const std::string& name) {
+    return test::Wide(dir.Write(name, test::ReadFileBytes(test::FixturePath("probe/" + fixture))));
+  }
+
+  sys::GstMediaFramework gstreamer;
+  test::TempDir dir;
+  test::CapturedMessages messages;
+  std::vector<std::unique_ptr<MovieInfo>> rows;
+};
+
+TEST_F(GstProbedAnalysisTest, Mp3IsTypedByThePathsLowerCaseExtension) {
+  ASSERT_EQ(AnalyseFile(Copy("tone-22k-mono.mp3", "song.MP3"), false), kRowAdded);
+  ASSERT_EQ(AnalyseFile(Copy("tone-22k-mono.mp3", "song.mp3"), false), kRowAdded);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_STREQ(rows[0]->containerName, "DSH");
+  EXPECT_EQ(rows[0]->containerType, kContainerDirectShow);
+  EXPECT_STREQ(rows[1]->containerName, "MP3");
+  EXPECT_EQ(rows[1]->containerType, kContainerMp3);
+  for (const auto& m : rows) {
+    EXPECT_EQ(m->audioCount, 1);
+    EXPECT_EQ(m->audio[0].formatTag, 0x55);
+    EXPECT_EQ(m->audio[0].sampleRate, 22050u);
+    EXPECT_EQ(m->audio[0].channels, 1);
+    EXPECT_EQ(m->audio[0].duration, 2u);
+    EXPECT_NEAR(m->audio[0].byteRate, 4000u, 200u);  // 32 kbit/s
+    EXPECT_EQ(m->audio[0].supported, 1);
+    EXPECT_EQ(m->audioOnly, 1);
+  }
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(GstProbedAnalysisTest, WavAndMp4AreFrameworkFiles) {
+  ASSERT_EQ(AnalyseFile(test::Wide(test::FixturePath("probe/tone-8k-mono.wav")), false), kRowAdded);
+  ASSERT_EQ(AnalyseFile(test::Wide(test::FixturePath("probe/h264-aac.mp4")), false), kRowAdded);
+  const MovieInfo& wav = *rows[0];
+  EXPECT_STREQ(wav.containerName, "DSH");
+  EXPECT_EQ(wav.audio[0].formatTag, 0x0001);
+  EXPECT_EQ(wav.audio[0].byteRate, 16000u);
+  EXPECT_EQ(wav.audio[0].supported, 1);
+
+  const MovieInfo& mp4 = *rows[1];
+  EXPECT_STREQ(mp4.containerName, "DSH");
+  EXPECT_STREQ(mp4.videoFourCC, "H264");  // named by the recognising probe
+  EXPECT_EQ(mp4.videoSupported, 1);
+  EXPECT_EQ(mp4.audioOnly, 0);
+  EXPECT_EQ(mp4.width, 64);
+  EXPECT_EQ(mp4.height, 48);
+  EXPECT_EQ(mp4.frameRateMilli, 10000u);
+  EXPECT_EQ(mp4.videoDuration, 1u);
+  EXPECT_EQ(mp4.audioCount, 1);
+  EXPECT_EQ(mp4.audio[0].formatTag, 0x00FF);
+  EXPECT_EQ(mp4.audio[0].sampleRate, 8000u);
+  EXPECT_EQ(mp4.audio[0].supported, 1);
+  EXPECT_TRUE(messages.messages.empty());
+}
+
+TEST_F(GstProbedAnalysisTest, WebmIsMatroskaWithFlagsFromThePlaybackTest) {
+  ASSERT_EQ(AnalyseFile(test::Wide(test::FixturePath("probe/vp8-vorbis.webm")), false), kRowAdded);
+  const MovieInfo& m = *rows[0];
+  EXPECT_EQ(m.containerType, kContainerMatroska);
+  EXPECT_EQ(m.videoSupported, 1);
+  EXPECT_EQ(m.audioOnly, 0);
+  EXPECT_EQ(messages.messages.size(), 1u);  // no reader of its own
+}
+
+TEST_F(GstProbedAnalysisTest, AviWithUndecodableAudioPlaysInPart) {
+  MovieInfo m{};
+  SetCurrentRecord(&m);
+  EXPECT_EQ(TestPlayback(test::Wide(test::FixturePath("probe/mpeg4-yamaha-adpcm.avi")), false), 0);
+  EXPECT_EQ(m.videoSupported, 1);
+  EXPECT_EQ(m.audio[0].supported, 0);
+  EXPECT_EQ(m.audioOnly, 0);
+}
+
+TEST_F(GstProbedAnalysisTest, RandomBytesAreNotRecognised) {
+  std::string noise(3000, '\0');
+  uint32_t x = 88172645u;
+  for (char& c : noise) {
+    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+    c = char(x >> 8);
+  }
+  const auto path = dir.Write("noise.mp3", noise);
+  EXPECT_EQ(AnalyseFile(test::Wide(path), false), kNotRecognised);
+  EXPECT_TRUE(rows.empty());
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_NE(messages.messages[0].text.find("Could not determine type of stream."), std::string::npos)
+      << messages.messages[0].text;
+}
+
+// Runs in a fresh process (the death-test child), where GStreamer has not been started by anything else.
+void ScanAviFolder(bool fastAnalyse) {
+  test::ResetGlobalState();
+  sys::GstMediaFramework gstreamer;
+  sys::SetMediaFramework(&gstreamer);
+  Services().testPlayback = &TestPlayback;
+  Services().addRow = [](const sys::WidePath&, std::unique_ptr<MovieInfo>, int) { return 0; };
+  AppSettings().ChSilent = 1;
+  CheckBoxes().ChFastScan = fastAnalyse;
+  ExtensionList() = "*.avi";
+  ScanFolder(test::Wide(test::FixturePath("probe")), false, false);
+  std::exit(gst_is_initialized() ? 1 : 0);
+}
+
+TEST(GstStartup, FastAnalyseOfAviFilesNeverStartsGStreamer) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ScanAviFolder(true), ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(ScanAviFolder(false), ::testing::ExitedWithCode(1), "");  // the supported test starts it
+}
+
+}  // namespace
+}  // namespace mv
