@@ -1,5 +1,6 @@
 #include "app/RunEnvironment.h"
 
+#include "app/CodecServices.h"
 #include "app/ReaderTable.h"
 #include "app/RunModes.h"
 #include "core/AnalysisServices.h"
@@ -19,6 +20,7 @@ RunEnvironment::RunEnvironment(sys::Registry* registry) {
   sys::SetSystemRegistry(registry_);
   RegisterInstallation(*registry_, ProgramDataFolder());
   InstallReaders(Services());
+  InstallCodecServices(Services());
 }
 
 RunEnvironment::~RunEnvironment() { sys::SetSystemRegistry(nullptr); }

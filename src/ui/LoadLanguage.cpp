@@ -1,6 +1,7 @@
 #include "ui/LoadLanguage.h"
 
 #include "core/CurrentRecord.h"
+#include "core/DeriveValues.h"
 #include "settings/LanguageFile.h"
 #include "settings/Settings.h"
 #include "ui/ColumnCatalogue.h"
@@ -19,6 +20,7 @@ int LoadLanguage() {
     return -1;
   }
   for (size_t i = 0; i < names.size(); ++i) ColumnCatalogue()[i].name = names[i];
+  SetWidestAspectLabel(LangText(41));
   if (listener) listener();
   return 0;
 }

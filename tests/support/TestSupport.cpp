@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
 
 #include "codecdb/CodecDatabase.h"
 #include "core/AnalysisServices.h"
 #include "core/CurrentRecord.h"
+#include "core/DeriveValues.h"
 #include "settings/LangTexts.h"
 #include "settings/Settings.h"
 
@@ -54,6 +56,23 @@ sys::MessageAnswer CapturedMessages::Show(const std::string& text, sys::MessageB
   return answer;
 }
 
+ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name) {
+  const char* old = std::getenv(name);
+  hadOld_ = old != nullptr;
+  if (old) old_ = old;
+  if (value)
+    ::setenv(name, value, 1);
+  else
+    ::unsetenv(name);
+}
+
+ScopedEnv::~ScopedEnv() {
+  if (hadOld_)
+    ::setenv(name_.c_str(), old_.c_str(), 1);
+  else
+    ::unsetenv(name_.c_str());
+}
+
 void ResetGlobalState() {
   ResetAnalysisStateForTests();
   ResetSettingsForTests();
@@ -61,6 +80,7 @@ void ResetGlobalState() {
   CurrentRow() = -1;
   for (auto& t : LangTexts()) t.clear();
   ResetCodecDatabaseForTests();
+  ResetAspectLabelForTests();
 }
 
 sys::WidePath Wide(const std::filesystem::path& p) { return sys::FromNative(p.native()); }

@@ -43,6 +43,20 @@ class CapturedMessages final : public sys::MessageService {
   sys::MessageAnswer answer = sys::MessageAnswer::Ok;
 };
 
+// Sets an environment variable (nullptr: unsets it) and restores the old state at the end.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  std::string old_;
+  bool hadOld_;
+};
+
 // Resets the process-wide state the analysis uses (record, settings, services, texts).
 void ResetGlobalState();
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/CurrentRecord.h"
+#include "core/DeriveValues.h"
 #include "settings/LangTexts.h"
 #include "settings/Settings.h"
 #include "support/TestSupport.h"
@@ -34,6 +35,7 @@ TEST_F(LoadLanguageTest, FillsTheTextsAndTheColumnNamesThenTellsTheWindow) {
   EXPECT_FALSE(ColumnCatalogue()[0].name.empty());
   EXPECT_FALSE(ColumnCatalogue()[37].name.empty());
   EXPECT_EQ(notified, 1);
+  EXPECT_EQ(AspectText(240), LangText(41).substr(0, 7)) << "the widest aspect range is named by text 41";
 }
 
 TEST_F(LoadLanguageTest, ALaterFileReplacesOnlyTheSlotsItReaches) {

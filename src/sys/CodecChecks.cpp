@@ -1,0 +1,27 @@
+#include "sys/CodecChecks.h"
+
+namespace mv::sys {
+namespace {
+
+class NothingInstalled final : public CodecChecks {
+ public:
+  bool VideoCodecInstalled(uint32_t, std::string*) override { return false; }
+  bool AudioTagInstalled(uint16_t, std::string*) override { return false; }
+};
+
+NothingInstalled nothingInstalled;
+CodecChecks* current = &nothingInstalled;
+
+}  // namespace
+
+CodecChecks& SystemCodecChecks() { return *current; }
+
+void SetCodecChecks(CodecChecks* checks) { current = checks ? checks : &nothingInstalled; }
+
+uint32_t FourCCFromText(std::string_view text) {
+  uint32_t code = 0;
+  for (size_t i = 0; i < 4 && i < text.size(); ++i) code |= uint32_t(static_cast<unsigned char>(text[i])) << (8 * i);
+  return code;
+}
+
+}  // namespace mv::sys

@@ -1,0 +1,31 @@
+#pragma once
+// The system's answer to "is a decoder for this code installed?", asked for the video FourCC and the
+// audio format tags of every analysed file. The program installs the media framework's checks;
+// tests install a table.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace mv::sys {
+
+class CodecChecks {
+ public:
+  virtual ~CodecChecks() = default;
+  // Whether a video decoder for the FourCC (see FourCCFromText) is installed; if so, *driver is the
+  // module that holds it.
+  virtual bool VideoCodecInstalled(uint32_t fourcc, std::string* driver) = 0;
+  // Whether an audio decoder for the WAVE format tag is installed; if so, *name is the system's name
+  // for the tag (may be empty).
+  virtual bool AudioTagInstalled(uint16_t tag, std::string* name) = 0;
+};
+
+// The checks in use. Until the program installs its own, nothing counts as installed.
+CodecChecks& SystemCodecChecks();
+// Installs checks (nullptr restores the default). The caller keeps ownership.
+void SetCodecChecks(CodecChecks* checks);
+
+// A FourCC's text as a code: its first four bytes little-endian, missing bytes zero ("DIVX" ->
+// 0x58564944).
+uint32_t FourCCFromText(std::string_view text);
+
+}  // namespace mv::sys
