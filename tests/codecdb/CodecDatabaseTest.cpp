@@ -118,8 +118,6 @@ TEST_F(CodecDatabaseTest, MissingFileReportsLanguageText17AndKeepsTheTables) {
 
 TEST(ShippedCodecDatabase, LoadsEveryLineWithANameAndALinkForEachEntry) {
   test::ResetGlobalState();
-  if (!std::filesystem::exists(std::filesystem::path(MORVELIN_DATA_DIR) / "codecs.xml"))
-    GTEST_SKIP() << "data/codecs.xml is not there yet";
   int skipped = -1;
   ASSERT_EQ(LoadCodecDatabase(MORVELIN_DATA_DIR, &skipped), 0);
   EXPECT_EQ(skipped, 0);

@@ -38,7 +38,7 @@ const std::vector<CodeCaps>& VideoCodings() {
     std::vector<CodeCaps> codings;
     for (const char* fourCC : kVideoFourCCs) {
       const uint32_t code = FourCCCode(fourCC);
-      CapsRef caps(gst_riff_create_video_caps(code, nullptr, nullptr, nullptr, nullptr, nullptr));
+      CapsRef caps(CapsOfFourCC(code));
       if (caps) codings.push_back({code, std::move(caps)});
     }
     return codings;
@@ -52,13 +52,40 @@ const std::vector<CodeCaps>& AudioCodings() {
   static const std::vector<CodeCaps> table = [] {
     std::vector<CodeCaps> codings;
     for (uint32_t tag = 1; tag <= 0xFFFF; ++tag) {
-      CapsRef caps(gst_riff_create_audio_caps(static_cast<guint16>(tag), nullptr, nullptr, nullptr, nullptr,
-                                              nullptr, nullptr));
+      CapsRef caps(CapsOfFormatTag(static_cast<uint16_t>(tag), nullptr));
       if (caps) codings.push_back({tag, std::move(caps)});
     }
     return codings;
   }();
   return table;
+}
+
+// Codes found in files that the RIFF library gives no caps for, with the caps their decoders take.
+struct MissedCode {
+  uint32_t code;
+  const char* caps;
+  const char* name;
+};
+const MissedCode kMissedVideo[] = {
+    {GST_MAKE_FOURCC('R', 'V', '1', '0'), "video/x-pn-realvideo, rmversion=(int)1", nullptr},
+    {GST_MAKE_FOURCC('R', 'V', '2', '0'), "video/x-pn-realvideo, rmversion=(int)2", nullptr},
+    {GST_MAKE_FOURCC('R', 'V', '3', '0'), "video/x-pn-realvideo, rmversion=(int)3", nullptr},
+    {GST_MAKE_FOURCC('R', 'V', '4', '0'), "video/x-pn-realvideo, rmversion=(int)4", nullptr},
+};
+const MissedCode kMissedAudio[] = {
+    {0x0001, nullptr, "PCM"},  // raw caps without a name
+    {0x0003, nullptr, "IEEE float"},
+    {0x0008, "audio/x-dts", "DTS"},
+    {0x2001, "audio/x-dts", "DTS"},
+    {0xA005, "audio/x-nellymoser", "Nellymoser"},
+    {0xA006, "audio/x-nellymoser", "Nellymoser"},
+};
+
+template <size_t N>
+const MissedCode* FindMissed(const MissedCode (&table)[N], uint32_t code) {
+  for (const MissedCode& missed : table)
+    if (missed.code == code) return &missed;
+  return nullptr;
 }
 
 // Demuxers put a coding they cannot map into caps named "<kind>/x-<container>-unknown", keeping the
@@ -121,6 +148,34 @@ bool IsContainerCaps(const GstCaps* caps) {
   }
   gst_plugin_feature_list_free(demuxers);
   return container;
+}
+
+GstCaps* CapsOfFourCC(uint32_t fourcc) {
+  if (const MissedCode* missed = FindMissed(kMissedVideo, fourcc)) return gst_caps_from_string(missed->caps);
+  return gst_riff_create_video_caps(fourcc, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+GstCaps* CapsOfFormatTag(uint16_t tag, std::string* codingName) {
+  char* riffName = nullptr;
+  CapsRef caps(gst_riff_create_audio_caps(tag, nullptr, nullptr, nullptr, nullptr, codingName ? &riffName : nullptr,
+                                          nullptr));
+  const TextRef name(riffName);
+  const MissedCode* missed = FindMissed(kMissedAudio, tag);
+  if (!caps && missed && missed->caps) caps.reset(gst_caps_from_string(missed->caps));
+  if (codingName) *codingName = name ? name.get() : missed ? missed->name : "";
+  return caps.release();
+}
+
+std::vector<uint16_t> KnownFormatTags() {
+  std::vector<uint16_t> tags;
+  for (const CodeCaps& coding : AudioCodings()) tags.push_back(static_cast<uint16_t>(coding.code));
+  return tags;
+}
+
+bool IsRawCaps(const GstCaps* caps) {
+  if (!caps || gst_caps_is_empty(caps) || gst_caps_is_any(caps)) return false;
+  const std::string_view name = gst_structure_get_name(gst_caps_get_structure(caps, 0));
+  return name == "video/x-raw" || name == "audio/x-raw";
 }
 
 }  // namespace mv::sys::gst

@@ -1,0 +1,23 @@
+#pragma once
+// Which installed GStreamer decoder takes a video FourCC or a WAVE audio format tag. The RIFF library
+// (the mapping GStreamer's AVI and WAV demuxers use) turns the code into caps; the decoder of highest
+// rank whose sink accepts them is the answer. Raw codings need no decoder. Answers are kept, so each
+// code costs one search per run; the decoder list itself is read once, on the first question.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace mv::sys::gst {
+
+struct DecoderMatch {
+  bool raw = false;         // uncompressed: plays without a decoder (element and file stay empty)
+  std::string element;      // the decoder's element name ("avdec_h264")
+  std::string file;         // the plugin file that holds it
+  std::string codingName;   // audio: the RIFF library's name of the tag's coding
+};
+
+// Nothing when no decoder takes the coding, or when GStreamer cannot start. Starts GStreamer.
+std::optional<DecoderMatch> VideoDecoderFor(uint32_t fourcc);
+std::optional<DecoderMatch> AudioDecoderFor(uint16_t tag);
+
+}  // namespace mv::sys::gst

@@ -1,0 +1,81 @@
+// The codec checks and the codec inventory against the GStreamer plugins installed here
+// (scripts/install-deps.sh installs base, good, bad, ugly and libav).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "sys/CodecChecks.h"
+#include "sys/linux/gst/GstCodecChecks.h"
+#include "sys/linux/gst/GstCodecInventory.h"
+
+namespace mv::sys {
+namespace {
+
+TEST(GstCodecChecks, InstalledCodingsAndTheirNames) {
+  GstCodecChecks checks;
+  for (const char* fourCC : {"DIVX", "XVID", "MJPG", "H264", "RV40", "WMV3"}) {
+    std::string driver;
+    EXPECT_TRUE(checks.VideoCodecInstalled(FourCCFromText(fourCC), &driver)) << fourCC;
+    EXPECT_TRUE(driver.starts_with("libgst") && driver.ends_with(".so")) << fourCC << ": " << driver;
+  }
+  std::string driver = "unchanged";
+  EXPECT_TRUE(checks.VideoCodecInstalled(FourCCFromText("YUY2"), &driver)) << "raw video needs no decoder";
+  EXPECT_FALSE(checks.VideoCodecInstalled(FourCCFromText("QZ7Y"), &driver));
+
+  struct Tag {
+    uint16_t tag;
+    const char* name;
+  };
+  for (const Tag t : {Tag{0x0001, "PCM"}, Tag{0x0055, "MPEG-1 layer 3"}, Tag{0x2000, "AC-3"},
+                      Tag{0x2001, "DTS"}, Tag{0xA006, "Nellymoser"}}) {
+    std::string name;
+    EXPECT_TRUE(checks.AudioTagInstalled(t.tag, &name)) << t.tag;
+    EXPECT_NE(name.find(t.name), std::string::npos) << t.tag << ": " << name;
+  }
+  EXPECT_FALSE(checks.AudioTagInstalled(0x7A7A, nullptr));
+}
+
+TEST(GstCodecChecks, DisabledCodingsCountAsNotInstalled) {
+  std::vector<std::string> asked;
+  GstCodecChecks checks([&](std::string_view fourCC, std::string_view element) {
+    asked.emplace_back(element);
+    return fourCC == "XVID" || element == "avdec_mpeg4" || element == "a52dec";
+  });
+  EXPECT_FALSE(checks.VideoCodecInstalled(FourCCFromText("XVID"), nullptr)) << "disabled by its FourCC";
+  EXPECT_FALSE(checks.VideoCodecInstalled(FourCCFromText("DIVX"), nullptr)) << "disabled by its decoder";
+  EXPECT_TRUE(checks.VideoCodecInstalled(FourCCFromText("H264"), nullptr));
+  EXPECT_FALSE(checks.AudioTagInstalled(0x2000, nullptr));
+  EXPECT_EQ(asked, (std::vector<std::string>{"avdec_mpeg4", "avdec_mpeg4", "avdec_h264", "a52dec"}));
+}
+
+TEST(GstCodecInventory, ReportsTheInstalledDecodersElementsAndPlugins) {
+  GstCodecInventory inventory([] { return std::vector<std::string>{"H264", "XVID", "QZ7Y", "YUY2", "XVID"}; });
+  const CodecReport report = inventory.Report();
+
+  std::vector<std::string> fourCCs;
+  for (const InstalledDecoder& d : report.videoDecoders) fourCCs.push_back(d.fourCC);
+  EXPECT_EQ(fourCCs, (std::vector<std::string>{"H264", "XVID"})) << "one entry per FourCC with a decoder";
+
+  const auto mp3 = std::find_if(report.audioDecoders.begin(), report.audioDecoders.end(),
+                                [](const InstalledDecoder& d) { return d.formatTag == 0x0055; });
+  ASSERT_NE(mp3, report.audioDecoders.end());
+  EXPECT_NE(mp3->codingName.find("layer 3"), std::string::npos);
+
+  const auto h264 = std::find_if(report.playbackElements.begin(), report.playbackElements.end(),
+                                 [](const InstalledElement& e) { return e.name == "avdec_h264"; });
+  ASSERT_NE(h264, report.playbackElements.end());
+  EXPECT_TRUE(h264->file.ends_with("libgstlibav.so"));
+  EXPECT_TRUE(std::any_of(report.otherElements.begin(), report.otherElements.end(),
+                          [](const InstalledElement& e) { return e.name == "videoconvert"; }));
+  const auto libav = std::find_if(report.plugins.begin(), report.plugins.end(),
+                                  [&](const InstalledPlugin& p) { return p.file == h264->file; });
+  ASSERT_NE(libav, report.plugins.end());
+  EXPECT_FALSE(libav->version.empty());
+  EXPECT_FALSE(libav->package.empty());
+  EXPECT_FALSE(report.pluginFolder.empty());
+}
+
+}  // namespace
+}  // namespace mv::sys
