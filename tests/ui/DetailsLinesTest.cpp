@@ -22,49 +22,28 @@ class DetailsLinesTest : public ::testing::Test {
   }
   void TearDown() override { test::ResetGlobalState(); }
 
+  // The list tests' full record with codec links, a video byte rate whose kilobits leave the 32-bit
+  // range, an untested video codec and two audio streams.
   static MovieInfo TwoStreamRecord() {
-    MovieInfo m{};
-    SetText(m.containerName, "AVI");
-    SetText(m.infoText, "OpenDML");
-    m.fileSizeKB = 1048576;  // 1 GiB
-    m.calcSize = 1536;
+    MovieInfo m = test::FullRecord();
     m.duration = 5000;
     m.audioCount = 2;
-    m.quality = 87;
-    m.drm = 1;
-    m.videoSize = 734003200;
-    m.videoByteRate = 600000000;  // x 8 leaves the 32-bit range
-    m.frameRateMilli = 23976;
-    m.width = 720;
-    m.height = 576;
-    SetText(m.aspectRatioText, "16:9");
-    SetText(m.videoFourCC, "XVID");
-    SetText(m.videoCodecName, "Xvid");
-    SetText(m.videoCodecUrl, "https://example.org/xvid");
+    m.videoByteRate = 600000000;
     m.videoSupported = 2;
-    for (int i = 0; i < 2; ++i) {
-      AudioStreamInfo& a = m.audio[i];
-      a.size = 20480;
-      a.byteRate = 16000;
-      a.sampleRate = 48000;
-      a.channels = static_cast<uint16_t>(2 + i);
-      a.formatTag = i == 0 ? 0x55 : 0x2000;
-      SetText(a.codecName, i == 0 ? "MP3" : "AC-3");
-      SetText(a.codecUrl, i == 0 ? "https://example.org/mp3" : "https://example.org/ac3");
-      SetText(a.bitrateMode, "VBR");
-      a.supported = static_cast<uint16_t>(i);
-    }
+    SetText(m.videoCodecUrl, "https://example.org/xvid");
+    SetText(m.audio[0].codecUrl, "https://example.org/mp3");
+    SetText(m.audio[0].bitrateMode, "VBR");
     return m;
   }
 };
 
 TEST_F(DetailsLinesTest, EveryLineTakesItsArgumentsInOrder) {
   const DetailsLines lines = FormatDetailsLines(TwoStreamRecord());
-  EXPECT_EQ(lines.fileLine, "1024 MB|1.50 KB|1|23|20|AVI|2|87 %|OpenDML|DRM");
-  EXPECT_EQ(lines.videoLine, "700 MB|505032|23.976|720x576|16:9|XVID|Xvid|untested");
+  EXPECT_EQ(lines.fileLine, "700 MB|699 MB|1|23|20|AVI|2|87 %|made by hand|DRM");
+  EXPECT_EQ(lines.videoLine, "572 MB|505032|23.976|720x576|16:9|XVID|Xvid MPEG-4|untested");
   ASSERT_EQ(lines.audioLines.size(), 2u);
-  EXPECT_EQ(lines.audioLines[0], "20 KB|128|48000|2|0055|MP3|VBR||no");
-  EXPECT_EQ(lines.audioLines[1], "20 KB|128|48000|3|2000|AC-3|VBR||yes");
+  EXPECT_EQ(lines.audioLines[0], "56 MB|128|44100|2|0055|MPEG Layer-3|VBR||untested");
+  EXPECT_EQ(lines.audioLines[1], "1024 B|448|48000|6|2000|AC-3|||no");
   EXPECT_EQ(lines.videoLink, "https://example.org/xvid");
   EXPECT_EQ(lines.audioLink, "https://example.org/mp3");
 }
@@ -76,14 +55,14 @@ TEST_F(DetailsLinesTest, AudioOnlyRecordHasNoVideoLineNorVideoLink) {
   const DetailsLines lines = FormatDetailsLines(m);
   EXPECT_EQ(lines.videoLine, "");
   EXPECT_EQ(lines.videoLink, "");
-  EXPECT_EQ(lines.fileLine, "1024 MB|1.50 KB|1|23|20|AVI|2|87 %|OpenDML|");
+  EXPECT_EQ(lines.fileLine, "700 MB|699 MB|1|23|20|AVI|2|87 %|made by hand|");
 }
 
 TEST_F(DetailsLinesTest, AudioLinesNeedAFirstCodecNameAndStopAtThreeSlots) {
   MovieInfo m = TwoStreamRecord();
-  m.audioCount = 7;
-  SetText(m.audio[2].codecName, "Vorbis");
-  EXPECT_EQ(FormatDetailsLines(m).audioLines.size(), 3u);
+  m.audioCount = 7;  // an empty third slot still has its line
+  ASSERT_EQ(FormatDetailsLines(m).audioLines.size(), 3u);
+  EXPECT_EQ(FormatDetailsLines(m).audioLines[2], "0.00 B|0|0|0|0000||||no");
 
   m.audio[0].codecName[0] = '\0';
   const DetailsLines lines = FormatDetailsLines(m);
