@@ -92,14 +92,17 @@ std::string FileListExportText(const FileList& list, bool columnLayout) {
   return text;
 }
 
-bool ExportFileList(const FileList& list, const sys::WidePath& path) {
+bool WriteExportFile(const sys::WidePath& path, const std::string& text) {
   const std::string name = sys::ToNative(path);
   if (name.empty()) return false;
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "wb"), std::fclose);
   if (!file) return false;
-  const std::string text = FileListExportText(list, AppSettings().ChExpCol != 0);
   const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
   return written && std::fflush(file.get()) == 0;
+}
+
+bool ExportFileList(const FileList& list, const sys::WidePath& path) {
+  return WriteExportFile(path, FileListExportText(list, AppSettings().ChExpCol != 0));
 }
 
 std::string DefaultExportFileName(int langText) {

@@ -15,6 +15,9 @@ std::string FileListExportText(const FileList& list, bool columnLayout);
 // the file cannot be opened or written.
 bool ExportFileList(const FileList& list, const sys::WidePath& path);
 
+// Writes text to path, creating or truncating it. False when the file cannot be opened or written.
+bool WriteExportFile(const sys::WidePath& path, const std::string& text);
+
 // The export's default file name, language text 113 (or another export's text), reduced to a plain
 // name (a path in the language file does not choose where the export goes); empty when nothing
 // usable is left.

@@ -27,19 +27,9 @@ sys::VersionResource Resource(std::vector<sys::VersionTranslation> translations,
 class SystemInfoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::ResetGlobalState();
-    ResetInventoryForTests();
     ASSERT_EQ(LoadCodecDatabase(MORVELIN_DATA_DIR), 0);
     LangTexts()[42] = "No version information";
-    sys::SetSystemRegistry(&registry);
-    sys::SetCodecManagers(&managers);
     managers.systemFolder = "/sys32";
-  }
-  void TearDown() override {
-    sys::SetCodecManagers(nullptr);
-    sys::SetSystemRegistry(nullptr);
-    ResetInventoryForTests();
-    test::ResetGlobalState();
   }
 
   void SetText(RegRoot root, const std::string& key, const std::string& name, const std::string& text) {
@@ -62,8 +52,9 @@ class SystemInfoTest : public ::testing::Test {
     return out;
   }
 
-  sys::MemoryRegistry registry;
-  test::TableCodecManagers managers;
+  test::InventoryEnvironment env;
+  sys::MemoryRegistry& registry = env.registry;
+  test::TableCodecManagers& managers = env.managers;
 };
 
 TEST_F(SystemInfoTest, VideoCodecsTakeNamesFromTheirFilesAndReadTheMarker) {

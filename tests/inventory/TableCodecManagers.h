@@ -2,7 +2,10 @@
 // Codec managers that answer from tables, for the inventory's tests.
 #include <map>
 
+#include "inventory/SystemInfo.h"
+#include "support/TestSupport.h"
 #include "sys/CodecManagers.h"
+#include "sys/MemoryRegistry.h"
 
 namespace mv::test {
 
@@ -29,6 +32,29 @@ class TableCodecManagers final : public sys::CodecManagers {
     if (found == versions.end()) return std::nullopt;
     return found->second;
   }
+};
+
+// For a test's duration: table managers and an in-memory registry installed, the inventory and the
+// process-wide state reset before and after.
+class InventoryEnvironment {
+ public:
+  InventoryEnvironment() {
+    ResetGlobalState();
+    ResetInventoryForTests();
+    sys::SetSystemRegistry(&registry);
+    sys::SetCodecManagers(&managers);
+  }
+  ~InventoryEnvironment() {
+    sys::SetCodecManagers(nullptr);
+    sys::SetSystemRegistry(nullptr);
+    ResetInventoryForTests();
+    ResetGlobalState();
+  }
+  InventoryEnvironment(const InventoryEnvironment&) = delete;
+  InventoryEnvironment& operator=(const InventoryEnvironment&) = delete;
+
+  sys::MemoryRegistry registry;
+  TableCodecManagers managers;
 };
 
 }  // namespace mv::test

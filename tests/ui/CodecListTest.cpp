@@ -17,25 +17,15 @@ using sys::RegRoot;
 class CodecListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::ResetGlobalState();
-    ResetInventoryForTests();
     LangTexts()[119] = "Enabled";
     LangTexts()[120] = "Disabled";
     for (int i = 114; i <= 117; ++i) LangTexts()[i] = "list" + std::to_string(i) + ".csv";
-    sys::SetSystemRegistry(&registry);
-    sys::SetCodecManagers(&managers);
     managers.video = {{"XVID", "/lib/xvid.so"}, {"DIVX", ":/lib/divx.so"}, {"H264", "/lib/libav.so"}};
     managers.audio = {{0x01000000, "plug", true, 2, {{0x55, "MP3"}, {0x50, "MP2"}}}};
     managers.filters = {{true, "zz", "Alpha; the first"}, {true, "aa", "Beta"}, {true, "mm", "Gamma"}};
     managers.versions["/lib/libav.so"].stringTables = {{"040904E4", {{"FileVersion", "1.22.0"}}}};
     registry.CreateKey(RegRoot::LocalMachine, sys::kDrivers32Key);
     sys::SetText(registry, RegRoot::LocalMachine, sys::kDrivers32Key, "vidc.XVID", "/lib/xvid.so");
-  }
-  void TearDown() override {
-    sys::SetCodecManagers(nullptr);
-    sys::SetSystemRegistry(nullptr);
-    ResetInventoryForTests();
-    test::ResetGlobalState();
   }
 
   static std::vector<std::string> Captions(const CodecList& list) {
@@ -49,8 +39,9 @@ class CodecListTest : public ::testing::Test {
     return -1;
   }
 
-  sys::MemoryRegistry registry;
-  test::TableCodecManagers managers;
+  test::InventoryEnvironment env;
+  sys::MemoryRegistry& registry = env.registry;
+  test::TableCodecManagers& managers = env.managers;
 };
 
 TEST_F(CodecListTest, BuildsRowsSortedByIdForCodecsAndByNameForFilters) {

@@ -1,0 +1,232 @@
+#include "ui/CodecsPageForm.h"
+
+#include <QAbstractTableModel>
+#include <QAction>
+#include <QFile>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "settings/LangTexts.h"
+#include "settings/Settings.h"
+#include "ui/FileListExport.h"
+
+namespace mv {
+namespace {
+
+// The language text n, or the form's own text while no language is loaded.
+QString Caption(int n, const char* formText) {
+  const std::string& text = LangText(n);
+  return text.empty() ? QString::fromUtf8(formText) : QString::fromStdString(text);
+}
+
+struct ColumnForm {
+  int text;
+  const char* caption;
+  int width;
+};
+constexpr std::array<ColumnForm, kCodecColumnCount> kColumns = {{
+    {95, "Id", 55}, {96, "State", 60}, {97, "Name", 190}, {98, "Version", 70}, {99, "Company", 120},
+    {100, "Filename", 400},
+}};
+
+struct RadioForm {
+  const char* name;
+  int caption;
+  int hint;
+  const char* formCaption;
+};
+constexpr std::array<RadioForm, kCodecKindCount> kRadios = {{
+    {"RBvideo", 89, 90, "Video"},
+    {"RBaudio", 91, 92, "Audio"},
+    {"RBdsf", 93, 94, "DirectShow filters"},
+    {"RBdmo", 106, 107, "DirectX Media Object"},
+}};
+
+}  // namespace
+
+// LVvc's rows: the rows of the CodecList, as they stand.
+class TCodecListModel final : public QAbstractTableModel {
+ public:
+  TCodecListModel(const CodecList& list, QObject* parent) : QAbstractTableModel(parent), list_(list) {}
+
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : static_cast<int>(list_.Rows().size());
+  }
+  int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kCodecColumnCount; }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount(QModelIndex())) return {};
+    const CodecRow& row = list_.Rows()[static_cast<size_t>(index.row())];
+    const std::string& text = index.column() == 0 ? row.caption : row.subItems[static_cast<size_t>(index.column() - 1)];
+    return QString::fromStdString(text);
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kCodecColumnCount)
+      return {};
+    return Caption(kColumns[static_cast<size_t>(section)].text, kColumns[static_cast<size_t>(section)].caption);
+  }
+
+  void Reset() {
+    beginResetModel();
+    endResetModel();
+  }
+  void RowChanged(int row) { Q_EMIT dataChanged(index(row, 0), index(row, kCodecColumnCount - 1)); }
+  void HeadersChanged() { Q_EMIT headerDataChanged(Qt::Horizontal, 0, kCodecColumnCount - 1); }
+
+ private:
+  const CodecList& list_;
+};
+
+TCodecsPage::TCodecsPage(QWidget* page, ChooseExportFile chooseExportFile)
+    : QObject(page), page_(page), chooseExportFile_(std::move(chooseExportFile)) {
+  groupBox1_ = new QGroupBox(page_);
+  groupBox1_->setObjectName(QStringLiteral("GroupBox1"));
+  auto* radios = new QHBoxLayout(groupBox1_);
+  for (size_t i = 0; i < kRadios.size(); ++i) {
+    auto* button = new QRadioButton(groupBox1_);
+    button->setObjectName(QString::fromLatin1(kRadios[i].name));
+    radios->addWidget(button);
+    QObject::connect(button, &QRadioButton::clicked, this, [this] { PCChange(); });
+    radioButtons_[i] = button;
+  }
+  radioButtons_[0]->setChecked(true);
+
+  expVCListBtn_ = new QPushButton(page_);
+  expVCListBtn_->setObjectName(QStringLiteral("ExpVCListBtn"));
+  QObject::connect(expVCListBtn_, &QPushButton::clicked, this, [this] { ExpVCListBtnClick(); });
+
+  model_ = new TCodecListModel(list_, this);
+  lvvc_ = new QTreeView(page_);
+  lvvc_->setObjectName(QStringLiteral("LVvc"));
+  lvvc_->setModel(model_);
+  lvvc_->setRootIsDecorated(false);
+  lvvc_->setUniformRowHeights(true);
+  lvvc_->setAllColumnsShowFocus(true);
+  lvvc_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  lvvc_->setSelectionMode(QAbstractItemView::SingleSelection);
+  lvvc_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lvvc_->header()->setSectionsClickable(true);
+  lvvc_->header()->setSortIndicatorShown(true);
+  lvvc_->header()->setStretchLastSection(true);
+  for (size_t i = 0; i < kColumns.size(); ++i) lvvc_->setColumnWidth(static_cast<int>(i), kColumns[i].width);
+  QObject::connect(lvvc_->header(), &QHeaderView::sectionClicked, this, [this](int column) { LVvcColumnClick(column); });
+  QObject::connect(lvvc_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { LVvcChange(); });
+
+  popupMenuCF_ = new QMenu(lvvc_);
+  popupMenuCF_->setObjectName(QStringLiteral("PopupMenuCF"));
+  disable_ = popupMenuCF_->addAction(QString());
+  disable_->setObjectName(QStringLiteral("Disable"));
+  enable_ = popupMenuCF_->addAction(QString());
+  enable_->setObjectName(QStringLiteral("Enable"));
+  QObject::connect(disable_, &QAction::triggered, this, [this] { DisableClick(); });
+  QObject::connect(enable_, &QAction::triggered, this, [this] { EnableClick(); });
+  lvvc_->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(lvvc_, &QWidget::customContextMenuRequested, this,
+                   [this](const QPoint& position) { ShowContextMenu(position); });
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(groupBox1_);
+  top->addStretch();
+  top->addWidget(expVCListBtn_, 0, Qt::AlignBottom);
+  auto* layout = new QVBoxLayout(page_);
+  layout->addLayout(top);
+  layout->addWidget(lvvc_, 1);
+
+  // The page control this page sits in: its page changes rebuild the list.
+  for (QWidget* w = page_->parentWidget(); w && !pageControl_; w = w->parentWidget())
+    pageControl_ = qobject_cast<QTabWidget*>(w);
+  if (pageControl_) QObject::connect(pageControl_, &QTabWidget::currentChanged, this, [this] { PCChange(); });
+  ApplyLanguageTexts();
+}
+
+TCodecsPage::~TCodecsPage() = default;
+
+void TCodecsPage::ApplyLanguageTexts() {
+  for (size_t i = 0; i < kRadios.size(); ++i) {
+    radioButtons_[i]->setText(Caption(kRadios[i].caption, kRadios[i].formCaption));
+    radioButtons_[i]->setToolTip(QString::fromStdString(LangText(kRadios[i].hint)));
+  }
+  expVCListBtn_->setText(Caption(70, "&Export List"));
+  expVCListBtn_->setToolTip(QString::fromStdString(LangText(71)));
+  disable_->setText(Caption(122, "&Disable"));
+  enable_->setText(Caption(121, "&Enable"));
+  model_->HeadersChanged();
+}
+
+CodecKind TCodecsPage::CheckedKind() const {
+  for (size_t i = 0; i + 1 < radioButtons_.size(); ++i)
+    if (radioButtons_[i]->isChecked()) return static_cast<CodecKind>(i);
+  return CodecKind::Dmo;
+}
+
+int TCodecsPage::SelectedRow() const {
+  const QModelIndexList rows = lvvc_->selectionModel()->selectedRows();
+  return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void TCodecsPage::ShowRows() {
+  model_->Reset();
+  const CodecSortState& sort = list_.SortState();
+  lvvc_->header()->setSortIndicator(sort.sortColumn, sort.sortDescending[static_cast<size_t>(sort.sortColumn)]
+                                                         ? Qt::DescendingOrder
+                                                         : Qt::AscendingOrder);
+}
+
+void TCodecsPage::PCChange() {
+  if (pageControl_ && pageControl_->currentWidget() != page_) return;
+  const CodecKind kind = CheckedKind();
+  if (AppSettings().ChDisableDMO) RadioButton(CodecKind::Dmo)->setEnabled(false);  // for the rest of the run
+  list_.Build(kind);
+  contextMenuAttached_ = kind != CodecKind::Audio;
+  ShowRows();
+}
+
+void TCodecsPage::LVvcColumnClick(int column) {
+  list_.ColumnClick(column);
+  ShowRows();
+}
+
+void TCodecsPage::LVvcChange() {
+  const int row = SelectedRow();
+  if (row < 0) return;
+  disable_->setEnabled(list_.CanDisable(row));
+  enable_->setEnabled(list_.CanEnable(row));
+}
+
+void TCodecsPage::ShowContextMenu(const QPoint& position) {
+  if (!contextMenuAttached_) return;
+  popupMenuCF_->popup(lvvc_->viewport()->mapToGlobal(position));
+}
+
+void TCodecsPage::DisableClick() { MarkSelectedRow(true); }
+
+void TCodecsPage::EnableClick() { MarkSelectedRow(false); }
+
+void TCodecsPage::MarkSelectedRow(bool disable) {
+  const int row = SelectedRow();
+  if (row < 0) return;
+  if (disable)
+    list_.Disable(row);
+  else
+    list_.Enable(row);
+  model_->RowChanged(row);
+  lvvc_->clearSelection();
+}
+
+void TCodecsPage::ExpVCListBtnClick() {
+  if (!chooseExportFile_) return;
+  const auto file = chooseExportFile_(page_, QString::fromStdString(CodecExportFileName(CheckedKind())));
+  if (!file) return;
+  // A file that cannot be created ends the export without a message.
+  WriteExportFile(sys::FromNative(QFile::encodeName(*file).toStdString()), list_.ExportText());
+}
+
+}  // namespace mv
