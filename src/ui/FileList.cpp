@@ -13,7 +13,7 @@ namespace mv {
 FileList::FileList() = default;
 
 FileList::~FileList() {
-  for (const FileRow& row : rows_) ForgetCurrentRecordOf(row);
+  for (const auto& row : rows_) ForgetCurrentRecordOf(*row);
   if (connected_) Services().addRow = nullptr;
 }
 
@@ -25,12 +25,13 @@ void FileList::FillCells(FileRow& row) const {
 
 int FileList::AddRow(sys::WidePath caption, std::unique_ptr<MovieInfo> record, int icon) {
   if (!sorted_) SortRows();
-  FileRow row{std::move(caption), std::move(record), icon, {}};
-  FillCells(row);
+  auto row = std::make_unique<FileRow>(FileRow{std::move(caption), {}, std::move(record), icon, {}});
+  row->narrowCaption = sys::ToNative(row->caption);
+  FillCells(*row);
   const auto& slots = ListColumns().columnSlots;
   // After the rows that compare equal, so equal rows keep the order they came in.
-  const auto at = std::upper_bound(rows_.begin(), rows_.end(), row, [&](const FileRow& a, const FileRow& b) {
-    return LVCompare(a, b, sort_, slots) < 0;
+  const auto at = std::upper_bound(rows_.begin(), rows_.end(), row, [&](const auto& a, const auto& b) {
+    return LVCompare(*a, *b, sort_, slots) < 0;
   });
   const int index = static_cast<int>(at - rows_.begin());
   listener_->BeginInsertRow(index);
@@ -46,7 +47,7 @@ void FileList::ForgetCurrentRecordOf(const FileRow& row) const {
 void FileList::DeleteRow(int index) {
   if (index < 0 || index >= RowCount()) return;
   listener_->BeginRemoveRow(index);
-  ForgetCurrentRecordOf(rows_[static_cast<size_t>(index)]);
+  ForgetCurrentRecordOf(*rows_[static_cast<size_t>(index)]);
   rows_.erase(rows_.begin() + index);
   listener_->EndRemoveRow();
 }
@@ -54,7 +55,7 @@ void FileList::DeleteRow(int index) {
 void FileList::ClearList() {
   listener_->BeginReset();
   while (!rows_.empty()) {  // from the last row to the first, each with its record
-    ForgetCurrentRecordOf(rows_.back());
+    ForgetCurrentRecordOf(*rows_.back());
     rows_.pop_back();
   }
   sorted_ = true;
@@ -67,9 +68,9 @@ void FileList::SortRows() {
   std::iota(order.begin(), order.end(), 0);
   const auto& slots = ListColumns().columnSlots;
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-    return LVCompare(rows_[static_cast<size_t>(a)], rows_[static_cast<size_t>(b)], sort_, slots) < 0;
+    return LVCompare(*rows_[static_cast<size_t>(a)], *rows_[static_cast<size_t>(b)], sort_, slots) < 0;
   });
-  std::vector<FileRow> sorted;
+  std::vector<std::unique_ptr<FileRow>> sorted;
   sorted.reserve(rows_.size());
   std::vector<int> newIndexOfOld(rows_.size());
   for (size_t i = 0; i < order.size(); ++i) {
@@ -91,7 +92,7 @@ void FileList::LVColumnClick(int column) {
 int FileList::RebuildRows(int selectedRow) {
   if (rows_.empty()) return -1;
   if (selectedRow != -1) CurrentRow() = selectedRow;
-  for (auto it = rows_.rbegin(); it != rows_.rend(); ++it) FillCells(*it);
+  for (auto it = rows_.rbegin(); it != rows_.rend(); ++it) FillCells(**it);
   sorted_ = false;  // the sorted column may show other values now; the next row added sorts again
   listener_->CellsChanged();
   return CurrentRow() >= 0 && CurrentRow() < RowCount() ? CurrentRow() : -1;

@@ -22,7 +22,7 @@ class FileList {
   FileList& operator=(const FileList&) = delete;
 
   int RowCount() const { return static_cast<int>(rows_.size()); }
-  const FileRow& Row(int index) const { return rows_.at(static_cast<size_t>(index)); }
+  const FileRow& Row(int index) const { return *rows_.at(static_cast<size_t>(index)); }
 
   // Adds a row that owns record, with its cells formatted from it (LVInsert), at its place in the
   // present sort order; returns its index.
@@ -66,7 +66,7 @@ class FileList {
   void SortRows();
   void ForgetCurrentRecordOf(const FileRow& row) const;
 
-  std::vector<FileRow> rows_;
+  std::vector<std::unique_ptr<FileRow>> rows_;  // by pointer: an insertion moves pointers, not rows
   ListSortState sort_;
   bool sorted_ = true;  // false once the cells changed under the present sort order
   bool connected_ = false;

@@ -56,7 +56,7 @@ void AudioFields(FieldLine& f, const AudioStreamInfo& a) {
 std::string FullLine(const FileRow& row) {
   const MovieInfo& m = *row.record;
   FieldLine f;
-  f.Text(sys::ToNative(row.caption)).Text(m.containerName).Text(m.fileDate).Text(m.infoText);
+  f.Text(row.narrowCaption).Text(m.containerName).Text(m.fileDate).Text(m.infoText);
   f.Number(m.fileSize).Number(m.calcSize).Number(m.duration).Number(m.quality).Text(m.drm ? "DRM" : "");
   f.Text(m.videoFourCC).Text(m.videoCodecName, true).Text(m.videoCodecUrl).Text(m.videoDriver);
   f.Number(m.videoSupported).Text(m.aspectRatioText, true).Number(static_cast<uint32_t>(m.width));
@@ -70,7 +70,7 @@ std::string FullLine(const FileRow& row) {
 // Every field of the column layout is followed by a semicolon, the last one too.
 std::string ColumnLine(const FileRow& row) {
   const auto& slots = ListColumns().columnSlots;
-  std::string line = CsvField(sys::ToNative(row.caption), false) + ";";
+  std::string line = CsvField(row.narrowCaption, false) + ";";
   CurrentRecordScope scope(row.record.get());
   for (int k = 1; k < kListColumnCount; ++k)
     if (slots[k] >= 0) line += CsvField(GetColData(slots[k]), true) + ";";

@@ -12,6 +12,7 @@ namespace mv {
 
 struct FileRow {
   sys::WidePath caption;            // the file's path, or its bare name when it was added with ChHidePath
+  std::string narrowCaption;        // the caption as 8-bit text, as the sorting and the export use it
   std::unique_ptr<MovieInfo> record;  // owned by the row
   int icon = -1;                    // index into the row icons, -1 for none
   std::array<std::string, kListColumnCount - 1> cells;  // list columns 1..8, empty for an empty slot

@@ -16,7 +16,7 @@ int ThreeWay(T a, T b) {
 int CompareAscending(const FileRow& a, const FileRow& b, const ListSortState& sort,
                      const std::array<int32_t, kListColumnCount>& columnSlots) {
   const int column = sort.listSortColumn;
-  if (column == 0) return CollateText(sys::ToNative(a.caption), sys::ToNative(b.caption));
+  if (column == 0) return CollateText(a.narrowCaption, b.narrowCaption);
   if (column < 0 || column >= kListColumnCount || !IsColumnType(columnSlots[column])) return 0;
   const std::string& cellA = a.cells[column - 1];
   const std::string& cellB = b.cells[column - 1];
