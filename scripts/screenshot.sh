@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Takes docs/screenshot.png: the main window under the offscreen platform with the bundled samples
+# Takes docs/screenshot.png and docs/codecs-page.png: the main window under the offscreen platform with the bundled samples
 # loaded, started the way the program starts, with settings of its own (nothing of the user's is read
 # or written).
 set -euo pipefail
@@ -13,4 +13,6 @@ chmod 700 "$scratch"
 mkdir -p docs
 XDG_RUNTIME_DIR="$scratch" XDG_CONFIG_HOME="$scratch/config" LC_ALL=C \
   ./build-screenshot/tests/morvelin_screenshot docs/screenshot.png data/samples
-echo "docs/screenshot.png written"
+XDG_RUNTIME_DIR="$scratch" XDG_CONFIG_HOME="$scratch/config" LC_ALL=C \
+  ./build-screenshot/tests/morvelin_screenshot docs/codecs-page.png data/samples codecs
+echo "docs/screenshot.png and docs/codecs-page.png written"

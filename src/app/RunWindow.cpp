@@ -10,6 +10,8 @@
 #include "settings/SettingsStore.h"
 #include "sys/linux/qt/QtMessageService.h"
 #include "sys/linux/qt/SingleInstance.h"
+#include "ui/AboutForm.h"
+#include "ui/CodecsPageForm.h"
 #include "ui/FileList.h"
 #include "ui/HandOff.h"
 #include "ui/MainForm.h"
@@ -55,6 +57,16 @@ int RunWindow(const std::vector<sys::WidePath>& args, const WindowRunOptions& op
   // Building the Options dialog applies the language once more, which names the column headers.
   optionsForm.emplace(list);
   optionsForm->ServeOptionsButton(form);
+  // The codecs page gathers the inventory the first time it is shown.
+  TCodecsPage codecsPage(form.PageCodecs(), [&form](QWidget* parent, const QString& proposedName) {
+    return form.Dialogs().ChooseExportFile(parent, proposedName);
+  });
+  TAboutForm about(&form);
+  form.SetAboutDialog([&about] { about.Open(); });
+  form.FollowLanguage([&codecsPage, &about] {
+    codecsPage.ApplyLanguageTexts();
+    about.ApplyLanguageTexts();
+  });
   form.ShowCheckBoxStates();
   form.ApplyStoredBounds();
   instance.SetReceiver([&form](const QByteArray& message) { form.ReceiveHandOff(message); });

@@ -319,6 +319,7 @@ void TMainForm::ApplyLanguageTexts() {
   QFont font = lv_->font();
   font.setFamily(QString::fromStdString(AppSettings().listFontName));
   lv_->setFont(font);
+  for (const auto& follow : languageFollowers_) follow();
 }
 
 void TMainForm::ShowCheckBoxStates() {

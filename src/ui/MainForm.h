@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "sys/WidePath.h"
 #include "ui/FileList.h"
@@ -63,6 +64,10 @@ class TMainForm final : public QWidget {
   void SetAboutDialog(std::function<void()> show) { showAbout_ = std::move(show); }
   // Replaces the file dialogs (tests).
   void SetDialogs(std::unique_ptr<TMainFormDialogs> dialogs) { dialogs_ = std::move(dialogs); }
+  TMainFormDialogs& Dialogs() { return *dialogs_; }
+  // Called after the window took a newly loaded language's texts: the codecs page and the dialogs
+  // follow it.
+  void FollowLanguage(std::function<void()> apply) { languageFollowers_.push_back(std::move(apply)); }
 
   QWidget* PageCodecs() const { return pageCodecs_; }
   FileList& List() { return list_; }
@@ -114,6 +119,7 @@ class TMainForm final : public QWidget {
   std::unique_ptr<TMainFormDialogs> dialogs_;
   std::function<void()> showOptions_;
   std::function<void()> showAbout_;
+  std::vector<std::function<void()>> languageFollowers_;
 
   QTabWidget* pages_ = nullptr;
   QWidget* pageAVI_ = nullptr;

@@ -1,11 +1,14 @@
 // Takes the README's picture: the main window under the offscreen platform, started as the program
 // starts with the bundled samples on its command line, with its own settings (English, hide path,
-// a few more columns, a roomier window) so the user's settings neither leak in nor change.
+// a few more columns, a roomier window) so the user's settings neither leak in nor change. With
+// "codecs" it shows the codecs page with the installed video decoders instead.
 //
-//   morvelin_screenshot <output.png> <samples folder>
+//   morvelin_screenshot <output.png> <samples folder> [codecs]
 #include <QApplication>
+#include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
+#include <string_view>
 
 #include "app/RunModes.h"
 #include "settings/SettingsStore.h"
@@ -13,8 +16,9 @@
 #include "ui/MainForm.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s <output.png> <samples folder>\n", argv[0]);
+  const bool codecsPage = argc == 4 && std::string_view(argv[3]) == "codecs";
+  if (argc != 3 && !codecsPage) {
+    std::fprintf(stderr, "usage: %s <output.png> <samples folder> [codecs]\n", argv[0]);
     return 2;
   }
   const QString output = QString::fromLocal8Bit(argv[1]);
@@ -44,6 +48,7 @@ int main(int argc, char** argv) {
   options.started = [&](mv::TMainForm& form) {
     QTimer::singleShot(200, &form, [&] {
       form.SelectRow(0);
+      if (codecsPage) form.findChild<QTabWidget*>(QStringLiteral("PageControl"))->setCurrentIndex(1);
       QApplication::processEvents();
       saved = form.grab().save(output, "PNG");
       QApplication::quit();
