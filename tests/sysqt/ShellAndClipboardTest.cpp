@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
+#include <QPushButton>
+
 #include <filesystem>
 
 #include "sys/Clipboard.h"
@@ -82,6 +85,23 @@ TEST(QtMessages, OffscreenTakesTheDefaultButtonAndWritesToStandardError) {
   EXPECT_EQ(service.Show("Remove?", MessageButtons::YesNo, MessageIcon::Question, "Column setting"), MessageAnswer::Yes);
   EXPECT_EQ(service.Show("Failed", MessageButtons::OkCancel, MessageIcon::Warning, "Morvelin"), MessageAnswer::Ok);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Column setting: Remove?\nMorvelin: Failed\n");
+}
+
+}  // namespace
+}  // namespace mv::sys
+
+namespace mv::sys {
+namespace {
+
+TEST(QtMessages, FileNamesInABoxAreShownAsTheyAreNotAsMarkup) {
+  QMessageBox box;
+  const std::string text = "Cannot read <img src=\"/etc/x.png\"><b>clip</b>.avi";
+  PrepareMessageBox(box, text, MessageButtons::YesNo, MessageIcon::Warning, "Morvelin");
+  EXPECT_EQ(box.textFormat(), Qt::PlainText);
+  EXPECT_EQ(box.text().toStdString(), text);
+  EXPECT_EQ(box.windowTitle(), QStringLiteral("Morvelin"));
+  EXPECT_EQ(box.standardButtons(), QMessageBox::Yes | QMessageBox::No);
+  EXPECT_EQ(static_cast<QAbstractButton*>(box.defaultButton()), box.button(QMessageBox::Yes));
 }
 
 }  // namespace

@@ -25,12 +25,13 @@ bool CanShowDialogs() {
   return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
-MessageAnswer QtMessageService::Show(const std::string& text, MessageButtons buttons, MessageIcon icon,
-                                     const std::string& title) {
-  if (!CanShowDialogs()) return StderrMessageService().Show(text, buttons, icon, title);
-
-  QMessageBox box(ToQtIcon(icon), QString::fromStdString(title), QString::fromStdString(text),
-                  QMessageBox::NoButton, QApplication::activeWindow());
+void PrepareMessageBox(QMessageBox& box, const std::string& text, MessageButtons buttons, MessageIcon icon,
+                       const std::string& title) {
+  box.setIcon(ToQtIcon(icon));
+  box.setWindowTitle(QString::fromStdString(title));
+  // Messages carry file names and texts from files and the media framework: never read them as markup.
+  box.setTextFormat(Qt::PlainText);
+  box.setText(QString::fromStdString(text));
   switch (buttons) {
     case MessageButtons::Ok:
       box.setStandardButtons(QMessageBox::Ok);
@@ -45,6 +46,14 @@ MessageAnswer QtMessageService::Show(const std::string& text, MessageButtons but
       box.setDefaultButton(QMessageBox::Yes);
       break;
   }
+}
+
+MessageAnswer QtMessageService::Show(const std::string& text, MessageButtons buttons, MessageIcon icon,
+                                     const std::string& title) {
+  if (!CanShowDialogs()) return StderrMessageService().Show(text, buttons, icon, title);
+
+  QMessageBox box(QApplication::activeWindow());
+  PrepareMessageBox(box, text, buttons, icon, title);
   switch (box.exec()) {
     case QMessageBox::Cancel: return MessageAnswer::Cancel;
     case QMessageBox::Yes: return MessageAnswer::Yes;

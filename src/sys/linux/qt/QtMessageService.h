@@ -4,6 +4,8 @@
 // the default button is taken, as in a batch run.
 #include "sys/MessageService.h"
 
+class QMessageBox;
+
 namespace mv::sys {
 
 class QtMessageService final : public MessageService {
@@ -14,5 +16,9 @@ class QtMessageService final : public MessageService {
 
 // True when boxes can be shown and answered on this display.
 bool CanShowDialogs();
+
+// Gives a box the message's text (always as plain text), title, icon and buttons.
+void PrepareMessageBox(QMessageBox& box, const std::string& text, MessageButtons buttons, MessageIcon icon,
+                       const std::string& title);
 
 }  // namespace mv::sys
