@@ -7,6 +7,7 @@
 #include "sys/linux/RegisteredCodecManagers.h"
 #include "sys/linux/gst/GstCodecChecks.h"
 #include "sys/linux/gst/GstCodecInventory.h"
+#include "sys/linux/gst/GstDecoderTable.h"
 
 namespace mv {
 namespace {
@@ -17,16 +18,23 @@ std::vector<std::string> DatabaseFourCCs() {
   return fourCCs;
 }
 
+// A decoder the playback test must not use: one disabled itself, or one that takes the coding of a
+// disabled FourCC (a disabled video codec cannot come back through the playback test).
+bool LeftOutOfPlayback(std::string_view element) {
+  if (IsFilterDisabled(element)) return true;
+  for (const std::string& fourCC : DisabledVideoCodecs())
+    if (fourCC.size() == 4 && sys::gst::DecodesFourCC(element, sys::FourCCFromText(fourCC))) return true;
+  return false;
+}
+
 }  // namespace
 
 void InstallCodecServices(AnalysisServices& services) {
   services.deriveValues = &DeriveValues;
 
-  static sys::GstCodecChecks checks([](std::string_view fourCC, std::string_view element) {
-    return (!fourCC.empty() && IsVideoCodecDisabled(fourCC)) || (!element.empty() && IsFilterDisabled(element));
-  });
+  static sys::GstCodecChecks checks(&IsVideoCodecDisabled, &IsFilterDisabled);
   sys::SetCodecChecks(&checks);
-  SetDisabledDecoders([](std::string_view element) { return IsFilterDisabled(element); });
+  SetDisabledDecoders(&LeftOutOfPlayback);
 
   static sys::GstCodecInventory inventory(&DatabaseFourCCs);
   static sys::RegisteredCodecManagers managers(inventory);

@@ -75,6 +75,18 @@ bool IsVideoCodecDisabled(std::string_view fourCC) {
   return driver && Marked(*driver);
 }
 
+std::vector<std::string> DisabledVideoCodecs() {
+  const sys::Registry& registry = sys::SystemRegistry();
+  const std::string prefix = sys::VideoDriverValueName("");
+  std::vector<std::string> fourCCs;
+  for (const std::string& name : registry.ValueNames(RegRoot::LocalMachine, sys::kDrivers32Key)) {
+    if (!name.starts_with(prefix)) continue;
+    const auto driver = sys::QueryText(registry, RegRoot::LocalMachine, sys::kDrivers32Key, name);
+    if (driver && Marked(*driver)) fourCCs.push_back(name.substr(prefix.size()));
+  }
+  return fourCCs;
+}
+
 bool IsFilterDisabled(std::string_view id) {
   const auto clsid = sys::QueryText(sys::SystemRegistry(), RegRoot::ClassesRoot, sys::FilterInstanceKey(id), "CLSID");
   return clsid && Marked(*clsid);

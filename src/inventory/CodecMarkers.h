@@ -1,7 +1,9 @@
 #pragma once
 // Disabling and enabling an installed codec or filter by a ':' in front of the data it is
 // registered by, and asking whether one carries that marker now.
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "inventory/CodecInfo.h"
 
@@ -17,6 +19,8 @@ void EnableCodecEntry(CodecKind kind, std::string_view id);
 // Whether the registration carries the marker at this moment: the decoder for a FourCC, an element
 // of the filter category. The codec checks and the playback test leave such entries out.
 bool IsVideoCodecDisabled(std::string_view fourCC);
+// The FourCCs whose video codec carries the marker now.
+std::vector<std::string> DisabledVideoCodecs();
 bool IsFilterDisabled(std::string_view id);
 
 }  // namespace mv

@@ -9,6 +9,7 @@
 #include "sys/CodecChecks.h"
 #include "sys/linux/gst/GstCodecChecks.h"
 #include "sys/linux/gst/GstCodecInventory.h"
+#include "sys/linux/gst/GstDecoderTable.h"
 
 namespace mv::sys {
 namespace {
@@ -37,17 +38,28 @@ TEST(GstCodecChecks, InstalledCodingsAndTheirNames) {
   EXPECT_FALSE(checks.AudioTagInstalled(0x7A7A, nullptr));
 }
 
-TEST(GstCodecChecks, DisabledCodingsCountAsNotInstalled) {
+TEST(GstCodecChecks, DisabledFourCCsAndDecodersAreLeftOut) {
+  std::vector<std::string> disabled = {"avdec_mpeg4"};
   std::vector<std::string> asked;
-  GstCodecChecks checks([&](std::string_view fourCC, std::string_view element) {
-    asked.emplace_back(element);
-    return fourCC == "XVID" || element == "avdec_mpeg4" || element == "a52dec";
-  });
+  GstCodecChecks checks([](std::string_view fourCC) { return fourCC == "XVID"; },
+                        [&](std::string_view element) {
+                          asked.emplace_back(element);
+                          return disabled.empty() || std::find(disabled.begin(), disabled.end(), element) != disabled.end();
+                        });
   EXPECT_FALSE(checks.VideoCodecInstalled(FourCCFromText("XVID"), nullptr)) << "disabled by its FourCC";
-  EXPECT_FALSE(checks.VideoCodecInstalled(FourCCFromText("DIVX"), nullptr)) << "disabled by its decoder";
+  EXPECT_FALSE(checks.VideoCodecInstalled(FourCCFromText("DIVX"), nullptr)) << "its only decoder is disabled";
   EXPECT_TRUE(checks.VideoCodecInstalled(FourCCFromText("H264"), nullptr));
+  EXPECT_TRUE(gst::DecodesFourCC("avdec_h264", FourCCFromText("H264")));
+  EXPECT_FALSE(gst::DecodesFourCC("avdec_h264", FourCCFromText("XVID")));
+
+  // AC-3 has several decoders here: with the first disabled the next still plays it; with all of them
+  // disabled (an empty list here stands for all) it counts as not installed.
+  disabled = {};
+  asked.clear();
   EXPECT_FALSE(checks.AudioTagInstalled(0x2000, nullptr));
-  EXPECT_EQ(asked, (std::vector<std::string>{"avdec_mpeg4", "avdec_mpeg4", "avdec_h264", "a52dec"}));
+  ASSERT_GE(asked.size(), 2u);
+  disabled = {asked.front()};
+  EXPECT_TRUE(checks.AudioTagInstalled(0x2000, nullptr));
 }
 
 TEST(GstCodecInventory, ReportsTheInstalledDecodersElementsAndPlugins) {

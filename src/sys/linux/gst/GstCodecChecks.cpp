@@ -7,18 +7,18 @@
 namespace mv::sys {
 
 bool GstCodecChecks::VideoCodecInstalled(uint32_t fourcc, std::string* driver) {
-  const auto match = gst::VideoDecoderFor(fourcc);
-  if (!match) return false;
   std::string text;
   for (int shift = 0; shift < 32; shift += 8) text += static_cast<char>((fourcc >> shift) & 0xFF);
-  if (disabled_ && disabled_(text, match->element)) return false;
+  if (fourCCDisabled_ && fourCCDisabled_(text)) return false;
+  const auto match = gst::VideoDecoderFor(fourcc, decoderDisabled_);
+  if (!match) return false;
   if (driver) *driver = match->file.substr(match->file.rfind('/') + 1);  // the plugin's file name
   return true;
 }
 
 bool GstCodecChecks::AudioTagInstalled(uint16_t tag, std::string* name) {
-  const auto match = gst::AudioDecoderFor(tag);
-  if (!match || (disabled_ && disabled_({}, match->element))) return false;
+  const auto match = gst::AudioDecoderFor(tag, decoderDisabled_);
+  if (!match) return false;
   if (name) *name = match->codingName;
   return true;
 }

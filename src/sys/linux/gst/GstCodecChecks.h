@@ -1,6 +1,7 @@
 #pragma once
 // The codec checks on Linux: a FourCC or a format tag counts as installed when a GStreamer decoder
-// takes its coding (or it is raw and needs none), and that decoder is not disabled.
+// that is not disabled takes its coding (or it is raw and needs none), and the FourCC itself is not
+// disabled.
 #include <functional>
 #include <string_view>
 
@@ -10,10 +11,11 @@ namespace mv::sys {
 
 class GstCodecChecks final : public CodecChecks {
  public:
-  // True for a coding the user disabled: its FourCC (empty for audio) or the element that decodes it.
-  using DisabledCheck = std::function<bool(std::string_view fourCC, std::string_view element)>;
+  // True for what the user disabled: a FourCC, or a decoder by its element name. Empty: nothing.
+  using Disabled = std::function<bool(std::string_view)>;
 
-  explicit GstCodecChecks(DisabledCheck disabled = {}) : disabled_(std::move(disabled)) {}
+  explicit GstCodecChecks(Disabled fourCCDisabled = {}, Disabled decoderDisabled = {})
+      : fourCCDisabled_(std::move(fourCCDisabled)), decoderDisabled_(std::move(decoderDisabled)) {}
 
   // *driver: the file name of the decoder's plugin (empty for raw video).
   bool VideoCodecInstalled(uint32_t fourcc, std::string* driver) override;
@@ -21,7 +23,8 @@ class GstCodecChecks final : public CodecChecks {
   bool AudioTagInstalled(uint16_t tag, std::string* name) override;
 
  private:
-  DisabledCheck disabled_;
+  Disabled fourCCDisabled_;
+  Disabled decoderDisabled_;
 };
 
 }  // namespace mv::sys

@@ -2,6 +2,7 @@
 
 #include <gst/gst.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <string_view>
@@ -33,30 +34,53 @@ std::string PluginFile(GstElementFactory* factory) {
   return file ? file : std::string();
 }
 
+// What one code stands for: its coding's name and every decoder that takes it, highest rank first.
+struct Coding {
+  bool raw = false;
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> decoders;  // element, plugin file
+};
+
+std::optional<DecoderMatch> FirstDecoder(const std::optional<Coding>& coding, const SkipDecoder& skip) {
+  if (!coding) return std::nullopt;
+  if (coding->raw) return DecoderMatch{true, {}, {}, coding->name};
+  for (const auto& [element, file] : coding->decoders)
+    if (!skip || !skip(element)) return DecoderMatch{false, element, file, coding->name};
+  return std::nullopt;
+}
+
 class DecoderTable {
  public:
-  std::optional<DecoderMatch> Video(uint32_t fourcc) {
+  std::optional<DecoderMatch> Video(uint32_t fourcc, const SkipDecoder& skip) {
     const std::lock_guard lock(mutex_);
-    if (const auto known = video_.find(fourcc); known != video_.end()) return known->second;
-    if (Decoders().empty()) return video_[fourcc] = std::nullopt;  // GStreamer did not start
-    return video_[fourcc] = Match(CapsRef(CapsOfFourCC(fourcc)), {});
+    return FirstDecoder(VideoCoding(fourcc), skip);
   }
 
-  std::optional<DecoderMatch> Audio(uint16_t tag) {
+  bool Decodes(std::string_view element, uint32_t fourcc) {
     const std::lock_guard lock(mutex_);
-    if (const auto known = audio_.find(tag); known != audio_.end()) return known->second;
-    if (Decoders().empty()) return audio_[tag] = std::nullopt;
-    std::string name;
-    CapsRef caps(CapsOfFormatTag(tag, &name));
-    return audio_[tag] = Match(std::move(caps), std::move(name));
+    const std::optional<Coding>& coding = VideoCoding(fourcc);
+    return coding && std::any_of(coding->decoders.begin(), coding->decoders.end(),
+                                 [&](const auto& decoder) { return decoder.first == element; });
+  }
+
+  std::optional<DecoderMatch> Audio(uint16_t tag, const SkipDecoder& skip) {
+    const std::lock_guard lock(mutex_);
+    auto known = audio_.find(tag);
+    if (known == audio_.end()) {
+      std::string name;
+      CapsRef caps = Started() ? CapsRef(CapsOfFormatTag(tag, &name)) : CapsRef();
+      known = audio_.emplace(tag, Describe(std::move(caps), std::move(name))).first;
+    }
+    return FirstDecoder(known->second, skip);
   }
 
  private:
-  // The decoders of rank marginal or above, highest rank first.
-  const std::vector<GstElementFactory*>& Decoders() {
+  // The decoders of rank marginal or above, highest rank first; none when GStreamer cannot start.
+  bool Started() {
     if (!listed_) {
       listed_ = true;
-      if (!StartGStreamer(nullptr)) return decoders_;
+      if (!StartGStreamer(nullptr)) return false;
+      started_ = true;
       GList* list = gst_element_factory_list_get_elements(GST_ELEMENT_FACTORY_TYPE_DECODER, GST_RANK_MARGINAL);
       list = g_list_sort(list, gst_plugin_feature_rank_compare_func);
       for (GList* item = list; item; item = item->next) {
@@ -65,23 +89,36 @@ class DecoderTable {
       }
       gst_plugin_feature_list_free(list);
     }
-    return decoders_;
+    return started_;
   }
 
-  std::optional<DecoderMatch> Match(CapsRef caps, std::string codingName) {
+  // Looked up on the first question about the FourCC; the caller holds the lock.
+  const std::optional<Coding>& VideoCoding(uint32_t fourcc) {
+    auto known = video_.find(fourcc);
+    if (known == video_.end()) {
+      CapsRef caps = Started() ? CapsRef(CapsOfFourCC(fourcc)) : CapsRef();
+      known = video_.emplace(fourcc, Describe(std::move(caps), {})).first;
+    }
+    return known->second;
+  }
+
+  std::optional<Coding> Describe(CapsRef caps, std::string codingName) {
     if (!caps) return std::nullopt;
-    if (IsRawCaps(caps.get())) return DecoderMatch{true, {}, {}, std::move(codingName)};
-    for (GstElementFactory* factory : decoders_)
-      if (gst_element_factory_can_sink_any_caps(factory, caps.get()))
-        return DecoderMatch{false, gst_plugin_feature_get_name(factory), PluginFile(factory), std::move(codingName)};
-    return std::nullopt;
+    Coding coding{IsRawCaps(caps.get()), std::move(codingName), {}};
+    if (!coding.raw)
+      for (GstElementFactory* factory : decoders_)
+        if (gst_element_factory_can_sink_any_caps(factory, caps.get()))
+          coding.decoders.emplace_back(gst_plugin_feature_get_name(factory), PluginFile(factory));
+    if (!coding.raw && coding.decoders.empty()) return std::nullopt;
+    return coding;
   }
 
   std::mutex mutex_;
   bool listed_ = false;
+  bool started_ = false;
   std::vector<GstElementFactory*> decoders_;  // references held for the run
-  std::map<uint32_t, std::optional<DecoderMatch>> video_;
-  std::map<uint16_t, std::optional<DecoderMatch>> audio_;
+  std::map<uint32_t, std::optional<Coding>> video_;
+  std::map<uint16_t, std::optional<Coding>> audio_;
 };
 
 DecoderTable& Table() {
@@ -91,7 +128,11 @@ DecoderTable& Table() {
 
 }  // namespace
 
-std::optional<DecoderMatch> VideoDecoderFor(uint32_t fourcc) { return Table().Video(fourcc); }
-std::optional<DecoderMatch> AudioDecoderFor(uint16_t tag) { return Table().Audio(tag); }
+std::optional<DecoderMatch> VideoDecoderFor(uint32_t fourcc, const SkipDecoder& skip) {
+  return Table().Video(fourcc, skip);
+}
+std::optional<DecoderMatch> AudioDecoderFor(uint16_t tag, const SkipDecoder& skip) { return Table().Audio(tag, skip); }
+
+bool DecodesFourCC(std::string_view element, uint32_t fourcc) { return Table().Decodes(element, fourcc); }
 
 }  // namespace mv::sys::gst

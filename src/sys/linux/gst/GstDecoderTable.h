@@ -1,11 +1,14 @@
 #pragma once
 // Which installed GStreamer decoder takes a video FourCC or a WAVE audio format tag. The RIFF library
 // (the mapping GStreamer's AVI and WAV demuxers use) turns the code into caps; the decoder of highest
-// rank whose sink accepts them is the answer. Raw codings need no decoder. Answers are kept, so each
-// code costs one search per run; the decoder list itself is read once, on the first question.
+// rank whose sink accepts them, and that the caller does not skip, is the answer. Raw codings need no
+// decoder. Answers are kept, so each code costs one search per run; the decoder list itself is read
+// once, on the first question.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace mv::sys::gst {
 
@@ -16,8 +19,15 @@ struct DecoderMatch {
   std::string codingName;   // audio: the RIFF library's name of the tag's coding
 };
 
-// Nothing when no decoder takes the coding, or when GStreamer cannot start. Starts GStreamer.
-std::optional<DecoderMatch> VideoDecoderFor(uint32_t fourcc);
-std::optional<DecoderMatch> AudioDecoderFor(uint16_t tag);
+// True for a decoder (by element name) that must not be the answer: one the user disabled.
+using SkipDecoder = std::function<bool(std::string_view element)>;
+
+// Nothing when no decoder (but a skipped one) takes the coding, or when GStreamer cannot start.
+// Starts GStreamer.
+std::optional<DecoderMatch> VideoDecoderFor(uint32_t fourcc, const SkipDecoder& skip = {});
+std::optional<DecoderMatch> AudioDecoderFor(uint16_t tag, const SkipDecoder& skip = {});
+
+// Whether the decoder (by element name) is one of those that take the FourCC's coding.
+bool DecodesFourCC(std::string_view element, uint32_t fourcc);
 
 }  // namespace mv::sys::gst

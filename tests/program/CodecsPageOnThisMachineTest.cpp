@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <QTreeView>
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -42,8 +41,6 @@ const Row* Find(const std::vector<Row>& rows, const std::string& id) {
 }
 
 TEST(CodecsPageOnThisMachine, ListsTheInstalledDecodersAndElementsWithTheirPlugins) {
-  // A plugin registry of this test's own, never the user's cache.
-  setenv("GST_REGISTRY", MORVELIN_GST_TEST_REGISTRY, 1);
   sys::MemoryRegistry registry;
   registry.CreateKey(kSettingsRoot, kSettingsKey);
   registry.SetValue(kSettingsRoot, kSettingsKey, "szLang", sys::RegValue::String("English"));
