@@ -1,12 +1,14 @@
 #include "sys/linux/qt/SingleInstance.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 
@@ -94,8 +96,40 @@ TEST_F(SingleInstanceTest, OversizedMessageIsDroppedWholeAndTheNextStillArrives)
   EXPECT_EQ(received[0], "Morvelin: \"/x\"");
 }
 
-TEST(SingleInstanceName, DefaultIsPerUser) {
-  EXPECT_TRUE(SingleInstance::DefaultServerName().endsWith(QStringLiteral("/morvelin-%1.socket").arg(::getuid())));
+// The environment variables of one test, put back afterwards.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const QByteArray& value) : name_(name), old_(qgetenv(name)), had_(qEnvironmentVariableIsSet(name)) {
+    value.isNull() ? qunsetenv(name) : qputenv(name, value);
+  }
+  ~ScopedEnvironment() { had_ ? qputenv(name_, old_) : qunsetenv(name_); }
+
+ private:
+  const char* name_;
+  QByteArray old_;
+  bool had_;
+};
+
+TEST(SingleInstanceName, PerUserInTheRuntimeFolderElseInAPrivateFolderOnly) {
+  test::TempDir runtime;
+  {
+    ScopedEnvironment xdg("XDG_RUNTIME_DIR", QFile::encodeName(QString::fromStdString(runtime.path().string())));
+    EXPECT_EQ(SingleInstance::DefaultServerName().toStdString(),
+              runtime.path().string() + "/morvelin-" + std::to_string(::getuid()) + ".socket");
+  }
+  test::TempDir temp;
+  ScopedEnvironment xdg("XDG_RUNTIME_DIR", QByteArray());
+  ScopedEnvironment tmpdir("TMPDIR", QFile::encodeName(QString::fromStdString(temp.path().string())));
+  const std::string folder = temp.path().string() + "/morvelin-" + std::to_string(::getuid());
+  EXPECT_EQ(SingleInstance::DefaultServerName().toStdString(), folder + "/morvelin.socket");
+  struct stat st {};
+  ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+  // A folder others can enter (or made by someone else) is not used: no single instance then.
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  EXPECT_TRUE(SingleInstance::DefaultServerName().isEmpty());
+  EXPECT_EQ(SingleInstance(QString()).Start("Morvelin: "), SingleInstance::Outcome::Unavailable);
 }
 
 }  // namespace

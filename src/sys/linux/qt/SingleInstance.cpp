@@ -1,8 +1,10 @@
 #include "sys/linux/qt/SingleInstance.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -26,12 +28,25 @@ bool SendTo(const QString& name, const QByteArray& message) {
   return true;
 }
 
+// Without a runtime folder the socket goes below the shared temporary folder, where another user
+// could make the name first and take every hand-off: there it lives in a folder of its own that only
+// this user owns and can enter, or nowhere.
+QString PrivateTempFolder() {
+  const QByteArray path = QFile::encodeName(QDir::tempPath() + QStringLiteral("/morvelin-%1").arg(::getuid()));
+  ::mkdir(path.constData(), 0700);  // fails harmlessly when the folder is there
+  struct stat st {};
+  if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0)
+    return {};
+  return QFile::decodeName(path);
+}
+
 }  // namespace
 
 QString SingleInstance::DefaultServerName() {
-  QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::tempPath();
-  return folder + QStringLiteral("/morvelin-%1.socket").arg(::getuid());
+  const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) return runtime + QStringLiteral("/morvelin-%1.socket").arg(::getuid());
+  const QString folder = PrivateTempFolder();
+  return folder.isEmpty() ? QString() : folder + QStringLiteral("/morvelin.socket");
 }
 
 SingleInstance::SingleInstance(QString serverName)
@@ -42,6 +57,7 @@ SingleInstance::~SingleInstance() {
 }
 
 SingleInstance::Outcome SingleInstance::Start(const QByteArray& message) {
+  if (name_.isEmpty()) return Outcome::Unavailable;
   // Two starts at the same moment must not both decide they are first: the check and the listen
   // happen under a lock file (which itself survives no crash: a dead owner's lock is taken over).
   QLockFile lock(name_ + QStringLiteral(".lock"));

@@ -33,6 +33,8 @@ class SingleInstance {
   Outcome Start(const QByteArray& message);
 
   const QString& ServerName() const { return name_; }
+  // The per-user socket: in the runtime folder, else in a private folder below the temporary folder;
+  // empty when no such folder can be had (then Start answers Unavailable).
   static QString DefaultServerName();
 
   // Messages longer than this are dropped whole, never cut.
