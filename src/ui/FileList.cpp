@@ -79,6 +79,8 @@ void FileList::SortRows() {
   }
   rows_ = std::move(sorted);
   sorted_ = true;
+  // The row of the file analysed last moves with its record (a header click during a scan).
+  if (CurrentRow() >= 0 && CurrentRow() < RowCount()) CurrentRow() = newIndexOfOld[static_cast<size_t>(CurrentRow())];
   listener_->EndReorder(newIndexOfOld);
 }
 

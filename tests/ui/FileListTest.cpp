@@ -84,11 +84,13 @@ TEST_F(FileListTest, HeaderClicksSortDescendingFirstThenAscendingAndNumbersIgnor
   Add("/m/d.avi", "D", 20480);      // 20 KB
   events.events.clear();
 
+  CurrentRow() = 3;  // d.avi, the file analysed last
   list.LVColumnClick(2);
   EXPECT_EQ(list.SortState().listSortColumn, 2);
   EXPECT_TRUE(list.SortState().listSortDescending[2]);
   EXPECT_EQ(Captions(list), (std::vector<std::string>{"/m/c.avi", "/m/a.avi", "/m/d.avi", "/m/b.avi"}));
   EXPECT_EQ(events.events, (std::vector<std::string>{"reorder 1 3 0 2"}));
+  EXPECT_EQ(CurrentRow(), 2) << "the last analysed file's row moves with it";
 
   list.LVColumnClick(2);
   EXPECT_EQ(Captions(list), (std::vector<std::string>{"/m/b.avi", "/m/d.avi", "/m/a.avi", "/m/c.avi"}));
