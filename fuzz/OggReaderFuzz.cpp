@@ -1,0 +1,8 @@
+// GetOggInfo on arbitrary bytes.
+#include "FuzzInput.h"
+#include "readers/OggReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  mv::fuzz::RunReader(mv::GetOggInfo, -1, data, size);
+  return 0;
+}

@@ -1,0 +1,8 @@
+// GetRealMediaInfo on arbitrary bytes.
+#include "FuzzInput.h"
+#include "readers/RealMediaReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  mv::fuzz::RunReader(mv::GetRealMediaInfo, -1, data, size);
+  return 0;
+}
