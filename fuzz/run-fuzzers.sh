@@ -39,7 +39,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$findings"
   for seed in "${seeds[@]}"; do
     [ -e "$seed" ] || continue
-    find "$seed" -type f -size -1M -exec cp -n -t "$corpus" {} + 2>/dev/null || true
+    find "$seed" -type f -size -1024k -exec cp -n -t "$corpus" {} + 2>/dev/null || true
   done
   echo "== $target: ${seconds}s" | tee -a "$build/summary.txt"
   # One worker in fork mode keeps fuzzing after a finding until the time is up; every finding is

@@ -1,0 +1,45 @@
+// morvelin.ini of arbitrary text: read as the quality rating reads it (the rating itself runs on a
+// record whose values come from the input too), then every key named in the input looked up.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "FuzzInput.h"
+#include "core/CurrentRecord.h"
+#include "core/DeriveValues.h"
+#include "settings/ProfileIni.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The rating finds the file in $XDG_CONFIG_HOME/morvelin.
+  static const bool configMade = [] {
+    std::filesystem::create_directories(mv::fuzz::WorkFolder() + "/morvelin");
+    return ::setenv("XDG_CONFIG_HOME", mv::fuzz::WorkFolder().c_str(), 1) == 0;
+  }();
+  if (!configMade) std::abort();
+  const std::string path = mv::fuzz::WriteInput(data, size, "morvelin/morvelin.ini");
+
+  mv::fuzz::PrepareAnalysis();
+  mv::MovieInfo& record = mv::CurrentRecord();
+  uint32_t values[5] = {};
+  std::memcpy(values, data, std::min(size, sizeof values));
+  record.frameRateMilli = values[0];
+  record.width = static_cast<int32_t>(values[1]);
+  record.videoByteRate = values[2];
+  record.audio[0].byteRate = values[3];
+  record.audio[0].sampleRate = values[4];
+  record.containerType = static_cast<uint8_t>(values[0] & 1 ? mv::kContainerMpeg : mv::kContainerAvi);
+  mv::QualityRating();
+
+  const mv::IniSection section = mv::IniSection::Read(path, "Quality");
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    const std::string_view line = text.substr(0, end);
+    section.GetInt(line.substr(0, line.find('=')), -1);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  return 0;
+}
