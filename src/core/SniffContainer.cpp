@@ -50,7 +50,7 @@ uint8_t SniffContainer(const sys::WidePath& path, bool saveHeader) {
   }
   const uint64_t size = file.Size();
   info.fileSize = static_cast<uint32_t>(size);
-  if (info.fileSize == 0) {
+  if (size == 0) {  // the whole size: a file of 4 GiB has 0 in the record's low 32 bits, yet is not empty
     SetErrorText(LangText(5));  // the file is empty
     return kContainerUnknown;
   }
