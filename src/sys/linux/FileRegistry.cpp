@@ -38,6 +38,8 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
+void (*beforeRename)() = nullptr;
+
 void SyncFolder(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -99,6 +101,8 @@ void FileRegistry::Load() {
   }
 }
 
+void FileRegistry::SetBeforeRenameHook(void (*hook)()) { beforeRename = hook; }
+
 bool FileRegistry::Flush() {
   if (!Changed()) return true;
   if (!writable_) return false;
@@ -113,6 +117,7 @@ bool FileRegistry::Flush() {
   if (fd < 0) return false;
   const bool written = WriteAll(fd, WriteRegistryText(*this)) && ::fsync(fd) == 0;
   const bool closed = ::close(fd) == 0;
+  if (written && closed && beforeRename) beforeRename();
   if (!written || !closed || std::rename(temporary.c_str(), path_.c_str()) != 0) {
     ::unlink(temporary.c_str());
     return false;

@@ -18,6 +18,10 @@ class FileRegistry final : public MemoryRegistry {
   bool Flush() override;
   const std::string& Path() const { return path_; }
 
+  // Called by Flush once the new file is written and synced, just before it is renamed over the old
+  // one: tests end the process there to show what an interrupted save leaves. nullptr: no call.
+  static void SetBeforeRenameHook(void (*hook)());
+
  private:
   void Load();
 
