@@ -5,7 +5,7 @@
 #   bash fuzz/run-fuzzers.sh [seconds per target, default 600] [target name ...]
 #
 # Working corpora live in build-fuzz/corpus/<target> (seeded from the test fixtures, the shipped
-# samples and data, and fuzz/seeds); findings land in build-fuzz/findings/<target>/ and a summary in
+# samples and data, fuzz/seeds and the public samples when present); findings land in build-fuzz/findings/<target>/ and a summary in
 # build-fuzz/summary.txt. A finding becomes a regression input under tests/fixtures/fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,6 +31,10 @@ cmake --build "$build" --target fuzzers -j"$(nproc)"
 
 if (($#)); then targets=("$@"); else mapfile -t targets <"$build/fuzz/targets.txt"; fi
 mapfile -t seeds <"$build/fuzz/corpus-paths.txt"
+# Real-world files beside the repository make better seeds, when this machine has them (they are
+# read from there, never copied into the project).
+public="${MORVELIN_PUBLIC_SAMPLES:-../shared/public_media_samples}"
+[ -d "$public" ] && seeds+=("$public")
 
 : >"$build/summary.txt"
 for target in "${targets[@]}"; do
