@@ -110,6 +110,19 @@ TEST(GstRender, FilesThatDoNotPlayGiveTheFrameworksReason) {
   }
 }
 
+TEST(GstRender, AFileTheDemuxerGivesUpOnFailsWithoutWaitingForTheTimeLimit) {
+  // The demuxer's error on a cut MP4 (no movie header) is sometimes swallowed inside the decoding
+  // bin, which then waits for nothing: each try must end as a failure, never as a time-out.
+  RenderOptions options;
+  options.timeout = 3s;
+  GstMediaFramework media;
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const RenderResult result = media.Render(Fixture("cut-h264-aac.mp4"), options);
+    EXPECT_FALSE(result.rendered);
+    EXPECT_EQ(result.error.find("within"), std::string::npos) << "attempt " << attempt << ": " << result.error;
+  }
+}
+
 TEST(GstRender, APipelineThatIsNotReadyInTimeCountsAsNotPlayable) {
   RenderOptions options;
   options.timeout = 0ms;

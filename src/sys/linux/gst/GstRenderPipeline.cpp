@@ -2,6 +2,7 @@
 
 #include <gst/gst.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <vector>
@@ -129,17 +130,64 @@ std::string PostedError(GstElement* pipeline) {
   return message ? ErrorOf(message.get()) : std::string();
 }
 
-enum class Outcome { Prerolled, Failed, TimedOut };
+enum class Outcome { Prerolled, Failed, Stalled, TimedOut };
 
-// Waits for the pipeline to preroll or fail, at most until the deadline.
+bool HasRunningTask(GstElement* element) {
+  bool running = false;
+  GstIterator* pads = gst_element_iterate_pads(element);
+  GValue item = G_VALUE_INIT;
+  while (!running && gst_iterator_next(pads, &item) == GST_ITERATOR_OK) {
+    running = gst_pad_get_task_state(GST_PAD(g_value_get_object(&item))) == GST_TASK_STARTED;
+    g_value_reset(&item);
+  }
+  g_value_unset(&item);
+  gst_iterator_free(pads);
+  return running;
+}
+
+// True while some streaming thread of the pipeline is still at work (or waiting for data or for
+// the preroll). A pipeline whose threads have all stopped will post nothing more.
+bool AnyStreamingThreadRuns(GstElement* pipeline) {
+  bool running = false;
+  GstIterator* elements = gst_bin_iterate_recurse(GST_BIN(pipeline));
+  GValue item = G_VALUE_INIT;
+  for (;;) {
+    const GstIteratorResult step = gst_iterator_next(elements, &item);
+    if (step == GST_ITERATOR_RESYNC) {  // the pipeline changed while we looked: look again
+      gst_iterator_resync(elements);
+      running = false;
+      continue;
+    }
+    if (step != GST_ITERATOR_OK) break;
+    running = HasRunningTask(GST_ELEMENT(g_value_get_object(&item)));
+    g_value_reset(&item);
+    if (running) break;
+  }
+  g_value_unset(&item);
+  gst_iterator_free(elements);
+  return running;
+}
+
+// Waits for the pipeline to preroll or fail, at most until the deadline. A demuxer's error can be
+// swallowed by the decoding bin while it is still setting the demuxer up (a race inside the bin):
+// the pipeline then neither prerolls nor fails, and every streaming thread has stopped. Seen on a
+// few polls in a row, that counts as a failure at once instead of a wait for the deadline.
 Outcome AwaitPreroll(GstElement* pipeline, std::chrono::steady_clock::time_point deadline, std::string* error) {
+  constexpr auto kPoll = std::chrono::milliseconds(20);
+  constexpr int kIdlePollsToStall = 3;
   const GstRef<GstBus> bus(gst_element_get_bus(pipeline));
+  int idlePolls = 0;
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return Outcome::TimedOut;
+    const auto wait = std::min<std::chrono::nanoseconds>(left, kPoll);
     const MessageRef message(gst_bus_timed_pop_filtered(
-        bus.get(), GstClockTime(left.count()), GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_ASYNC_DONE)));
-    if (!message) return Outcome::TimedOut;
+        bus.get(), GstClockTime(wait.count()), GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_ASYNC_DONE)));
+    if (!message) {
+      idlePolls = AnyStreamingThreadRuns(pipeline) ? 0 : idlePolls + 1;
+      if (idlePolls >= kIdlePollsToStall) return Outcome::Stalled;
+      continue;
+    }
     if (GST_MESSAGE_TYPE(message.get()) == GST_MESSAGE_ERROR) {
       *error = ErrorOf(message.get());
       return Outcome::Failed;
@@ -189,6 +237,7 @@ RenderResult RenderUri(const std::string& uri, const RenderOptions& options) {
       break;
   }
   if (outcome == Outcome::TimedOut) result.error = TimeoutText(options.timeout);
+  if (outcome == Outcome::Stalled) result.error = "The media framework stopped reading the file without playing it";
   if (outcome != Outcome::Prerolled) {
     if (result.error.empty()) result.error = "The media framework cannot play this file";
     return result;
