@@ -4,7 +4,7 @@
 #include "core/CurrentRecord.h"
 #include "core/DeriveValues.h"
 #include "settings/ConfigPaths.h"
-#include "settings/ProfileIni.h"
+#include "settings/CachedIniSection.h"
 
 namespace mv {
 namespace {
@@ -39,7 +39,9 @@ uint16_t KiloBitsPerSecond(uint32_t byteRate) { return static_cast<uint16_t>(uin
 uint16_t QualityRating() {
   const MovieInfo& m = CurrentRecord();
   const std::string folder = UserConfigFolder();
-  const IniSection ini = IniSection::Read(folder.empty() ? std::string() : folder + "/morvelin.ini", "Quality");
+  // Read at every rating, so that an edit shows in the next row; unchanged, the file is not read again.
+  static CachedIniSection thresholds;
+  const IniSection& ini = thresholds.Get(folder.empty() ? std::string() : folder + "/morvelin.ini", "Quality");
 
   uint16_t q = 0;
   const uint16_t fps = static_cast<uint16_t>(m.frameRateMilli / 1000u);

@@ -288,6 +288,8 @@ TEST_F(DeriveValuesTest, QualityRatingReadsTheIniAfreshEachTime) {
   m_.audio[0].sampleRate = 44100, m_.audio[0].byteRate = 24000;  // 192 kbit/s: the full rest
   WriteIni("[Quality]\nAudioFreqPerc=70\n");
   EXPECT_EQ(QualityRating(), 46 + 30);
+  WriteIni("[Quality]\nAudioFreqPerc=50\n");  // the same size, at once
+  EXPECT_EQ(QualityRating(), 33 + 50);
   std::filesystem::remove(config_.path() / "morvelin/morvelin.ini");
   EXPECT_EQ(QualityRating(), 26 + 60);
 }

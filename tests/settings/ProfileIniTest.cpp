@@ -1,7 +1,12 @@
 #include "settings/ProfileIni.h"
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include <gtest/gtest.h>
 
+#include "settings/CachedIniSection.h"
 #include "support/TestSupport.h"
 
 namespace mv {
@@ -38,6 +43,32 @@ TEST(IniSection, ReadsIntegersAsTheProfileReaderDoes) {
 
   EXPECT_EQ(IniSection::Read((dir.path() / "none.ini").string(), "Quality").GetInt("Plain", 42), 42);
   EXPECT_EQ(IniSection::Read(path, "Absent").GetInt("Plain", 42), 42);
+}
+
+TEST(CachedIniSection, AnEditIsSeenAtTheNextRead) {
+  test::TempDir dir;
+  const std::string path = dir.Write("morvelin.ini", "[Quality]\nWidth=160\n").string();
+  const std::string other = dir.Write("other.ini", "[Quality]\nWidth=800\n").string();
+  CachedIniSection cache;
+  EXPECT_EQ(cache.Get(path, "Quality").GetInt("Width", 0), 160);
+  // Rewritten at once with the same size: the file's times may not have moved at all.
+  dir.Write("morvelin.ini", "[Quality]\nWidth=320\n");
+  EXPECT_EQ(cache.Get(path, "Quality").GetInt("Width", 0), 320);
+
+  // Once the last write is older than any step of file times, an unchanged stamp keeps the keys;
+  // any write still shows.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  EXPECT_EQ(cache.Get(path, "Quality").GetInt("Width", 0), 320);
+  EXPECT_EQ(cache.Get(path, "Quality").GetInt("Width", 0), 320);
+  dir.Write("morvelin.ini", "[Quality]\nWidth=640\n");
+  EXPECT_EQ(cache.Get(path, "Quality").GetInt("Width", 0), 640);
+
+  EXPECT_EQ(cache.Get(path, "Other").GetInt("Width", 0), 0) << "another section";
+  EXPECT_EQ(cache.Get(other, "Quality").GetInt("Width", 0), 800) << "another file";
+  std::filesystem::remove(path);
+  EXPECT_EQ(cache.Get(path, "Quality").GetInt("Width", 7), 7) << "a removed file";
+  dir.Write("morvelin.ini", "[Quality]\nWidth=240\n");
+  EXPECT_EQ(cache.Get(path, "Quality").GetInt("Width", 7), 240) << "created again";
 }
 
 }  // namespace
