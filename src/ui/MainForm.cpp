@@ -80,7 +80,9 @@ constexpr CheckBoxBinding kCheckBoxes[] = {
 };
 
 constexpr int kScanProgressText = 124;
-constexpr int kPumpIntervalMs = 25;
+// The window handles its events (and so repaints the list and the count) at most five times a second
+// during a scan: often enough for Escape and the count, rarely enough not to slow a fast scan.
+constexpr int kPumpIntervalMs = 200;
 
 // The window that follows changes made elsewhere: check boxes the analysis ticks (silent mode after a
 // Cancel) and languages loaded.
