@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstring>
 
@@ -114,6 +115,22 @@ TEST_F(FileListTest, RowsAddedToASortedListGoToTheirPlace) {
   EXPECT_EQ(Captions(list)[3], "/m/x.avi");
   EXPECT_EQ(Captions(list)[4], "/m/first.avi");
   EXPECT_EQ(Captions(list)[5], "/m/second.avi");
+}
+
+TEST_F(FileListTest, InsertingEachRowGivesTheOrderOfAFullStableSort) {
+  list.LVColumnClick(2);  // video size, descending
+  std::vector<std::pair<uint32_t, std::string>> added;  // in the order they came in
+  uint32_t x = 12345;
+  for (int i = 0; i < 300; ++i) {
+    x = x * 1103515245u + 12345u;
+    const uint32_t size = 100 + (x >> 16) % 9 * 100;  // nine values: many rows compare equal
+    added.emplace_back(size, "/m/" + std::to_string(i) + ".avi");
+    Add(added.back().second.c_str(), "X", size);
+  }
+  std::stable_sort(added.begin(), added.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<std::string> expected;
+  for (const auto& [size, caption] : added) expected.push_back(caption);
+  EXPECT_EQ(Captions(list), expected);
 }
 
 TEST_F(FileListTest, ClickingAnEmptyColumnLeavesTheOrder) {
