@@ -271,12 +271,17 @@ bytes_read() {  # bytes_read <fast_on|fast_off> <file>: bytes the batch run read
   rm -f "$log"
 }
 echo
-echo "Bytes read from one file (strace), fast analyse on / off:"
-echo "| file                         |     size (B) | read, fast (B) | read, full (B) |"
-echo "|------------------------------|--------------|----------------|----------------|"
+echo "Bytes read from one file (strace), fast analyse on and off; the goal: the large file of each pair"
+echo "is read no more than the small one."
+echo "| file                         |     size (B) | read, fast (B) | read, full (B) | goal    |"
+echo "|------------------------------|--------------|----------------|----------------|---------|"
 for s in avi-3m.avi:20 ps-3m.vob:100 asf-3m.wmv:20 ogg-3m.ogv:20 flv-3m.flv:20 rm-3m.rm:20 mkv-3m.mkv:20 \
          mp4-3m.mp4:20 wav-cd.wav:20 mp3-song.mp3:20; do
-  for f in "$seeds/${s%:*}" "$(grow "${s%:*}" "${s#*:}")"; do
-    printf "| %-28s | %12d | %14d | %14d |\n" "$(basename "$f")" "$(stat -c %s "$f")" "$(bytes_read fast_on "$f")" "$(bytes_read fast_off "$f")"
-  done
+  small=$seeds/${s%:*}
+  big=$(grow "${s%:*}" "${s#*:}")
+  read -r small_fast small_full < <(echo "$(bytes_read fast_on "$small") $(bytes_read fast_off "$small")")
+  read -r big_fast big_full < <(echo "$(bytes_read fast_on "$big") $(bytes_read fast_off "$big")")
+  verdict=met; ((big_fast > small_fast || big_full > small_full)) && verdict="NOT met"
+  printf "| %-28s | %12d | %14d | %14d | %-7s |\n" "$(basename "$small")" "$(stat -c %s "$small")" "$small_fast" "$small_full" ""
+  printf "| %-28s | %12d | %14d | %14d | %-7s |\n" "$(basename "$big")" "$(stat -c %s "$big")" "$big_fast" "$big_full" "$verdict"
 done
