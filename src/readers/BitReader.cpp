@@ -1,6 +1,7 @@
 #include "readers/BitReader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "core/CurrentRecord.h"
@@ -90,6 +91,34 @@ uint32_t BitReader::GetBits(int n) {
   }
   for (int i = 0; i < n; ++i) value = (value << 1) | GetBit();
   return value;
+}
+
+uint32_t BitReader::TakeUntilTwoZeroBytes(uint32_t w) {
+  w &= 0xFFFF;
+  while (w != 0 && !atEnd_) {
+    if (bitsLeft_ != 8) {  // between bytes: one byte at a time
+      w = ((w << 8) | GetBits(8)) & 0xFFFF;
+      continue;
+    }
+    const uint8_t* window = buffer_.get();
+    const int32_t first = windowPos_;
+    int32_t next = windowCount_;  // one past the last byte taken
+    for (int32_t from = first; from < windowCount_;) {
+      const auto* zero = static_cast<const uint8_t*>(std::memchr(window + from, 0, size_t(windowCount_ - from)));
+      if (!zero) break;
+      const int32_t at = static_cast<int32_t>(zero - window);
+      const bool zeroBefore = at == first ? (w & 0xFF) == 0 : window[at - 1] == 0;
+      from = at + 1;
+      if (zeroBefore) {
+        next = from;
+        break;
+      }
+    }
+    w = next - first >= 2 ? uint32_t(window[next - 2]) << 8 | window[next - 1] : ((w << 8) | window[next - 1]) & 0xFFFF;
+    windowPos_ = next - 1;
+    StepToNextByte();  // takes the last byte, and leaves the window as GetBits would
+  }
+  return w;
 }
 
 uint32_t BitReader::PeekBits(int n) {

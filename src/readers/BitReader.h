@@ -44,6 +44,12 @@ class BitReader {
   uint32_t GetBits(int n);   // 1..32
   uint32_t PeekBits(int n);  // 1..24; 0 when the look meets the end
 
+  // Takes bytes as GetBits(8) would, one after another, until the last two taken are both zero or
+  // the reader is at its end. w holds the last two bytes taken before (low byte last); nothing is
+  // taken when w is 0. Returns the last two bytes taken in the same form. Byte-aligned, the window
+  // is searched directly, which is what makes the start-code scan of a whole window cheap.
+  uint32_t TakeUntilTwoZeroBytes(uint32_t w);
+
   bool AtEnd() const { return atEnd_; }
   void SetEnd() { atEnd_ = true; }
   // Clears the end flag, unless there is no window to read from.

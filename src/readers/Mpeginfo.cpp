@@ -57,7 +57,7 @@ void MpegScan::Run() {
   uint32_t w = bits_.GetBits(16);
   for (;;) {
     // Up to two zero bytes in a row, then past any further zero bytes.
-    while (w != 0 && !bits_.AtEnd()) w = ((w << 8) | bits_.GetBits(8)) & 0xFFFF;
+    w = bits_.TakeUntilTwoZeroBytes(w);
     while (bits_.PeekBits(8) == 0 && !bits_.AtEnd()) bits_.GetBits(8);
     w = bits_.GetBits(16);
     if (bits_.AtEnd() && !secondWindow_ && bits_.WindowCount() > 0) {

@@ -49,6 +49,42 @@ TEST_F(BitReaderTest, ReadsMostSignificantBitFirstAlignedAndNot) {
   EXPECT_EQ(bits.PeekBits(8), 0u);
 }
 
+TEST_F(BitReaderTest, TakingUntilTwoZeroBytesMatchesTakingByteByByte) {
+  // Bytes with many zeros, single and in runs, over more than a full window.
+  std::vector<uint8_t> bytes(kWindow + 1000);
+  uint32_t x = 2463534242u;
+  for (uint8_t& b : bytes) {
+    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+    b = x % 3 == 0 ? 0 : uint8_t(x >> 8);
+  }
+  const auto path = test::Wide(dir.Write("zeros.bin", bytes));
+  const struct {
+    int skipBits;  // bits taken first: 3 leaves the reader between bytes
+    uint32_t w;
+  } cases[] = {{0, 0x1234}, {0, 0x0100}, {0, 0x0001}, {0, 0}, {8, 0x0100}, {3, 0x0100}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.skipBits << " bits, w " << c.w);
+    BitReader fast, slow;
+    ASSERT_EQ(fast.Open(path), 0);
+    ASSERT_EQ(slow.Open(path), 0);
+    if (c.skipBits) fast.GetBits(c.skipBits), slow.GetBits(c.skipBits);
+    uint32_t w = c.w;
+    for (int found = 0; found < 200000; ++found) {
+      uint32_t expected = w;
+      while (expected != 0 && !slow.AtEnd()) expected = ((expected << 8) | slow.GetBits(8)) & 0xFFFF;
+      w = fast.TakeUntilTwoZeroBytes(w);
+      ASSERT_EQ(w, expected) << "pair " << found;
+      ASSERT_EQ(fast.WindowPos(), slow.WindowPos()) << "pair " << found;
+      ASSERT_EQ(fast.AtEnd(), slow.AtEnd()) << "pair " << found;
+      if (fast.AtEnd()) break;
+      w = 0x0100 | fast.GetBits(8);  // go on after the pair: the next byte, after a zero
+      slow.GetBits(8);
+    }
+    EXPECT_TRUE(fast.AtEnd());
+    EXPECT_EQ(fast.WindowCount(), slow.WindowCount());
+  }
+}
+
 TEST_F(BitReaderTest, ReadsAtTheEndGiveWhatWasThere) {
   // A whole-byte read stops at the end with the bytes it took, not shifted further.
   BitReader whole;
