@@ -24,4 +24,10 @@ uint32_t FourCCFromText(std::string_view text) {
   return code;
 }
 
+std::string FourCCToText(uint32_t code) {
+  std::string text;
+  for (int shift = 0; shift < 32; shift += 8) text += static_cast<char>((code >> shift) & 0xFF);
+  return text;
+}
+
 }  // namespace mv::sys

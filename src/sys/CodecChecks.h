@@ -27,5 +27,7 @@ void SetCodecChecks(CodecChecks* checks);
 // A FourCC's text as a code: its first four bytes little-endian, missing bytes zero ("DIVX" ->
 // 0x58564944).
 uint32_t FourCCFromText(std::string_view text);
+// And back: the code's four bytes as text (0x58564944 -> "DIVX").
+std::string FourCCToText(uint32_t code);
 
 }  // namespace mv::sys

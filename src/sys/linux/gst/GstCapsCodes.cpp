@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sys/CodecChecks.h"
 #include "sys/linux/gst/GstRef.h"
 
 namespace mv::sys::gst {
@@ -25,19 +26,11 @@ constexpr std::array<const char*, 42> kVideoFourCCs = {
     "FFV1", "AV01", "I420", "YV12", "YUY2", "UYVY", "NV12", "RV40", "RV30",
 };
 
-uint32_t FourCCCode(const char* text) { return GST_MAKE_FOURCC(text[0], text[1], text[2], text[3]); }
-
-std::string FourCCText(uint32_t code) {
-  std::string text;
-  for (int shift = 0; shift < 32; shift += 8) text += static_cast<char>((code >> shift) & 0xFF);
-  return text;
-}
-
 const std::vector<CodeCaps>& VideoCodings() {
   static const std::vector<CodeCaps> table = [] {
     std::vector<CodeCaps> codings;
     for (const char* fourCC : kVideoFourCCs) {
-      const uint32_t code = FourCCCode(fourCC);
+      const uint32_t code = FourCCFromText(fourCC);
       CapsRef caps(CapsOfFourCC(code));
       if (caps) codings.push_back({code, std::move(caps)});
     }
@@ -117,11 +110,11 @@ std::string FourCCOfCaps(const GstCaps* caps) {
   if (IsUnmappedCoding(s)) {
     guint32 own = 0;
     int ownSigned = 0;
-    if (gst_structure_get_uint(s, "fourcc", &own)) return own ? FourCCText(own) : std::string();
-    if (gst_structure_get_int(s, "fourcc", &ownSigned)) return ownSigned ? FourCCText(uint32_t(ownSigned)) : std::string();
+    if (gst_structure_get_uint(s, "fourcc", &own)) return own ? FourCCToText(own) : std::string();
+    if (gst_structure_get_int(s, "fourcc", &ownSigned)) return ownSigned ? FourCCToText(uint32_t(ownSigned)) : std::string();
   }
   const uint32_t code = FirstMatch(VideoCodings(), caps);
-  return code ? FourCCText(code) : std::string();
+  return code ? FourCCToText(code) : std::string();
 }
 
 uint16_t WaveTagOfCaps(const GstCaps* caps) {

@@ -7,9 +7,7 @@
 namespace mv::sys {
 
 bool GstCodecChecks::VideoCodecInstalled(uint32_t fourcc, std::string* driver) {
-  std::string text;
-  for (int shift = 0; shift < 32; shift += 8) text += static_cast<char>((fourcc >> shift) & 0xFF);
-  if (fourCCDisabled_ && fourCCDisabled_(text)) return false;
+  if (fourCCDisabled_ && fourCCDisabled_(FourCCToText(fourcc))) return false;
   const auto match = gst::VideoDecoderFor(fourcc, decoderDisabled_);
   if (!match) return false;
   if (driver) *driver = match->file.substr(match->file.rfind('/') + 1);  // the plugin's file name

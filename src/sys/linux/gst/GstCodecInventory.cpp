@@ -6,6 +6,7 @@
 #include <set>
 #include <string_view>
 
+#include "sys/CodecChecks.h"
 #include "sys/linux/gst/GstCapsCodes.h"
 #include "sys/linux/gst/GstDecoderTable.h"
 #include "sys/linux/gst/GstRef.h"
@@ -27,8 +28,7 @@ void AddVideoDecoders(const std::vector<std::string>& fourCCs, CodecReport& repo
   std::set<std::string> seen;
   for (const std::string& fourCC : fourCCs) {
     if (fourCC.size() != 4 || !seen.insert(fourCC).second) continue;
-    const uint32_t code = GST_MAKE_FOURCC(fourCC[0], fourCC[1], fourCC[2], fourCC[3]);
-    const auto match = gst::VideoDecoderFor(code);
+    const auto match = gst::VideoDecoderFor(FourCCFromText(fourCC));
     if (match && !match->raw) report.videoDecoders.push_back({fourCC, 0, {}, match->element, match->file});
   }
 }
