@@ -10,12 +10,12 @@
 #include "settings/SettingsStore.h"
 #include "sys/linux/qt/QtMessageService.h"
 #include "sys/linux/qt/SingleInstance.h"
-#include "ui/AboutForm.h"
-#include "ui/CodecsPageForm.h"
+#include "ui/forms/AboutForm.h"
+#include "ui/forms/CodecsPageForm.h"
 #include "ui/FileList.h"
 #include "ui/HandOff.h"
-#include "ui/MainForm.h"
-#include "ui/OptionsForm.h"
+#include "ui/forms/MainForm.h"
+#include "ui/forms/OptionsForm.h"
 #include "ui/Startup.h"
 
 namespace mv {

@@ -9,7 +9,7 @@
 #include "support/PeBuilder.h"
 #include "support/TestSupport.h"
 #include "sys/Shell.h"
-#include "ui/AboutForm.h"
+#include "ui/forms/AboutForm.h"
 
 namespace mv {
 namespace {

@@ -16,7 +16,7 @@
 #include "sys/CodecRegistryKeys.h"
 #include "sys/MemoryRegistry.h"
 #include "sys/RegistryValueText.h"
-#include "ui/CodecsPageForm.h"
+#include "ui/forms/CodecsPageForm.h"
 
 namespace mv {
 namespace {

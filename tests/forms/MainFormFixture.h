@@ -15,7 +15,7 @@
 
 #include "support/TestSupport.h"
 #include "ui/FileList.h"
-#include "ui/MainForm.h"
+#include "ui/forms/MainForm.h"
 
 // Readable failures for Qt texts.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

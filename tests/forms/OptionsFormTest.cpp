@@ -13,8 +13,8 @@
 #include "support/TestSupport.h"
 #include "core/MovieInfo.h"
 #include "ui/FileList.h"
-#include "ui/MainForm.h"
-#include "ui/OptionsForm.h"
+#include "ui/forms/MainForm.h"
+#include "ui/forms/OptionsForm.h"
 #include "ui/OptionsTestSetup.h"
 
 namespace mv {

@@ -15,7 +15,7 @@
 #include "app/RunModes.h"
 #include "settings/SettingsStore.h"
 #include "sys/MemoryRegistry.h"
-#include "ui/MainForm.h"
+#include "ui/forms/MainForm.h"
 
 namespace mv {
 namespace {

@@ -13,7 +13,7 @@
 #include "app/RunModes.h"
 #include "settings/SettingsStore.h"
 #include "sys/MemoryRegistry.h"
-#include "ui/MainForm.h"
+#include "ui/forms/MainForm.h"
 
 int main(int argc, char** argv) {
   const bool codecsPage = argc == 4 && std::string_view(argv[3]) == "codecs";

@@ -1,4 +1,4 @@
-#include "ui/MainFormRowIcons.h"
+#include "ui/forms/MainFormRowIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>

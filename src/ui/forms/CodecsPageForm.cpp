@@ -1,4 +1,4 @@
-#include "ui/CodecsPageForm.h"
+#include "ui/forms/CodecsPageForm.h"
 
 #include <QAbstractTableModel>
 #include <QAction>

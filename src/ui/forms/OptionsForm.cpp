@@ -1,4 +1,4 @@
-#include "ui/OptionsForm.h"
+#include "ui/forms/OptionsForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,7 +10,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "ui/MainForm.h"
+#include "ui/forms/MainForm.h"
 
 namespace mv {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/MainFormListModel.h"
+#include "ui/forms/MainFormListModel.h"
 
 namespace mv {
 

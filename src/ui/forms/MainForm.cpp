@@ -1,4 +1,4 @@
-#include "ui/MainForm.h"
+#include "ui/forms/MainForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,8 +37,8 @@
 #include "ui/HandOff.h"
 #include "ui/ListKeys.h"
 #include "ui/LoadLanguage.h"
-#include "ui/MainFormListModel.h"
-#include "ui/MainFormRowIcons.h"
+#include "ui/forms/MainFormListModel.h"
+#include "ui/forms/MainFormRowIcons.h"
 
 namespace mv {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "sys/WidePath.h"
 #include "ui/FileList.h"
-#include "ui/MainFormDialogs.h"
+#include "ui/forms/MainFormDialogs.h"
 
 class QCheckBox;
 class QComboBox;

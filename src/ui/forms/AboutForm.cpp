@@ -1,4 +1,4 @@
-#include "ui/AboutForm.h"
+#include "ui/forms/AboutForm.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "ui/MainFormDialogs.h"
+#include "ui/forms/MainFormDialogs.h"
 
 #include <QDir>
 #include <QFileDialog>
