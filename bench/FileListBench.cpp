@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "core/TextField.h"
+#include "text/TextField.h"
 #include "settings/LangTexts.h"
 #include "settings/Settings.h"
 #include "ui/FileList.h"

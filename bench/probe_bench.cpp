@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "app/ReaderTable.h"
+#include "app/RunEnvironment.h"
 #include "codecdb/CodecDatabase.h"
+#include "codecdb/ExtensionList.h"
+#include "core/ExtensionPatterns.h"
 #include "core/Analysis.h"
-#include "core/AnalysisServices.h"
-#include "core/CurrentRecord.h"
+#include "core/ReadContainerFile.h"
 #include "readers/PlaybackProbe.h"
 #include "settings/Settings.h"
+#include "sys/MemoryRegistry.h"
 #include "sys/WidePath.h"
 
 namespace {
@@ -38,12 +40,18 @@ void PrintStats(const char* what, std::vector<double> ms) {
               ms[ms.size() / 2], ms.back());
 }
 
-double AnalyseFolder(const mv::sys::WidePath& folder, bool fastAnalyse, int* rows) {
-  mv::CheckBoxes().ChFastScan = fastAnalyse;
+double AnalyseFolder(const mv::sys::WidePath& folder, bool fastAnalyse, const mv::AnalysisServices& services,
+                     int* rows) {
+  mv::AnalysisOptions options;
+  options.silent = true;  // no one answers messages here
+  options.fastScan = fastAnalyse;
   *rows = 0;
-  mv::Services().addRow = [rows](const mv::sys::WidePath&, std::unique_ptr<mv::MovieInfo>, int) { return (*rows)++; };
   const auto start = Clock::now();
-  mv::ScanFolder(folder, false, false);
+  const std::string extensions = mv::ExtensionPatterns(mv::ExtensionList(), services.containers);
+  mv::ScanFolder(folder, false, extensions, [&](const mv::sys::WidePath& file) {
+    if (mv::AnalyseFile(file, false, options, services).record) ++*rows;
+    return true;
+  });
   return MillisecondsSince(start);
 }
 
@@ -56,11 +64,12 @@ int main(int argc, char** argv) {
   }
   mv::AppSettings().programFolder = MORVELIN_DATA_DIR;
   if (mv::LoadCodecDatabase(mv::AppSettings().programFolder) != 0) {
-    std::fprintf(stderr, "cannot load the codec database: %s\n", mv::ErrorText());
+    std::fprintf(stderr, "cannot load the codec database from %s\n", MORVELIN_DATA_DIR);
     return 1;
   }
-  mv::InstallReaders(mv::Services());
-  mv::AppSettings().ChSilent = 1;  // no one answers messages here
+  mv::sys::MemoryRegistry registry;  // the user's settings stay untouched
+  mv::RunEnvironment environment(&registry);
+  const mv::AnalysisServices& services = environment.Analysis();
 
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(argv[1]))
@@ -70,9 +79,9 @@ int main(int argc, char** argv) {
 
   // The first question starts GStreamer (plugin registry, element classes): timed on its own.
   mv::MovieInfo record{};
-  mv::SetCurrentRecord(&record);
+  std::string reason;
   auto start = Clock::now();
-  mv::TestPlayback(mv::sys::FromNative(files.front().native()), false);
+  services.testPlayback(mv::sys::FromNative(files.front().native()), record, false, reason);
   std::printf("first playback test (starts GStreamer): %.1f ms\n", MillisecondsSince(start));
 
   std::map<std::string, Times> byExtension;
@@ -81,13 +90,12 @@ int main(int argc, char** argv) {
     Times& t = byExtension[file.extension().string()];
     record = mv::MovieInfo{};
     start = Clock::now();
-    mv::TestPlayback(path, true);
+    services.testPlayback(path, record, true, reason);
     t.render.push_back(MillisecondsSince(start));
     start = Clock::now();
-    mv::GetDirectShowInfo(path);
+    mv::ReadContainerFile(mv::GetDirectShowInfo, path, record, services.framework);
     t.discover.push_back(MillisecondsSince(start));
   }
-  mv::SetCurrentRecord(nullptr);
   std::printf("probe per file (%zu files):\n", files.size());
   for (const auto& [extension, t] : byExtension) {
     std::printf("  %s\n", extension.c_str());
@@ -98,7 +106,7 @@ int main(int argc, char** argv) {
   const mv::sys::WidePath folder = mv::sys::FromNative(argv[1]);
   for (bool fast : {true, false}) {
     int rows = 0;
-    const double ms = AnalyseFolder(folder, fast, &rows);
+    const double ms = AnalyseFolder(folder, fast, services, &rows);
     std::printf("whole analysis, fast analyse %s: %.0f ms for %d rows (%.1f ms per file)\n", fast ? "on " : "off", ms,
                 rows, ms / std::max(rows, 1));
   }

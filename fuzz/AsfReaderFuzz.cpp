@@ -1,6 +1,6 @@
 // GetAsfInfo on arbitrary bytes.
 #include "FuzzInput.h"
-#include "readers/Asfinfo.h"
+#include "readers/AsfReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   mv::fuzz::RunReader(mv::GetAsfInfo, -1, data, size);

@@ -10,9 +10,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   mv::sys::File file;
   if (!file.Open(mv::sys::FromNative(mv::fuzz::WorkFolder() + "/input.bin"), nullptr)) return 0;
-  mv::AmfSource body(file, 0, static_cast<int64_t>(size));
+  mv::MediaSource source(file);
+  mv::SourceCursor cursor(source);
+  mv::AmfSource body(cursor, 0, static_cast<int64_t>(size));
+  mv::MovieInfo record{};
   // Each value read takes at least one byte; a status below 0 ends the body.
-  for (size_t values = 0; values <= size && mv::ReadAmfValue(body, values > 0, 0) >= 0; ++values) {
+  for (size_t values = 0; values <= size && mv::ReadAmfValue(body, record, values > 0, 0) >= 0; ++values) {
   }
   return 0;
 }

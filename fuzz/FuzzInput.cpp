@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/CurrentRecord.h"
+#include "core/ReadContainerFile.h"
 #include "core/MovieInfo.h"
 #include "settings/LangTexts.h"
 #include "settings/LanguageFile.h"
@@ -60,13 +60,8 @@ std::string WriteInput(const uint8_t* data, size_t size, const std::string& name
 
 void PrepareAnalysis() {
   static SilentMessages silent;
-  static MovieInfo record;
   sys::SetMessageService(&silent);
-  ResetAnalysisStateForTests();
-  Services() = AnalysisServices{};
   AppSettings().ChSilent = 0;
-  record = MovieInfo{};
-  SetCurrentRecord(&record);
   // The shipped English texts, so that messages are formatted with their real placeholders.
   static const bool textsLoaded = [] {
     static std::array<std::string, kColumnNameCount> columnNames;
@@ -81,7 +76,12 @@ void PrepareAnalysis() {
 void RunReader(ContainerReader reader, int minStatus, const uint8_t* data, size_t size) {
   const std::string path = WriteInput(data, size);
   PrepareAnalysis();
-  const int status = reader(sys::FromNative(path));
+  MovieInfo record{};
+  const ReaderRun run = ReadContainerFile(reader, sys::FromNative(path), record);
+  // Every message must format without fault.
+  for (const ReaderMessage& note : run.result.notes) ReaderMessageText(note);
+  ReaderMessageText(run.result.reason);
+  const int status = run.result.code;
   if (status > 0 || status < minStatus) {
     std::fprintf(stderr, "reader answered %d, outside %d..0\n", status, minStatus);
     std::abort();

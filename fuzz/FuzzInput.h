@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/AnalysisServices.h"
+#include "core/ContainerReader.h"
 #include "sys/WidePath.h"
 
 namespace mv::fuzz {
@@ -16,8 +16,8 @@ const std::string& WorkFolder();
 // Writes the input to WorkFolder()/name (replacing what was there) and returns the file's path.
 std::string WriteInput(const uint8_t* data, size_t size, const std::string& name = "input.bin");
 
-// A zeroed current record, the reader texts (with their format placeholders), messages swallowed,
-// silent mode off so that message texts are formatted, and no services wired.
+// The reader texts (with their format placeholders), messages swallowed and silent mode off, so
+// that message texts are formatted.
 void PrepareAnalysis();
 
 // PrepareAnalysis, then the reader on the input written to a file. Aborts when the reader answers

@@ -2,13 +2,17 @@
 // widths taken from the input itself, so every width meets every bit position and the window's end.
 #include "FuzzInput.h"
 #include "readers/BitReader.h"
-#include "readers/Mpeginfo.h"
+#include "readers/MpegReader.h"
+#include "sys/File.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   mv::fuzz::RunReader(mv::GetMpegInfo, 0, data, size);
 
-  mv::BitReader bits;
-  if (bits.Open(mv::sys::FromNative(mv::fuzz::WorkFolder() + "/input.bin")) != 0) return 0;
+  mv::sys::File file;
+  if (!file.Open(mv::sys::FromNative(mv::fuzz::WorkFolder() + "/input.bin"), nullptr)) return 0;
+  mv::MediaSource source(file);
+  mv::SourceCursor cursor(source);
+  mv::BitReader bits(cursor);
   for (size_t k = 0; !bits.AtEnd(); ++k) {
     const uint8_t step = size ? data[k % size] : 0;
     const int width = 1 + (step >> 1) % 32;

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "FuzzInput.h"
-#include "core/CurrentRecord.h"
 #include "core/DeriveValues.h"
 #include "settings/ProfileIni.h"
 
@@ -22,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string path = mv::fuzz::WriteInput(data, size, "morvelin/morvelin.ini");
 
   mv::fuzz::PrepareAnalysis();
-  mv::MovieInfo& record = mv::CurrentRecord();
+  mv::MovieInfo record{};
   uint32_t values[5] = {};
   std::memcpy(values, data, std::min(size, sizeof values));
   record.frameRateMilli = values[0];
@@ -30,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   record.videoByteRate = values[2];
   record.audio[0].byteRate = values[3];
   record.audio[0].sampleRate = values[4];
-  record.containerType = static_cast<uint8_t>(values[0] & 1 ? mv::kContainerMpeg : mv::kContainerAvi);
-  mv::QualityRating();
+  mv::QualityRating(record, static_cast<uint8_t>(values[0] & 3));
 
   const mv::IniSection section = mv::IniSection::Read(path, "Quality");
   std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -1,9 +1,7 @@
 #include "app/CodecServices.h"
 
 #include "codecdb/CodecDatabase.h"
-#include "core/DeriveValues.h"
 #include "inventory/CodecMarkers.h"
-#include "readers/PlaybackProbe.h"
 #include "sys/linux/RegisteredCodecManagers.h"
 #include "sys/linux/gst/GstCodecChecks.h"
 #include "sys/linux/gst/GstCodecInventory.h"
@@ -18,8 +16,6 @@ std::vector<std::string> DatabaseFourCCs() {
   return fourCCs;
 }
 
-// A decoder the playback test must not use: one disabled itself, or one that takes the coding of a
-// disabled FourCC (a disabled video codec cannot come back through the playback test).
 bool LeftOutOfPlayback(std::string_view element) {
   if (IsFilterDisabled(element)) return true;
   for (const std::string& fourCC : DisabledVideoCodecs())
@@ -29,12 +25,11 @@ bool LeftOutOfPlayback(std::string_view element) {
 
 }  // namespace
 
-void InstallCodecServices(AnalysisServices& services) {
-  services.deriveValues = &DeriveValues;
+sys::DecoderFilter DecodersLeftOutOfPlayback() { return &LeftOutOfPlayback; }
 
+void InstallCodecServices() {
   static sys::GstCodecChecks checks(&IsVideoCodecDisabled, &IsFilterDisabled);
   sys::SetCodecChecks(&checks);
-  SetDisabledDecoders(&LeftOutOfPlayback);
 
   static sys::GstCodecInventory inventory(&DatabaseFourCCs);
   static sys::RegisteredCodecManagers managers(inventory);

@@ -1,11 +1,14 @@
 #pragma once
-#include "core/AnalysisServices.h"
+#include "sys/MediaFramework.h"
 
 namespace mv {
 
-// Puts the derivation step into the analysis services and lets GStreamer answer the codec checks and
-// the codec inventory, leaving out what the user disabled on the codecs page (in the checks and in the
-// playback test alike). GStreamer itself starts only when a check or the inventory is first asked.
-void InstallCodecServices(AnalysisServices& services);
+// Lets GStreamer answer the codec checks and the codec inventory, leaving out what the user disabled
+// on the codecs page. GStreamer itself starts only when a check or the inventory is first asked.
+void InstallCodecServices();
+
+// The decoders the playback test must not use: those the user disabled, and those that take the
+// coding of a disabled video codec (a disabled codec cannot come back through the playback test).
+sys::DecoderFilter DecodersLeftOutOfPlayback();
 
 }  // namespace mv

@@ -9,8 +9,7 @@ namespace mv {
 int RunBatch(const std::vector<sys::WidePath>& args) {
   RunEnvironment environment;
   FileList list;
-  list.ConnectToAnalysis();
-  return BuildMainState(list, args, ProgramDataFolder(), {RemoveAssociations}).exitCode;
+  return BuildMainState(list, args, ProgramDataFolder(), environment.Analysis(), {RemoveAssociations}).exitCode;
 }
 
 }  // namespace mv

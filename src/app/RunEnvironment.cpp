@@ -1,12 +1,12 @@
 #include "app/RunEnvironment.h"
 
 #include "app/CodecServices.h"
-#include "app/ReaderTable.h"
 #include "app/RunModes.h"
-#include "core/AnalysisServices.h"
+#include "readers/ContainerTable.h"
 #include "settings/ConfigPaths.h"
 #include "settings/Installation.h"
 #include "sys/linux/FileRegistry.h"
+#include "sys/linux/gst/GstMediaFramework.h"
 
 namespace mv {
 
@@ -19,8 +19,16 @@ RunEnvironment::RunEnvironment(sys::Registry* registry) {
   registry_ = registry;
   sys::SetSystemRegistry(registry_);
   RegisterInstallation(*registry_, ProgramDataFolder());
-  InstallReaders(Services());
-  InstallCodecServices(Services());
+  InstallCodecServices();
+
+  // Creating it costs nothing: GStreamer starts on the first file it is asked about.
+  framework_ = std::make_unique<sys::GstMediaFramework>();
+  probe_ = {framework_.get(), DecodersLeftOutOfPlayback()};
+  analysis_.containers = Containers();
+  analysis_.framework = framework_.get();
+  analysis_.testPlayback = [this](const sys::WidePath& path, MovieInfo& info, bool nameCodecs, std::string& reason) {
+    return TestPlayback(probe_, path, info, nameCodecs, reason);
+  };
 }
 
 RunEnvironment::~RunEnvironment() { sys::SetSystemRegistry(nullptr); }

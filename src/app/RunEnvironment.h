@@ -1,8 +1,11 @@
 #pragma once
 // What every run sets up before the start-up sequence: the settings store (the user's, unless the
-// caller brings one), the installation's entry in it, and the analysis' readers and services.
+// caller brings one), the installation's entry in it, the codec checks and the analysis' services:
+// the container table, and GStreamer for the playback test and the framework-only containers.
 #include <memory>
 
+#include "core/Analysis.h"
+#include "readers/PlaybackProbe.h"
 #include "sys/Registry.h"
 
 namespace mv {
@@ -16,10 +19,14 @@ class RunEnvironment {
   RunEnvironment& operator=(const RunEnvironment&) = delete;
 
   sys::Registry& Registry() { return *registry_; }
+  const AnalysisServices& Analysis() const { return analysis_; }
 
  private:
   std::unique_ptr<sys::Registry> userRegistry_;
   sys::Registry* registry_;
+  std::unique_ptr<sys::MediaFramework> framework_;
+  PlaybackProbe probe_;
+  AnalysisServices analysis_;
 };
 
 }  // namespace mv

@@ -50,8 +50,8 @@ int RunWindow(const std::vector<sys::WidePath>& args, const WindowRunOptions& op
 
   FileList list;
   std::optional<TOptionsForm> optionsForm;  // outlives the window whose button it serves
-  TMainForm form(list);
-  const StartupResult startup = BuildMainState(list, args, ProgramDataFolder());
+  TMainForm form(list, environment.Analysis());
+  const StartupResult startup = BuildMainState(list, args, ProgramDataFolder(), environment.Analysis());
   if (startup.endProgram) return startup.exitCode;
 
   // Building the Options dialog applies the language once more, which names the column headers.

@@ -4,10 +4,8 @@
 #include <string_view>
 
 #include "codecdb/ExtensionList.h"
-#include "core/CurrentRecord.h"
-#include "core/TextField.h"
-#include "settings/LangTexts.h"
 #include "sys/TextLines.h"
+#include "text/TextField.h"
 
 namespace mv {
 namespace {
@@ -138,10 +136,7 @@ int LoadCodecDatabase(const std::string& programFolder, int* skippedLines) {
         }
       },
       nullptr);
-  if (!opened) {
-    SetErrorText(LangText(17));
-    return -1;
-  }
+  if (!opened) return -1;
   videoTable = std::move(tables.video);
   audioTable = std::move(tables.audio);
   if (skippedLines) *skippedLines = skipped;

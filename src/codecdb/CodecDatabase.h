@@ -26,8 +26,7 @@ inline constexpr size_t kCodecLineMax = 254;
 inline constexpr size_t kExtensionListSize = 200;
 
 // Reads programFolder/codecs.xml into the two tables (replacing what they held) and sets
-// ExtensionList(). Returns 0, or -1 when the file cannot be opened: then ErrorText is language
-// text 17 and the tables are unchanged. Codec lines that cannot be read are skipped; their number
+// ExtensionList(). Returns 0, or -1 when the file cannot be opened: then the tables are unchanged. Codec lines that cannot be read are skipped; their number
 // goes to *skippedLines when given.
 int LoadCodecDatabase(const std::string& programFolder, int* skippedLines = nullptr);
 

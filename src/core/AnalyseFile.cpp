@@ -1,58 +1,57 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "core/Analysis.h"
-#include "core/AnalysisServices.h"
-#include "core/CurrentRecord.h"
-#include "core/TextField.h"
+#include "core/DeriveValues.h"
+#include "core/HeaderDump.h"
+#include "core/ReadContainerFile.h"
 #include "settings/LangTexts.h"
-#include "settings/Settings.h"
 #include "settings/TextFormat.h"
-#include "sys/MessageService.h"
+#include "sys/File.h"
+#include "text/TextField.h"
 
 namespace mv {
 namespace {
 
-constexpr uint16_t kMpegLayer3Tag = 0x55;
-
-bool IsDumpPath(const std::string& path8) {
-  return path8.find(".head") != std::string::npos || path8.find(".hdr") != std::string::npos;
-}
-
-int RunReader(uint8_t type, const sys::WidePath& path) {
-  if (type == kContainerMatroska) return 1;  // no reader of its own: only the playback test speaks for it
-  const ContainerReader reader = type < Services().readers.size() ? Services().readers[type] : nullptr;
-  if (!reader) {
-    SetErrorText("This build has no reader for " + std::string(GetText(CurrentRecord().containerName)) + " files");
-    return 1;
+sys::MessageIcon BoxIcon(ReaderMessage::Icon icon) {
+  switch (icon) {
+    case ReaderMessage::Icon::Warning: return sys::MessageIcon::Warning;
+    case ReaderMessage::Icon::Error: return sys::MessageIcon::Error;
+    case ReaderMessage::Icon::Information: break;
   }
-  return reader(path);
+  return sys::MessageIcon::Information;
 }
 
-int ReadContainer(uint8_t type, const sys::WidePath& path) {
-  const int result = RunReader(type, path);
-  // Whatever the framework said about it, a file typed MP3 is MPEG layer 3 audio.
-  if (type == kContainerMp3) CurrentRecord().audio[0].formatTag = kMpegLayer3Tag;
-  return result;
+// A reason is shown with at most 99 bytes, as it always was: a framework's message can be very long.
+std::string FileErrorText(const std::string& reason, const std::string& path8) {
+  constexpr size_t kReasonBytes = 99;
+  return FormatText(LangText(TextId::kFileError), {reason.substr(0, Utf8CutLength(reason, kReasonBytes)), path8});
+}
+
+ReadResult RunReader(const ContainerDescriptor& container, ReaderContext& context, MovieInfo& info) {
+  if (!container.reader) return ReadResult::Fail(1, TextId::kHeadersIncomplete);  // the playback test alone speaks
+  return container.reader(context, info);
 }
 
 // Unless silent, the playback test runs for a file whose video, or first audio stream, is not known
 // to be supported; with fast analyse the flags are marked "not tested" instead.
-void RunPlaybackTest(const sys::WidePath& path, const std::string& path8) {
-  MovieInfo& info = CurrentRecord();
+void RunPlaybackTest(const sys::WidePath& path, bool headerDump, MovieInfo& info, const AnalysisOptions& options,
+                     const AnalysisServices& services) {
   if (!(info.videoSupported == 0 || (info.audio[0].supported == 0 && info.audio[0].codecName[0] != '\0')))
     return;
-  if (CheckBoxes().ChFastScan) {
+  if (options.fastScan) {
     if (info.videoSupported == 0) info.videoSupported = 2;
     if (info.audio[0].supported == 0) info.audio[0].supported = 2;
-  } else if (!IsDumpPath(path8) && Services().testPlayback) {
-    Services().testPlayback(path, false);
+  } else if (!headerDump && services.testPlayback) {
+    std::string reason;
+    services.testPlayback(path, info, false, reason);
   }
 }
 
-sys::WidePath RowCaption(const sys::WidePath& path) {
-  if (!AppSettings().ChHidePath) return path;
+sys::WidePath RowCaption(const sys::WidePath& path, bool hidePath) {
+  if (!hidePath) return path;
   const size_t slash = path.find_last_of(u'/');
   return slash == sys::WidePath::npos ? path : path.substr(slash + 1);
 }
@@ -69,36 +68,54 @@ int ChooseRowIcon(const MovieInfo& info, bool fastScanChecked) {
   return 0;
 }
 
-int AnalyseFile(const sys::WidePath& path, bool saveHeader) {
-  std::unique_ptr<MovieInfo> record(new (std::nothrow) MovieInfo{});
-  if (!record) {
-    sys::ShowMessage(LangText(0));
-    return kNoMemory;
+FileAnalysis AnalyseFile(const sys::WidePath& path, bool saveHeader, const AnalysisOptions& options,
+                         const AnalysisServices& services) {
+  FileAnalysis out;
+  out.record.reset(new (std::nothrow) MovieInfo{});
+  if (!out.record) {
+    out.result = kNoMemory;
+    out.messages.push_back({LangText(TextId::kNoMemory), sys::MessageIcon::None, false});
+    return out;
   }
-  SetCurrentRecord(record.get());
+  MovieInfo& info = *out.record;
   const std::string path8 = sys::ToNative(path);
+  const bool headerDump = IsHeaderDumpPath(path8);
+  const auto notRecognised = [&](const std::string& reason) {
+    out.record.reset();
+    out.result = kNotRecognised;
+    if (!options.silent)
+      out.messages.push_back({FileErrorText(reason, path8), sys::MessageIcon::Warning, true});
+    return std::move(out);
+  };
 
-  const uint8_t type = SniffContainer(path, saveHeader);
-  if (type == kContainerUnknown) {
-    SetCurrentRecord(nullptr);
-    if (AppSettings().ChSilent) return kNotRecognised;
-    const auto answer = sys::ShowMessage(FormatText(LangText(1), {ErrorText(), path8}),
-                                         sys::MessageButtons::OkCancel, sys::MessageIcon::Warning);
-    if (answer == sys::MessageAnswer::Cancel) TurnSilentModeOn();
-    return kNotRecognised;
+  sys::File file;
+  std::string openFailure;
+  if (!file.Open(path, &openFailure)) return notRecognised(openFailure);
+  MediaSource source(file);
+  const SniffResult sniffed = SniffContainer(path, source, info, services);
+  // The dump is written whether or not the container was recognised: it is how such files are studied.
+  if (saveHeader && path8.find(".hdr") == std::string::npos) {
+    const uint32_t span = sniffed.container && sniffed.container->headerDumpSpan ? sniffed.container->headerDumpSpan
+                                                                                 : kDefaultHeaderDumpSpan;
+    if (auto failure = WriteHeaderDump(source, path8, span)) out.messages.push_back({*failure, sys::MessageIcon::None, false});
   }
+  if (!sniffed.container) return notRecognised(sniffed.reason);
+  const ContainerDescriptor& container = *sniffed.container;
 
-  SetErrorText(LangText(2));
-  if (ReadContainer(type, path) != 0 && !AppSettings().ChSilent)
-    sys::ShowMessage(FormatText(LangText(1), {ErrorText(), path8}));
+  ReaderContext context{path, path8, source, headerDump, services.framework};
+  const ReadResult read = RunReader(container, context, info);
+  for (const ReaderMessage& note : read.notes)
+    if (!options.silent || note.evenWhenSilent) out.messages.push_back({ReaderMessageText(note), BoxIcon(note.icon), false});
+  if (!read.ok() && !options.silent)
+    out.messages.push_back({FileErrorText(ReaderMessageText(read.reason), path8), sys::MessageIcon::None, false});
 
-  if (Services().deriveValues) Services().deriveValues();
-  RunPlaybackTest(path, path8);
+  DeriveValues(info, container.videoScoreDivisor);
+  RunPlaybackTest(path, headerDump, info, options, services);
 
-  const int icon = ChooseRowIcon(*record, CheckBoxes().ChFastScan);
-  if (Services().addRow) CurrentRow() = Services().addRow(RowCaption(path), std::move(record), icon);
-  SetCurrentRecord(nullptr);
-  return kRowAdded;
+  out.result = kRowAdded;
+  out.icon = ChooseRowIcon(info, options.fastScan);
+  out.caption = RowCaption(path, options.hidePath);
+  return out;
 }
 
 }  // namespace mv

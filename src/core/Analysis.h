@@ -1,31 +1,83 @@
 #pragma once
-// The per-file flow: recognise the container, read its headers, derive the rest, add a row.
+// The per-file flow: recognise the container, read its headers, derive the rest, test playback. One
+// call with its inputs passed in and its record out; it keeps no state between calls, so files can be
+// analysed on several threads at once.
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "core/ContainerReader.h"
 #include "core/MovieInfo.h"
+#include "sys/MessageService.h"
 #include "sys/WidePath.h"
 
 namespace mv {
 
 enum AnalyseResult { kRowAdded = 0, kNoMemory = 1, kNotRecognised = 2 };
 
-// Analyses one file and adds its row (see AnalyseResult). saveHeader asks for the header dump.
-int AnalyseFile(const sys::WidePath& path, bool saveHeader);
+// The settings the flow reads, as they stand when the file's analysis starts.
+struct AnalysisOptions {
+  bool silent = false;    // the messages that silent mode suppresses are left out
+  bool fastScan = false;  // no playback test: unknown support is marked "not tested"
+  bool hidePath = false;  // the row's caption is the file's name alone
+};
 
-// Opens the file, stores its size and date in the current record, recognises the container from its
-// first 128 bytes (asking the playback probe about files without a signature) and writes the header
-// dump when asked. Returns the container type, 255 when the file cannot be used.
-uint8_t SniffContainer(const sys::WidePath& path, bool saveHeader);
+// The playback test: 0 when the system plays the file, with the record's supported flags set (and,
+// with nameCodecs, its codecs named from the decoders); otherwise nonzero with the reason.
+using PlaybackTest =
+    std::function<int(const sys::WidePath& path, MovieInfo& info, bool nameCodecs, std::string& reason)>;
 
-// The container type the signature scan finds in the first bytes of a file (255: none). bytes may
-// be shorter than 128; missing bytes count as zero.
-uint8_t ScanSignature(const unsigned char* bytes, size_t count);
+// What the flow calls out to; the program wires the real ones, tests their own.
+struct AnalysisServices {
+  ContainerTable containers;  // recognition, names and readers
+  PlaybackTest testPlayback;  // may be empty: files without a signature are then not recognised
+  sys::MediaFramework* framework = nullptr;  // for the readers of framework-only containers
+};
 
-// Analyses every file of folder whose extension is in the extension list, then (when recursive) its
-// subfolders, depth first. A folder is entered at most once per scan, however it is reached.
-void ScanFolder(const sys::WidePath& folder, bool recursive, bool saveHeader);
+// A message for the user, in the order the analysis met it.
+struct AnalysisMessage {
+  std::string text;
+  sys::MessageIcon icon = sys::MessageIcon::None;
+  // Asked with OK and Cancel; Cancel turns silent mode on for the files that follow.
+  bool offersSilence = false;
+};
+
+struct FileAnalysis {
+  AnalyseResult result = kNotRecognised;
+  std::unique_ptr<MovieInfo> record;  // the row's record; null without a row
+  int icon = -1;
+  sys::WidePath caption;
+  std::vector<AnalysisMessage> messages;
+};
+
+// Analyses one file. saveHeader asks for the header dump.
+FileAnalysis AnalyseFile(const sys::WidePath& path, bool saveHeader, const AnalysisOptions& options,
+                         const AnalysisServices& services);
+
+// What the sniffer found: the container (null: none) and, when none, why.
+struct SniffResult {
+  const ContainerDescriptor* container = nullptr;
+  std::string reason;
+};
+
+// Stores the file's size and date in info and recognises its container from the head (asking the
+// playback test about files without a signature: those the framework plays are typed by the
+// container table's framework rows).
+SniffResult SniffContainer(const sys::WidePath& path, MediaSource& source, MovieInfo& info,
+                           const AnalysisServices& services);
+
+// The container whose signature the head shows; null for none. head may be shorter than 128 bytes.
+const ContainerDescriptor* ScanSignature(ByteView head, ContainerTable containers);
 
 // The row's icon index for a finished record.
 int ChooseRowIcon(const MovieInfo& info, bool fastScanChecked);
+
+// Lists every file of folder whose extension is in extensionList, then (when recursive) its
+// subfolders, depth first, handing each to visit; visit returns false to stop the scan. A folder is
+// entered at most once per scan, however it is reached.
+void ScanFolder(const sys::WidePath& folder, bool recursive, const std::string& extensionList,
+                const std::function<bool(const sys::WidePath& file)>& visit);
 
 }  // namespace mv

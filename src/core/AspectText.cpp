@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "core/DeriveValues.h"
-#include "core/TextField.h"
+#include "text/TextField.h"
 
 namespace mv {
 namespace {
@@ -16,21 +16,15 @@ constexpr AspectRange kDefaultRanges[] = {
     {"5:4", 111, 129}, {"4:3", 130, 155}, {"16:9", 156, 200}, {"2.21:1", 201, 241}};
 
 AspectRange ranges[] = {kDefaultRanges[0], kDefaultRanges[1], kDefaultRanges[2], kDefaultRanges[3]};
-char answer[8];
 
 }  // namespace
 
-const char* AspectText(uint16_t ratio100) {
-  for (const AspectRange& r : ranges) {
-    if (r.from <= ratio100 && ratio100 < r.to) {
-      SetText(answer, GetText(r.text));
-      return answer;
-    }
-  }
+std::string AspectText(uint16_t ratio100) {
+  for (const AspectRange& r : ranges)
+    if (r.from <= ratio100 && ratio100 < r.to) return std::string(GetText(r.text));
   char text[16];
   std::snprintf(text, sizeof text, "%u.%02u:1", unsigned(ratio100 / 100), unsigned(ratio100 % 100));
-  SetText(answer, text);
-  return answer;
+  return std::string(text).substr(0, 7);
 }
 
 void SetWidestAspectLabel(std::string_view text) { SetText(ranges[3].text, text); }

@@ -4,8 +4,7 @@
 #include <string>
 
 #include "codecdb/CodecDatabase.h"
-#include "core/CurrentRecord.h"
-#include "core/TextField.h"
+#include "text/TextField.h"
 #include "sys/CodecChecks.h"
 
 // All record arithmetic here is 32-bit unsigned: products keep their low 32 bits, differences wrap,
@@ -43,8 +42,7 @@ void CheckAndNameAudio(AudioStreamInfo& a) {
 
 }  // namespace
 
-void DeriveValues() {
-  MovieInfo& m = CurrentRecord();
+void DeriveValues(MovieInfo& m, uint8_t videoScoreDivisor) {
   AudioStreamInfo& first = m.audio[0];
   const unsigned slots = std::min<unsigned>(m.audioCount, 3);
 
@@ -96,7 +94,7 @@ void DeriveValues() {
     m.frameRateMilli = m.frameCount * 1000u / m.videoDuration;
   if (m.calcSize == 0 && m.videoSize != 0 && m.audioSize != 0) m.calcSize = m.headerSize + m.videoSize + m.audioSize;
 
-  m.quality = QualityRating();
+  m.quality = QualityRating(m, videoScoreDivisor);
 }
 
 }  // namespace mv

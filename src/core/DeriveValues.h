@@ -2,22 +2,27 @@
 // The step after a container reader: checks and names the codecs, fills the values the headers did
 // not state from those they did, and rates the file's quality.
 #include <cstdint>
+#include <string>
 #include <string_view>
+
+#include "core/MovieInfo.h"
 
 namespace mv {
 
-// Completes the current record. Fields are written only while still zero or empty, except the audio
-// total, the quality, an implausible single audio duration, and the audio durations taken from the
-// video when the first is unknown.
-void DeriveValues();
+// Completes a record. Fields are written only while still zero or empty, except the audio total, the
+// quality, an implausible single audio duration, and the audio durations taken from the video when
+// the first is unknown. videoScoreDivisor: see QualityRating.
+void DeriveValues(MovieInfo& m, uint8_t videoScoreDivisor = 1);
 
-// The current record's quality in per cent, from the weights and ranges of the "Quality" section of
+// A record's quality in per cent, from the weights and ranges of the "Quality" section of
 // morvelin.ini in the user's configuration folder (read afresh on every call; defaults without it).
-uint16_t QualityRating();
+// The video bit rate's share is divided by videoScoreDivisor (0 counts as 1): the container's older
+// codings need more bits for the same picture.
+uint16_t QualityRating(const MovieInfo& m, uint8_t videoScoreDivisor = 1);
 
 // The text of an aspect ratio given x 100: the name of its range ("4:3" ...) or "1.05:1"; at most
-// 7 characters. Valid until the next call.
-const char* AspectText(uint16_t ratio100);
+// 7 characters.
+std::string AspectText(uint16_t ratio100);
 
 // The widest range's name comes from the language file (cut to 7 characters); "2.21:1" until set.
 void SetWidestAspectLabel(std::string_view text);

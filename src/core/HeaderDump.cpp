@@ -6,7 +6,6 @@
 
 #include "settings/LangTexts.h"
 #include "settings/TextFormat.h"
-#include "sys/MessageService.h"
 
 namespace mv {
 namespace {
@@ -15,31 +14,26 @@ struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-bool CopyBytes(sys::File& file, std::FILE* out, unsigned char* buffer, size_t count) {
-  const size_t got = file.Read(buffer, count);
+bool CopyBytes(MediaSource& source, uint64_t offset, std::FILE* out, unsigned char* buffer, size_t count) {
+  const size_t got = source.ReadInto(offset, buffer, count);
   return std::fwrite(buffer, 1, got, out) == got;
 }
 
 }  // namespace
 
-size_t HeaderDumpSpan(uint8_t containerType) { return containerType == 1 ? 131072 : 32768; }
+bool IsHeaderDumpPath(const std::string& path8) {
+  return path8.find(".head") != std::string::npos || path8.find(".hdr") != std::string::npos;
+}
 
-void WriteHeaderDump(sys::File& file, const std::string& path8, uint8_t containerType) {
+std::optional<std::string> WriteHeaderDump(MediaSource& source, const std::string& path8, uint32_t span) {
   const std::string dumpName = path8 + ".hdr";
   std::unique_ptr<std::FILE, FileCloser> out(std::fopen(dumpName.c_str(), "wb"));
-  if (!out) {
-    sys::ShowMessage(FormatText(LangText(18), {dumpName}));
-    return;
-  }
-  const size_t h = HeaderDumpSpan(containerType);
-  std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[h]);
-  if (!buffer) {
-    sys::ShowMessage(LangText(0));
-    return;
-  }
-  if (file.Seek(0, sys::SeekOrigin::Begin)) CopyBytes(file, out.get(), buffer.get(), h);
-  if (file.Size() >= h && file.Seek(-static_cast<int64_t>(h), sys::SeekOrigin::End))
-    CopyBytes(file, out.get(), buffer.get(), h);
+  if (!out) return FormatText(LangText(TextId::kCannotCreateHeaderDump), {dumpName});
+  std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[span]);
+  if (!buffer) return LangText(TextId::kNoMemory);
+  CopyBytes(source, 0, out.get(), buffer.get(), span);
+  if (source.Size() >= span) CopyBytes(source, source.Size() - span, out.get(), buffer.get(), span);
+  return std::nullopt;
 }
 
 }  // namespace mv

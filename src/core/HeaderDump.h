@@ -1,17 +1,18 @@
 #pragma once
 // The debug dump of a file's head and tail, written beside it as "<path>.hdr".
 #include <cstdint>
+#include <optional>
 #include <string>
 
-#include "sys/File.h"
+#include "core/MediaSource.h"
 
 namespace mv {
 
-// Head bytes of the dump for a container type (the tail has as many).
-size_t HeaderDumpSpan(uint8_t containerType);
+// True for a path that names a dump: such files get no dump of their own and no playback test.
+bool IsHeaderDumpPath(const std::string& path8);
 
-// Writes the first h bytes of file, then its last h bytes if it has at least h, to path8 + ".hdr".
-// Failures are shown (language text 18 or 0) and the analysis goes on.
-void WriteHeaderDump(sys::File& file, const std::string& path8, uint8_t containerType);
+// Writes the first span bytes of the file, then its last span bytes if it has at least span, to
+// path8 + ".hdr". Returns the message for the user when the dump could not be written.
+std::optional<std::string> WriteHeaderDump(MediaSource& source, const std::string& path8, uint32_t span);
 
 }  // namespace mv

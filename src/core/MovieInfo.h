@@ -5,18 +5,9 @@
 
 namespace mv {
 
-enum ContainerType : uint8_t {
-  kContainerAvi = 0,
-  kContainerMpeg = 1,
-  kContainerOgg = 2,
-  kContainerRealMedia = 3,
-  kContainerDirectShow = 4,  // anything else the media framework can play
-  kContainerAsf = 5,
-  kContainerMp3 = 6,
-  kContainerMatroska = 7,
-  kContainerFlv = 8,
-  kContainerUnknown = 255,
-};
+// containerType of a file no container was recognised in; the codes of the others are the
+// container table's (src/readers/ContainerTable.h).
+inline constexpr uint8_t kContainerUnknown = 255;
 
 struct AudioStreamInfo {
   uint16_t formatTag;

@@ -1,7 +1,7 @@
 #include <algorithm>
+#include <mutex>
 #include <string>
 
-#include "core/CurrentRecord.h"
 #include "core/DeriveValues.h"
 #include "settings/ConfigPaths.h"
 #include "settings/CachedIniSection.h"
@@ -36,11 +36,13 @@ uint16_t KiloBitsPerSecond(uint32_t byteRate) { return static_cast<uint16_t>(uin
 
 }  // namespace
 
-uint16_t QualityRating() {
-  const MovieInfo& m = CurrentRecord();
+uint16_t QualityRating(const MovieInfo& m, uint8_t videoScoreDivisor) {
   const std::string folder = UserConfigFolder();
   // Read at every rating, so that an edit shows in the next row; unchanged, the file is not read again.
+  // Files are rated on several threads at once: one at a time reads and uses the cached section.
+  static std::mutex lock;
   static CachedIniSection thresholds;
+  const std::lock_guard<std::mutex> held(lock);
   const IniSection& ini = thresholds.Get(folder.empty() ? std::string() : folder + "/morvelin.ini", "Quality");
 
   uint16_t q = 0;
@@ -55,7 +57,7 @@ uint16_t QualityRating() {
     video = Score(KiloBitsPerSecond(m.videoByteRate), ReadWeight(ini, "VideoBitrate", {30, 500, 2000}));
   else if (q != 0)
     video = width.perc / 2;  // the width's weight stands in for the unknown bit rate
-  if (m.containerType == kContainerMpeg) video /= 2;
+  if (videoScoreDivisor > 1) video /= videoScoreDivisor;
   q = static_cast<uint16_t>(q + video);
 
   const uint16_t audioKbps = KiloBitsPerSecond(m.audio[0].byteRate);

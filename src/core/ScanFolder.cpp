@@ -3,54 +3,60 @@
 #include <string>
 #include <vector>
 
-#include "codecdb/ExtensionList.h"
 #include "core/Analysis.h"
-#include "core/AnalysisServices.h"
 #include "sys/Directory.h"
 
 namespace mv {
 namespace {
 
-bool Cancelled() { return Services().scanCancelled && Services().scanCancelled(); }
-
 // The extension (from the last ".", dot included) must have at least 3 characters and, lower-cased,
 // occur anywhere in the extension list: "*.mpeg" accepts ".mpe" and ".peg" too.
-bool HasListedExtension(const sys::WidePath& name) {
+bool HasListedExtension(const sys::WidePath& name, const std::string& extensionList) {
   const size_t dot = name.find_last_of(u'.');
   if (dot == sys::WidePath::npos || name.size() - dot < 3) return false;
   std::string extension = sys::ToNative(name.substr(dot));
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c); });
-  return ExtensionList().find(extension) != std::string::npos;
+  return extensionList.find(extension) != std::string::npos;
 }
 
-void ScanOneFolder(sys::WidePath folder, bool recursive, bool saveHeader, std::set<sys::FolderId>& entered) {
+struct Scan {
+  bool recursive;
+  const std::string& extensionList;
+  const std::function<bool(const sys::WidePath&)>& visit;
+  std::set<sys::FolderId> entered;
+  bool stopped = false;
+};
+
+void ScanOneFolder(sys::WidePath folder, Scan& scan) {
   sys::FolderId id;
-  if (sys::GetFolderId(folder, id) && !entered.insert(id).second) return;  // reached before (a link)
+  if (sys::GetFolderId(folder, id) && !scan.entered.insert(id).second) return;  // reached before (a link)
   if (folder.empty() || folder.back() != u'/') folder += u'/';
 
   std::vector<sys::DirEntry> entries;
   if (!sys::ListDirectory(folder, entries, nullptr)) return;
   for (const sys::DirEntry& e : entries) {
-    if (Cancelled()) return;
-    if (e.kind == sys::EntryKind::RegularFile && !e.hidden && HasListedExtension(e.name))
-      AnalyseFile(folder + e.name, saveHeader);
+    if (e.kind == sys::EntryKind::RegularFile && !e.hidden && HasListedExtension(e.name, scan.extensionList) &&
+        !scan.visit(folder + e.name)) {
+      scan.stopped = true;
+      return;
+    }
   }
-  if (!recursive) return;
+  if (!scan.recursive) return;
   // The second pass lists the folder afresh, as files analysed above may have changed it.
   if (!sys::ListDirectory(folder, entries, nullptr)) return;
   for (const sys::DirEntry& e : entries) {
-    if (Cancelled()) return;
-    if (e.kind == sys::EntryKind::Directory && e.name.front() != u'.')
-      ScanOneFolder(folder + e.name + u'/', recursive, saveHeader, entered);
+    if (scan.stopped) return;
+    if (e.kind == sys::EntryKind::Directory && e.name.front() != u'.') ScanOneFolder(folder + e.name + u'/', scan);
   }
 }
 
 }  // namespace
 
-void ScanFolder(const sys::WidePath& folder, bool recursive, bool saveHeader) {
-  std::set<sys::FolderId> entered;
-  ScanOneFolder(folder, recursive, saveHeader, entered);
+void ScanFolder(const sys::WidePath& folder, bool recursive, const std::string& extensionList,
+                const std::function<bool(const sys::WidePath& file)>& visit) {
+  Scan scan{recursive, extensionList, visit, {}};
+  ScanOneFolder(folder, scan);
 }
 
 }  // namespace mv

@@ -1,31 +1,12 @@
 #include <ctime>
 #include <string>
 
-#include "core/AnalysisServices.h"
 #include "core/Analysis.h"
-#include "core/CurrentRecord.h"
-#include "core/HeaderDump.h"
-#include "core/TextField.h"
 #include "settings/LangTexts.h"
-#include "sys/File.h"
+#include "text/TextField.h"
 
 namespace mv {
 namespace {
-
-const char* ContainerName(uint8_t type) {
-  switch (type) {
-    case kContainerAvi: return "AVI";
-    case kContainerMpeg: return "MPG";
-    case kContainerOgg: return "OGG";
-    case kContainerRealMedia: return "RMF";
-    case kContainerDirectShow: return "DSH";
-    case kContainerAsf: return "ASF";
-    case kContainerMp3: return "MP3";
-    case kContainerMatroska: return "MKV";
-    case kContainerFlv: return "FLV";
-    default: return "";
-  }
-}
 
 void StoreDate(MovieInfo& info, std::time_t seconds) {
   std::tm utc{};
@@ -36,45 +17,45 @@ void StoreDate(MovieInfo& info, std::time_t seconds) {
   SetText(info.fileDate, text);
 }
 
+// The container a file the framework plays is typed as: the first framework container whose
+// extension the path holds, else the first without extensions.
+const ContainerDescriptor* FrameworkContainer(const sys::WidePath& path, ContainerTable containers) {
+  const std::string path8 = sys::ToNative(path);
+  const ContainerDescriptor* fallback = nullptr;
+  for (const ContainerDescriptor& c : containers) {
+    if (!c.recognisedByFramework) continue;
+    if (c.extensions.empty() && !fallback) fallback = &c;
+    for (std::string_view extension : c.extensions)
+      if (path8.find(extension) != std::string::npos) return &c;
+  }
+  return fallback;
+}
+
 }  // namespace
 
-uint8_t SniffContainer(const sys::WidePath& path, bool saveHeader) {
-  MovieInfo& info = CurrentRecord();
+SniffResult SniffContainer(const sys::WidePath& path, MediaSource& source, MovieInfo& info,
+                           const AnalysisServices& services) {
   info.containerType = kContainerUnknown;
-
-  sys::File file;
-  std::string reason;
-  if (!file.Open(path, &reason)) {
-    SetErrorText(reason);
-    return kContainerUnknown;
-  }
-  const uint64_t size = file.Size();
+  const uint64_t size = source.Size();
   info.fileSize = static_cast<uint32_t>(size);
-  if (size == 0) {  // the whole size: a file of 4 GiB has 0 in the record's low 32 bits, yet is not empty
-    SetErrorText(LangText(5));  // the file is empty
-    return kContainerUnknown;
-  }
+  // The whole size: a file of 4 GiB has 0 in the record's low 32 bits, yet is not empty.
+  if (size == 0) return {nullptr, LangText(TextId::kFileEmpty)};
   info.fileSizeKB = static_cast<uint32_t>(size >> 10);
-  StoreDate(info, file.LastWriteTime());
+  StoreDate(info, source.LastWriteTime());
 
-  unsigned char head[128] = {};
-  const size_t got = file.Read(head, sizeof head);
-  uint8_t type = ScanSignature(head, got);
-
-  if (type == kContainerUnknown) {
-    const auto& testPlayback = Services().testPlayback;
-    if (!testPlayback) {
-      SetErrorText("No known container signature, and this build has no playback probe");
-    } else if (testPlayback(path, true) == 0) {
-      type = path.find(u".mp3") != sys::WidePath::npos ? kContainerMp3 : kContainerDirectShow;
+  SniffResult found{ScanSignature(source.Head(), services.containers), {}};
+  if (!found.container) {
+    if (!services.testPlayback) {
+      found.reason = "No known container signature, and this build has no playback probe";
+    } else if (services.testPlayback(path, info, true, found.reason) == 0) {
+      found.container = FrameworkContainer(path, services.containers);
     }
   }
-  info.containerType = type;
-  SetText(info.containerName, ContainerName(type));
-
-  const std::string path8 = sys::ToNative(path);
-  if (saveHeader && path8.find(".hdr") == std::string::npos) WriteHeaderDump(file, path8, type);
-  return type;
+  if (found.container) {
+    info.containerType = found.container->code;
+    SetText(info.containerName, found.container->name);
+  }
+  return found;
 }
 
 }  // namespace mv

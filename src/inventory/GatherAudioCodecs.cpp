@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "core/TextField.h"
+#include "text/TextField.h"
 #include "inventory/InventoryGathering.h"
 #include "inventory/SystemInfo.h"
 #include "sys/CodecRegistryKeys.h"

@@ -1,5 +1,5 @@
 // The video, filter and media object steps of the inventory, and the order of all steps.
-#include "core/TextField.h"
+#include "text/TextField.h"
 #include "codecdb/CodecDatabase.h"
 #include "inventory/InventoryGathering.h"
 #include "inventory/SystemInfo.h"

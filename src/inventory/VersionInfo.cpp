@@ -1,7 +1,7 @@
 // The name, version and company of an entry from the version resource of its file.
 #include <cstdio>
 
-#include "core/TextField.h"
+#include "text/TextField.h"
 #include "inventory/InventoryGathering.h"
 #include "inventory/SystemInfo.h"
 #include "settings/LangTexts.h"
@@ -22,7 +22,7 @@ int ReadVersionInfo(sys::CodecManagers& managers) {
   if (GetText(c.fileName).empty()) return -1;
   const auto resource = managers.ReadVersionResource(std::string(GetText(c.fileName)));
   if (!resource) {
-    SetText(c.company, LangText(42));
+    SetText(c.company, LangText(TextId::kNoPluginVersion));
     return 0;
   }
   std::string table = kFallbackTable;

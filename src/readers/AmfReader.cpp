@@ -24,10 +24,10 @@ enum AmfType : uint8_t {
   kDate = 11,
 };
 
-int ReadValue(AmfSource& in, std::string_view key, int done, int depth);
+int ReadValue(AmfSource& in, MovieInfo& info, std::string_view key, int done, int depth);
 
 // The value after a key length that has already been read.
-int ReadKeyedValue(AmfSource& in, uint16_t keyLength, int depth) {
+int ReadKeyedValue(AmfSource& in, MovieInfo& info, uint16_t keyLength, int depth) {
   char key[kKeyCapacity];
   std::string_view kept;  // stays empty for a key too long to keep: it matches nothing
   if (keyLength <= kKeyCapacity) {
@@ -36,7 +36,7 @@ int ReadKeyedValue(AmfSource& in, uint16_t keyLength, int depth) {
   } else if (!in.Skip(keyLength)) {
     return -2;
   }
-  return ReadValue(in, kept, 0, depth);
+  return ReadValue(in, info, kept, 0, depth);
 }
 
 // What a container returns after a failing child: 1, so that its parent reads on, unless the
@@ -44,39 +44,39 @@ int ReadKeyedValue(AmfSource& in, uint16_t keyLength, int depth) {
 int AfterFailedChild(int childResult) { return childResult == kAmfTooDeep ? kAmfTooDeep : 1; }
 
 // The children of the containers; each returns the container's result.
-int ReadObject(AmfSource& in, int done, int depth) {
+int ReadObject(AmfSource& in, MovieInfo& info, int done, int depth) {
   for (;;) {
     uint16_t keyLength;
     if (!in.ReadU16(keyLength)) return 1;
     if (keyLength == 0) return in.Skip(1) ? done : 1;  // the rest of the end marker 00 00 09
-    const int child = ReadKeyedValue(in, keyLength, depth + 1);
+    const int child = ReadKeyedValue(in, info, keyLength, depth + 1);
     if (child < 0) return AfterFailedChild(child);
   }
 }
 
-int ReadEcmaArray(AmfSource& in, int done, int depth) {
+int ReadEcmaArray(AmfSource& in, MovieInfo& info, int done, int depth) {
   uint32_t count;
   if (!in.ReadU32(count)) return -2;
   for (uint32_t k = 0; k < count; ++k) {
     uint16_t keyLength;
     if (!in.ReadU16(keyLength)) return 1;
-    const int child = ReadKeyedValue(in, keyLength, depth + 1);
+    const int child = ReadKeyedValue(in, info, keyLength, depth + 1);
     if (child < 0) return AfterFailedChild(child);
   }
   return in.Skip(3) ? done : 1;  // end marker
 }
 
-int ReadStrictArray(AmfSource& in, int done, int depth) {
+int ReadStrictArray(AmfSource& in, MovieInfo& info, int done, int depth) {
   uint32_t count;
   if (!in.ReadU32(count)) return -2;
   for (uint32_t k = 0; k < count; ++k) {
-    const int child = ReadValue(in, std::string_view(), 1, depth + 1);
+    const int child = ReadValue(in, info, std::string_view(), 1, depth + 1);
     if (child < 0) return AfterFailedChild(child);
   }
   return done;
 }
 
-int ReadValue(AmfSource& in, std::string_view key, int done, int depth) {
+int ReadValue(AmfSource& in, MovieInfo& info, std::string_view key, int done, int depth) {
   uint8_t type;
   if (!in.ReadU8(type)) return -2;
   AmfScalar value;
@@ -125,23 +125,23 @@ int ReadValue(AmfSource& in, std::string_view key, int done, int depth) {
     case kEcmaArray:
     case kStrictArray:
       if (depth >= kMaxAmfDepth) return kAmfTooDeep;
-      if (type == kObject) return ReadObject(in, done, depth);
-      if (type == kEcmaArray) return ReadEcmaArray(in, done, depth);
-      return ReadStrictArray(in, done, depth);
+      if (type == kObject) return ReadObject(in, info, done, depth);
+      if (type == kEcmaArray) return ReadEcmaArray(in, info, done, depth);
+      return ReadStrictArray(in, info, done, depth);
     default:
       return -1;  // null, undefined, long string ...: the value cannot be passed over
   }
-  ApplyFlvMetadata(key, value);
+  ApplyFlvMetadata(key, value, info);
   return done;
 }
 
 }  // namespace
 
-int ReadAmfValue(AmfSource& in, bool element, int depth) {
-  if (element) return ReadValue(in, std::string_view(), 1, depth);
+int ReadAmfValue(AmfSource& in, MovieInfo& info, bool element, int depth) {
+  if (element) return ReadValue(in, info, std::string_view(), 1, depth);
   uint16_t keyLength;
   if (!in.ReadU16(keyLength)) return -2;
-  return ReadKeyedValue(in, keyLength, depth);
+  return ReadKeyedValue(in, info, keyLength, depth);
 }
 
 }  // namespace mv

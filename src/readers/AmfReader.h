@@ -1,5 +1,6 @@
 #pragma once
 // The AMF0 value reader for the FLV metadata (onMetaData).
+#include "core/MovieInfo.h"
 #include "readers/AmfSource.h"
 
 namespace mv {
@@ -10,10 +11,10 @@ inline constexpr int kMaxAmfDepth = 64;
 inline constexpr int kAmfTooDeep = -3;
 
 // Reads one value from the source's position, preceded by its key unless element is set, and takes
-// the known keys at every depth into the current record (ApplyFlvMetadata).
+// the known keys at every depth into info (ApplyFlvMetadata).
 // Returns 0 for a keyed value read, 1 for an array element read, 1 for a container that stopped at
 // a failing child (the caller reads on from where the source now stands), -1 for an unknown type,
 // -2 when the tag ends first, and kAmfTooDeep from every level when the nesting went too deep.
-int ReadAmfValue(AmfSource& in, bool element, int depth);
+int ReadAmfValue(AmfSource& in, MovieInfo& info, bool element, int depth);
 
 }  // namespace mv

@@ -5,7 +5,7 @@
 
 namespace mv {
 
-AmfSource::AmfSource(sys::File& file, int64_t start, int64_t length)
+AmfSource::AmfSource(SourceCursor& file, int64_t start, int64_t length)
     : file_(file), next_(start), remaining_(std::max<int64_t>(length, 0)) {}
 
 bool AmfSource::Refill() {

@@ -4,14 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "sys/File.h"
+#include "core/MediaSource.h"
 
 namespace mv {
 
 class AmfSource {
  public:
   // The length bytes from file offset start (the caller bounds length by the file's size).
-  AmfSource(sys::File& file, int64_t start, int64_t length);
+  AmfSource(SourceCursor& file, int64_t start, int64_t length);
 
   // All n bytes, or false when the tag ends first (the position is then at the tag's end).
   bool Read(void* out, size_t n);
@@ -23,7 +23,7 @@ class AmfSource {
  private:
   bool Refill();
 
-  sys::File& file_;
+  SourceCursor& file_;
   int64_t next_;       // file offset of the first byte not yet buffered
   int64_t remaining_;  // bytes of the tag not yet buffered
   uint8_t buffer_[4096];

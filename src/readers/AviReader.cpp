@@ -6,13 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/CurrentRecord.h"
-#include "core/TextField.h"
-#include "settings/LangTexts.h"
-#include "settings/Settings.h"
-#include "settings/TextFormat.h"
-#include "sys/File.h"
-#include "sys/MessageService.h"
+#include "core/ByteView.h"
+#include "text/TextField.h"
 
 namespace mv {
 namespace {
@@ -23,8 +18,8 @@ constexpr uint32_t Id(const char (&c)[5]) {
          uint32_t(uint8_t(c[3])) << 24;
 }
 
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t Le32(const uint8_t* p) { return uint32_t(Le16(p)) | uint32_t(Le16(p + 2)) << 16; }
+template <size_t N>
+uint32_t Le32(const uint8_t (&bytes)[N], size_t offset = 0) { return ByteView(bytes, N).Le32(offset); }
 void PutLe16(uint8_t* p, uint32_t v) {
   p[0] = uint8_t(v);
   p[1] = uint8_t(v >> 8);
@@ -56,7 +51,8 @@ struct StreamHeader {
   std::array<uint8_t, kStreamHeaderBytes> bytes{};
   int audioNumber = -1;  // given when the stream's audio format chunk is read
 
-  uint32_t Word(size_t offset) const { return Le32(&bytes[offset]); }
+  uint32_t Word(size_t offset) const { return ByteView(bytes.data(), bytes.size()).Le32(offset); }
+  uint16_t Half(size_t offset) const { return ByteView(bytes.data(), bytes.size()).Le16(offset); }
 };
 
 // What the walk gathers; all of it starts zeroed.
@@ -76,7 +72,7 @@ struct AviHeaders {
 // chunk size that lies ends the walk instead of stalling it.
 class ChunkWalk {
  public:
-  ChunkWalk(sys::File& file, MovieInfo& info, AviHeaders& headers)
+  ChunkWalk(SourceCursor& file, MovieInfo& info, AviHeaders& headers)
       : file_(file), info_(info), h_(headers) {}
 
   void Run() {
@@ -86,7 +82,7 @@ class ChunkWalk {
       if (file_.Read(header, sizeof header) != sizeof header) return;
       pos_ += sizeof header;
       const uint32_t id = Le32(header);
-      uint32_t size = Le32(header + 4);
+      uint32_t size = Le32(header, 4);
       if (size & 1) size += 1;  // chunks are padded to even sizes
       if (!OnChunk(id, size)) return;
     }
@@ -136,9 +132,9 @@ class ChunkWalk {
         uint8_t bitmap[kBitmapHeaderBytes] = {};
         const size_t got = file_.Read(bitmap, sizeof bitmap);
         if (got == 0) return true;
-        PutLe16(&header.bytes[kFrameRight], Le32(bitmap + kBiWidth));
-        PutLe16(&header.bytes[kFrameBottom], Le32(bitmap + kBiHeight));
-        const uint32_t compression = Le32(bitmap + kBiCompression);
+        PutLe16(&header.bytes[kFrameRight], Le32(bitmap, kBiWidth));
+        PutLe16(&header.bytes[kFrameBottom], Le32(bitmap, kBiHeight));
+        const uint32_t compression = Le32(bitmap, kBiCompression);
         if (compression >= kFirstFourCCCompression) PutLe32(&header.bytes[kFccHandler], compression);
         return SkipBackOrForward(size, got);
       }
@@ -201,22 +197,22 @@ class ChunkWalk {
     return true;
   }
 
-  sys::File& file_;
+  SourceCursor& file_;
   MovieInfo& info_;
   AviHeaders& h_;
   uint32_t pos_ = 12;  // bytes consumed: the walk starts after the RIFF header
   bool stop_ = false;
 };
 
-bool IsDumpPath(const std::string& path8) {
-  return path8.find(".hdr") != std::string::npos || path8.find(".head") != std::string::npos;
-}
-
-void WarnIfTruncated(uint32_t calcSize, uint64_t fileSize, const sys::WidePath& path) {
-  const std::string path8 = sys::ToNative(path);
-  if (calcSize <= fileSize || IsDumpPath(path8)) return;
-  const std::string warning = FormatText(LangText(9), {path8});
-  if (!AppSettings().ChSilent) sys::ShowMessage(warning, sys::MessageButtons::Ok, sys::MessageIcon::Warning);
+// A file shorter than its RIFF size says is probably incomplete: the user is told (a dump is short
+// by design).
+void WarnIfTruncated(uint32_t calcSize, const ReaderContext& context, ReadResult& result) {
+  if (calcSize <= context.source.Size() || context.headerDump) return;
+  ReaderMessage warning;
+  warning.text = TextId::kAviShorterThanHeader;
+  warning.args = {context.path8};
+  warning.icon = ReaderMessage::Icon::Warning;
+  result.notes.push_back(std::move(warning));
 }
 
 // Frames per second x 1000, truncated; the low 32 bits of an absurdly large rate.
@@ -227,13 +223,13 @@ uint32_t FrameRateMilli(uint32_t rate, uint32_t scale) {
 
 void FillVideo(MovieInfo& info, const StreamHeader& header) {
   SetText(info.videoFourCC, std::string_view(reinterpret_cast<const char*>(&header.bytes[kFccHandler]), 4));
-  info.width = int16_t(Le16(&header.bytes[kFrameRight]));
-  info.height = int16_t(Le16(&header.bytes[kFrameBottom]));
+  info.width = int16_t(header.Half(kFrameRight));
+  info.height = int16_t(header.Half(kFrameBottom));
   info.frameCount = header.Word(kLength);
   info.frameRateMilli = FrameRateMilli(header.Word(kRate), header.Word(kScale));
 }
 
-void FillAudio(AudioStreamInfo& audio, const StreamHeader& header, const uint8_t* format,
+void FillAudio(AudioStreamInfo& audio, const StreamHeader& header, ByteView format,
                const uint32_t (&chunkSizes)[kSizesKept]) {
   // The first data chunk may be a priming one: only the second and third are compared. Sizes never
   // seen are 0, so a stream with fewer than three chunks compares 0 with 0, or its second with 0.
@@ -241,10 +237,10 @@ void FillAudio(AudioStreamInfo& audio, const StreamHeader& header, const uint8_t
   const uint32_t length = header.Word(kLength), rate = header.Word(kRate);
   audio.duration = rate == 0 ? 0 : uint32_t(length * header.Word(kScale)) / rate;
   audio.sampleCount = length;
-  audio.formatTag = Le16(format + kFormatTag);
-  audio.byteRate = Le32(format + kAvgBytesPerSec);
-  audio.sampleRate = Le32(format + kSamplesPerSec);
-  audio.channels = Le16(format + kChannels);
+  audio.formatTag = format.Le16(kFormatTag);
+  audio.byteRate = format.Le32(kAvgBytesPerSec);
+  audio.sampleRate = format.Le32(kSamplesPerSec);
+  audio.channels = format.Le16(kChannels);
 }
 
 // Returns -3 when the first stream is neither video nor audio, else 0.
@@ -259,8 +255,8 @@ int FillRecord(MovieInfo& info, const AviHeaders& h) {
       FillVideo(info, header);
     } else if (type == Id("auds") && header.audioNumber >= 0 && header.audioNumber < kAudioSlots) {
       // Data chunks are counted by stream number, which is k, not the audio number.
-      FillAudio(info.audio[header.audioNumber], header, h.audioFormats[header.audioNumber].data(),
-                h.chunkSizes[k]);
+      const auto& format = h.audioFormats[header.audioNumber];
+      FillAudio(info.audio[header.audioNumber], header, ByteView(format.data(), format.size()), h.chunkSizes[k]);
     }
   }
   return 0;
@@ -268,33 +264,26 @@ int FillRecord(MovieInfo& info, const AviHeaders& h) {
 
 }  // namespace
 
-int GetAviInfo(const sys::WidePath& path) {
-  MovieInfo& info = CurrentRecord();
-  sys::File file;
-  if (!file.Open(path, nullptr)) {
-    SetErrorText(LangText(7));
-    return -1;
-  }
+ReadResult GetAviInfo(ReaderContext& context, MovieInfo& info) {
+  SourceCursor file(context.source);
   uint8_t riff[12] = {};
-  if (file.Read(riff, sizeof riff) == 0) {
-    SetErrorText(LangText(8));
-    return -2;
-  }
-  info.calcSize = Le32(riff + 4) + 8;
-  WarnIfTruncated(info.calcSize, file.Size(), path);
-  if (Le32(riff + 8) != Id("AVI ")) {
-    SetErrorText(LangText(10));
-    return -4;
-  }
+  if (file.Read(riff, sizeof riff) == 0) return ReadResult::Fail(-2, TextId::kCannotReadHeader);
+  info.calcSize = Le32(riff, 4) + 8;
+  ReadResult result;
+  WarnIfTruncated(info.calcSize, context, result);
+  const auto fail = [&](int code, TextId reason) {
+    result.code = code;
+    result.reason.text = reason;
+    return std::move(result);
+  };
+  if (Le32(riff, 8) != Id("AVI ")) return fail(-4, TextId::kNotAviForm);
 
   AviHeaders headers;
   ChunkWalk(file, info, headers).Run();
-  file.Close();
-  if (headers.streamsSeen == 0) {
-    SetErrorText(LangText(11));
-    return -5;
-  }
-  return FillRecord(info, headers);
+  if (headers.streamsSeen == 0) return fail(-5, TextId::kNoAviStreamHeader);
+  // A first stream neither video nor audio keeps the generic reason.
+  result.code = FillRecord(info, headers);
+  return result;
 }
 
 }  // namespace mv

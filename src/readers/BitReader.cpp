@@ -4,36 +4,14 @@
 #include <cstring>
 #include <new>
 
-#include "core/CurrentRecord.h"
-#include "settings/LangTexts.h"
 
 namespace mv {
 
 BitReader::BitReader() : buffer_(new (std::nothrow) uint8_t[kWindowSize]) {}
 
-BitReader::BitReader(sys::File& file) : BitReader() {
+BitReader::BitReader(SourceCursor& file) : BitReader() {
   file_ = &file;
-  if (!Fill()) SetErrorText(LangText(14));
-}
-
-BitReader::~BitReader() = default;
-
-int BitReader::Open(const sys::WidePath& path) {
-  if (!ownFile_.Open(path, nullptr)) {
-    SetErrorText(LangText(7));
-    return -1;
-  }
-  file_ = &ownFile_;
-  if (!Fill()) {
-    SetErrorText(LangText(14));
-    return -2;
-  }
-  return 0;
-}
-
-void BitReader::Close() {
-  if (file_ == &ownFile_) file_ = nullptr;
-  ownFile_.Close();
+  Fill();
 }
 
 bool BitReader::Seek(int32_t offset, sys::SeekOrigin origin) { return file_ && file_->Seek(offset, origin); }
@@ -56,7 +34,7 @@ void BitReader::AdvancePastWindow() {
   delivered_ += windowCount_;
   int64_t following = 0;
   if (file_) {
-    const int64_t position = file_->Tell();
+    const int64_t position = static_cast<int64_t>(file_->Tell());
     following = std::clamp<int64_t>(static_cast<int64_t>(file_->Size()) - position, 0, kWindowSize);
     file_->Seek(following, sys::SeekOrigin::Current);
   }

@@ -9,8 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "sys/File.h"
-#include "sys/WidePath.h"
+#include "core/MediaSource.h"
 
 namespace mv {
 
@@ -18,21 +17,15 @@ class BitReader {
  public:
   static constexpr int32_t kWindowSize = 196608;
 
-  // Without a file: the reader stays at its end until Open succeeds.
-  BitReader();
-  // Over a file the caller keeps open, from its current position; fills the first window at once and
-  // puts language text 14 in ErrorText when the file has nothing there.
-  explicit BitReader(sys::File& file);
+  // Over a file the caller keeps, from its current position; fills the first window at once (the
+  // reader is at its end when the file has nothing there).
+  explicit BitReader(SourceCursor& file);
   BitReader(const BitReader&) = delete;
   BitReader& operator=(const BitReader&) = delete;
-  ~BitReader();  // closes only a file it opened itself
 
   // False when the window buffer could not be allocated; such a reader is at its end for good.
   bool HasBuffer() const { return buffer_ != nullptr; }
 
-  // 0, or -1 (cannot open, language text 7) or -2 (nothing to read, language text 14).
-  int Open(const sys::WidePath& path);
-  void Close();
   // Moves the file position; the window is left as it is.
   bool Seek(int32_t offset, sys::SeekOrigin origin);
 
@@ -61,8 +54,9 @@ class BitReader {
   void StepToNextByte();
   void AdvancePastWindow();
 
-  sys::File ownFile_;
-  sys::File* file_ = nullptr;
+  BitReader();
+
+  SourceCursor* file_ = nullptr;
   std::unique_ptr<uint8_t[]> buffer_;
   int32_t bitsLeft_ = 8;
   int32_t delivered_ = 0;

@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "core/CurrentRecord.h"
-#include "core/TextField.h"
+#include "text/TextField.h"
 
 namespace mv {
 
@@ -19,8 +18,7 @@ namespace {
 uint32_t KbpsToByteRate(int32_t kbps) { return (static_cast<uint32_t>(kbps) * 1000u) >> 3; }
 }  // namespace
 
-void ApplyFlvMetadata(std::string_view key, const AmfScalar& value) {
-  MovieInfo& info = CurrentRecord();
+void ApplyFlvMetadata(std::string_view key, const AmfScalar& value, MovieInfo& info) {
   if (value.hasNumber) {
     if (key == "duration" || key == "lasttimestamp") {
       info.duration = TruncateToLow32(value.number + 0.5);

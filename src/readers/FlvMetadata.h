@@ -1,8 +1,10 @@
 #pragma once
-// The onMetaData entries the FLV reader takes into the current record.
+// The onMetaData entries the FLV reader takes into info.
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "core/MovieInfo.h"
 
 namespace mv {
 
@@ -19,8 +21,8 @@ struct AmfScalar {
 // The low 32 bits of x truncated toward zero; 0 for infinities and NaN.
 uint32_t TruncateToLow32(double x);
 
-// Takes the value of a known key (compared exactly) into the current record; other keys, and values
+// Takes the value of a known key (compared exactly) into info; other keys, and values
 // of a kind the key does not use, change nothing.
-void ApplyFlvMetadata(std::string_view key, const AmfScalar& value);
+void ApplyFlvMetadata(std::string_view key, const AmfScalar& value, MovieInfo& info);
 
 }  // namespace mv

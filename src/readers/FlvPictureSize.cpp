@@ -39,7 +39,7 @@ void ReadVp6Size(BitReader& bits, bool withAlpha, MovieInfo& info) {
   info.width = static_cast<int32_t>(bits.GetBits(8) * 16);   // macroblock columns
 }
 
-void ReadScreenVideoSize(sys::File& file, MovieInfo& info) {
+void ReadScreenVideoSize(SourceCursor& file, MovieInfo& info) {
   uint8_t words[4] = {};
   file.Read(words, sizeof words);  // a short read leaves zeros
   info.width = (words[0] << 8 | words[1]) & 0xFFF;
@@ -48,7 +48,7 @@ void ReadScreenVideoSize(sys::File& file, MovieInfo& info) {
 
 }  // namespace
 
-void ReadFlvPictureSize(sys::File& file, uint32_t codecId, MovieInfo& info) {
+void ReadFlvPictureSize(SourceCursor& file, uint32_t codecId, MovieInfo& info) {
   switch (codecId) {
     case 2: {
       BitReader bits(file);

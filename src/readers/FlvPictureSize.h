@@ -3,13 +3,13 @@
 #include <cstdint>
 
 #include "core/MovieInfo.h"
-#include "sys/File.h"
+#include "core/MediaSource.h"
 
 namespace mv {
 
 // Reads the size from the file's position (the byte after the video tag's codec byte) for the
 // codec ids 2 (Sorenson H.263), 3 and 6 (screen video), 4 and 5 (VP6, VP6 with alpha); other codecs
 // and reserved size codes leave width and height as they are.
-void ReadFlvPictureSize(sys::File& file, uint32_t codecId, MovieInfo& info);
+void ReadFlvPictureSize(SourceCursor& file, uint32_t codecId, MovieInfo& info);
 
 }  // namespace mv

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "core/CurrentRecord.h"
-#include "core/TextField.h"
+#include "core/ByteView.h"
 #include "readers/AmfReader.h"
 #include "readers/FlvPictureSize.h"
-#include "settings/LangTexts.h"
-#include "sys/File.h"
+#include "text/TextField.h"
 
 namespace mv {
 namespace {
@@ -17,12 +15,6 @@ constexpr int64_t kTagHeaderSize = 15;  // PreviousTagSize, then the 11-byte tag
 
 enum FlvTagType : uint8_t { kAudioTag = 8, kVideoTag = 9, kScriptTag = 18 };
 
-uint32_t BigEndian(const uint8_t* p, int n) {
-  uint32_t v = 0;
-  for (int k = 0; k < n; ++k) v = v << 8 | p[k];
-  return v;
-}
-
 struct TagHeader {
   uint8_t type = 0;
   uint32_t dataSize = 0;
@@ -30,16 +22,17 @@ struct TagHeader {
 };
 
 // Reads the 15 bytes at offset; false unless all of them are there.
-bool ReadTagHeader(sys::File& file, int64_t offset, TagHeader& tag) {
+bool ReadTagHeader(SourceCursor& file, int64_t offset, TagHeader& tag) {
   uint8_t raw[kTagHeaderSize];
   if (!file.Seek(offset, sys::SeekOrigin::Begin) || file.Read(raw, sizeof raw) != sizeof raw) return false;
-  tag.type = raw[4];
-  tag.dataSize = BigEndian(raw + 5, 3);
-  tag.timestamp = uint32_t(raw[11]) << 24 | BigEndian(raw + 8, 3);
+  const ByteView bytes(raw, sizeof raw);
+  tag.type = bytes.U8(4);
+  tag.dataSize = bytes.Be24(5);
+  tag.timestamp = uint32_t(bytes.U8(11)) << 24 | bytes.Be24(8);
   return true;
 }
 
-bool ReadByteAt(sys::File& file, int64_t offset, uint8_t& byte) {
+bool ReadByteAt(SourceCursor& file, int64_t offset, uint8_t& byte) {
   return file.Seek(offset, sys::SeekOrigin::Begin) && file.Read(&byte, 1) == 1;
 }
 
@@ -79,7 +72,7 @@ const char* VideoCodecFourCC(uint32_t codecId) {
 
 class FlvWalk {
  public:
-  FlvWalk(sys::File& file, uint8_t flags) : file_(file), info_(CurrentRecord()), flags_(flags) {}
+  FlvWalk(SourceCursor& file, MovieInfo& info, uint8_t flags) : file_(file), info_(info), flags_(flags) {}
 
   // From the first tag until every announced stream has been seen; false when the tags end first.
   bool WalkToAnnouncedStreams();
@@ -91,7 +84,7 @@ class FlvWalk {
   bool TakeFirstVideoTag(int64_t dataOffset);
   void TakeMetadata(int64_t dataOffset, uint32_t dataSize);
 
-  sys::File& file_;
+  SourceCursor& file_;
   MovieInfo& info_;
   uint32_t flags_;
   int64_t next_ = kFirstTagOffset;
@@ -149,7 +142,7 @@ void FlvWalk::TakeMetadata(int64_t dataOffset, uint32_t dataSize) {
   const int64_t length = std::min<int64_t>(dataSize, fileEnd - dataOffset);
   AmfSource source(file_, dataOffset, length);
   uint8_t nameType;
-  if (source.ReadU8(nameType)) ReadAmfValue(source, false, 0);
+  if (source.ReadU8(nameType)) ReadAmfValue(source, info_, false, 0);
   if (info_.width != 0) flags_ |= 1;  // the metadata has a picture size: a video tag is awaited
 }
 
@@ -179,27 +172,16 @@ void FlvWalk::CountRemainingTags() {
 
 }  // namespace
 
-int GetFlvInfo(const sys::WidePath& path) {
-  sys::File file;
-  if (!file.Open(path, nullptr)) {
-    SetErrorText(LangText(7));
-    return -1;
-  }
+ReadResult GetFlvInfo(ReaderContext& context, MovieInfo& info) {
+  SourceCursor file(context.source);
   uint8_t header[9];
-  if (file.Read(header, sizeof header) != sizeof header || BigEndian(header + 5, 4) < 9) {
-    SetErrorText(LangText(8));
-    return -2;
-  }
-  FlvWalk walk(file, header[4]);
-  if (!walk.WalkToAnnouncedStreams()) {
-    SetErrorText(LangText(2));
-    return -2;
-  }
-  const MovieInfo& info = CurrentRecord();
-  if (info.duration == 0 || info.frameRateMilli == 0 || info.videoSize == 0 || info.audioSize == 0) {
+  if (file.Read(header, sizeof header) != sizeof header || ByteView(header, sizeof header).Be32(5) < 9)
+    return ReadResult::Fail(-2, TextId::kCannotReadHeader);
+  FlvWalk walk(file, info, header[4]);
+  if (!walk.WalkToAnnouncedStreams()) return ReadResult::Fail(-2, TextId::kHeadersIncomplete);
+  if (info.duration == 0 || info.frameRateMilli == 0 || info.videoSize == 0 || info.audioSize == 0)
     walk.CountRemainingTags();
-  }
-  return 0;
+  return {};
 }
 
 }  // namespace mv

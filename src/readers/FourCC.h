@@ -2,7 +2,7 @@
 // Four-character codes into the record's five-byte fields.
 #include <cstring>
 
-#include "readers/ByteView.h"
+#include "core/ByteView.h"
 
 namespace mv {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "readers/ByteView.h"
+#include "core/ByteView.h"
 
 namespace mv {
 

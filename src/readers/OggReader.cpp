@@ -1,18 +1,13 @@
 #include "readers/OggReader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "core/CurrentRecord.h"
-#include "core/TextField.h"
-#include "readers/ByteView.h"
-#include "readers/FileBlock.h"
+#include "text/TextField.h"
+#include "core/ByteView.h"
 #include "readers/FourCC.h"
-#include "settings/LangTexts.h"
-#include "settings/Settings.h"
-#include "settings/TextFormat.h"
-#include "sys/MessageService.h"
 
 namespace mv {
 namespace {
@@ -77,11 +72,19 @@ ByteView FirstPacket(ByteView segmentTable, ByteView body) {
   return body.Sub(0, length);
 }
 
-void ShowUnknownType(ByteView packet, const sys::WidePath& path) {
-  if (AppSettings().ChSilent) return;
+// Where the header notes of a read go, and the path they name.
+struct NoteSink {
+  std::vector<ReaderMessage>& notes;
+  const std::string& path8;
+};
+
+void NoteUnknownType(ByteView packet, NoteSink& sink) {
   std::string type(packet.Text(1, std::min<size_t>(packet.size() - 1, 6)));
   type = type.substr(0, type.find('\0'));
-  sys::ShowMessage(FormatText(LangText(12), {type, sys::ToNative(path)}));
+  ReaderMessage note;
+  note.text = TextId::kUnknownOggStream;
+  note.args = {type, sink.path8};
+  sink.notes.push_back(std::move(note));
 }
 
 // Counts an audio stream and enters it in the table; its slot in the record, or null past the third.
@@ -93,8 +96,7 @@ AudioStreamInfo* AddAudioStream(uint32_t serial, MovieInfo& info, StreamTable& t
 
 // Reads one stream's first header packet into the record and the table. Headers too short for
 // their fields are passed over.
-void ReadStreamHeader(ByteView packet, uint32_t serial, MovieInfo& info, StreamTable& table,
-                      const sys::WidePath& path) {
+void ReadStreamHeader(ByteView packet, uint32_t serial, MovieInfo& info, StreamTable& table, NoteSink& sink) {
   if (packet.U8(0) != kHeaderPacket) return;
   if (packet.Equals(1, "video")) {
     if (!packet.Holds(0, kOgmHeaderBytes)) return;
@@ -130,13 +132,13 @@ void ReadStreamHeader(ByteView packet, uint32_t serial, MovieInfo& info, StreamT
     info.height = static_cast<int32_t>(packet.Le32(180));
     info.frameRateMilli = FrameRateMilli(static_cast<int64_t>(packet.Le64(164)));
   } else if (!packet.Equals(1, "text")) {
-    ShowUnknownType(packet, path);
+    NoteUnknownType(packet, sink);
   }
 }
 
 // Reads the beginning-of-stream pages at the start of the block; returns where the pass stopped:
 // past the capture pattern or page header it stopped at, or at a page that does not fit.
-size_t ReadBeginningPages(ByteView block, MovieInfo& info, StreamTable& table, const sys::WidePath& path) {
+size_t ReadBeginningPages(ByteView block, MovieInfo& info, StreamTable& table, NoteSink& sink) {
   size_t at = 0;
   while (block.Holds(at, kPageHeaderBytes)) {
     if (!block.Equals(at, "OggS")) return at + 4;
@@ -146,7 +148,7 @@ size_t ReadBeginningPages(ByteView block, MovieInfo& info, StreamTable& table, c
     for (size_t i = 0; i < segments.size(); ++i) bodyBytes += segments.U8(i);
     const size_t bodyAt = at + kPageHeaderBytes + block.U8(at + 26);
     if (segments.size() != block.U8(at + 26) || !block.Holds(bodyAt, bodyBytes)) break;
-    ReadStreamHeader(FirstPacket(segments, block.Sub(bodyAt, bodyBytes)), block.Le32(at + 14), info, table, path);
+    ReadStreamHeader(FirstPacket(segments, block.Sub(bodyAt, bodyBytes)), block.Le32(at + 14), info, table, sink);
     at = bodyAt + bodyBytes;
   }
   return at;
@@ -179,23 +181,26 @@ void ReadPlayTime(ByteView block, MovieInfo& info, const StreamTable& table) {
 
 }  // namespace
 
-int GetOggInfo(const sys::WidePath& path) {
-  sys::File file;
-  std::vector<uint8_t> head;
-  if (!ReadFileHead(file, path, kBlockBytes, head)) return -1;
+ReadResult GetOggInfo(ReaderContext& context, MovieInfo& info) {
+  MediaSource& source = context.source;
+  const ByteView head = source.Head().Sub(0, std::min<size_t>(kBlockBytes, source.Head().size()));
+  if (head.size() == 0) return ReadResult::Fail(-1, TextId::kCannotOpenFile);
 
-  MovieInfo& info = CurrentRecord();
+  ReadResult result;
   StreamTable table;
-  info.headerSize = static_cast<uint32_t>(ReadBeginningPages(ByteView(head), info, table, path));
+  NoteSink sink{result.notes, context.path8};
+  info.headerSize = static_cast<uint32_t>(ReadBeginningPages(head, info, table, sink));
 
   // A file shorter than the block is searched whole.
-  std::vector<uint8_t> tail;
-  if (!ReadFileTail(file, kBlockBytes, tail)) {
-    SetErrorText(LangText(13));
-    return -1;
+  std::vector<uint8_t> buffer;
+  const ByteView tail = source.Tail(kBlockBytes, buffer);
+  if (tail.size() == 0) {
+    result.code = -1;
+    result.reason.text = TextId::kCannotReadOggEnd;
+    return result;
   }
-  ReadPlayTime(ByteView(tail), info, table);
-  return 0;
+  ReadPlayTime(tail, info, table);
+  return result;
 }
 
 }  // namespace mv

@@ -5,9 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/CurrentRecord.h"
 #include "core/MovieInfo.h"
-#include "core/TextField.h"
+#include "text/TextField.h"
 
 namespace mv {
 namespace {
@@ -15,20 +14,12 @@ namespace {
 // Long enough for any healthy local file; a pipeline still not ready by then is stuck.
 constexpr std::chrono::milliseconds kRenderTimeout{5000};
 constexpr std::chrono::milliseconds kDiscoverTimeout{5000};
+constexpr uint16_t kMpegLayer3Tag = 0x55;
 
-sys::DecoderFilter& DisabledDecoders() {
-  static sys::DecoderFilter filter;
-  return filter;
-}
+constexpr const char* kNoFramework = "This build has no media framework to ask";
 
-sys::MediaFramework* Framework() {
-  sys::MediaFramework* media = sys::CurrentMediaFramework();
-  if (!media) SetErrorText("This build has no media framework to ask");
-  return media;
-}
-
-void SetFailureText(const std::string& reason) {
-  SetErrorText(reason.empty() ? std::string_view("The media framework cannot open this file") : reason);
+std::string FailureText(const std::string& reason) {
+  return reason.empty() ? std::string("The media framework cannot open this file") : reason;
 }
 
 // Decoder names end in a word such as "decoder": it goes, with the blank before it.
@@ -76,18 +67,18 @@ void FillAudio(AudioStreamInfo& slot, const sys::DiscoveredStream& stream) {
 
 }  // namespace
 
-void SetDisabledDecoders(sys::DecoderFilter isDisabled) { DisabledDecoders() = std::move(isDisabled); }
-
-int TestPlayback(const sys::WidePath& path, bool nameCodecs) {
-  sys::MediaFramework* media = Framework();
-  if (!media) return -1;
-  const sys::RenderResult result = media->Render(path, {kRenderTimeout, DisabledDecoders()});
+int TestPlayback(const PlaybackProbe& probe, const sys::WidePath& path, MovieInfo& info, bool nameCodecs,
+                 std::string& reason) {
+  if (!probe.framework) {
+    reason = kNoFramework;
+    return -1;
+  }
+  const sys::RenderResult result = probe.framework->Render(path, {kRenderTimeout, probe.skipDecoder});
   if (!result.rendered) {
-    SetFailureText(result.error);
+    reason = FailureText(result.error);
     return -1;
   }
 
-  MovieInfo& info = CurrentRecord();
   info.audioOnly = 1;
   for (const sys::RenderedStream& stream : result.streams) {
     if (!stream.decoded) continue;  // only streams that reach a decoder count as supported
@@ -115,16 +106,11 @@ int TestPlayback(const sys::WidePath& path, bool nameCodecs) {
   return 0;
 }
 
-int GetDirectShowInfo(const sys::WidePath& path) {
-  sys::MediaFramework* media = Framework();
-  if (!media) return -1;
-  const sys::DiscoverResult result = media->Discover(path, kDiscoverTimeout);
-  if (!result.ok) {
-    SetFailureText(result.error);
-    return -1;
-  }
+ReadResult GetDirectShowInfo(ReaderContext& context, MovieInfo& info) {
+  if (!context.framework) return ReadResult::Fail(-1, kNoFramework);
+  const sys::DiscoverResult result = context.framework->Discover(context.path, kDiscoverTimeout);
+  if (!result.ok) return ReadResult::Fail(-1, FailureText(result.error));
 
-  MovieInfo& info = CurrentRecord();
   // The detector states no byte rate for compressed audio that carries no rate tag (a short MP3):
   // in a file that holds that one stream, its bytes over its length are the rate.
   const bool onlyStream = result.streams.size() == 1;
@@ -144,7 +130,14 @@ int GetDirectShowInfo(const sys::WidePath& path) {
         info.audio[slot].byteRate = static_cast<uint32_t>(info.fileSize / stream.lengthSeconds);
     }
   }
-  return 0;
+  return {};
+}
+
+ReadResult GetFrameworkMp3Info(ReaderContext& context, MovieInfo& info) {
+  ReadResult result = GetDirectShowInfo(context, info);
+  // Whatever the framework said about it, a file typed MP3 is MPEG layer 3 audio.
+  info.audio[0].formatTag = kMpegLayer3Tag;
+  return result;
 }
 
 }  // namespace mv

@@ -4,10 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CurrentRecord.h"
-#include "core/TextField.h"
-#include "readers/ByteView.h"
-#include "readers/FileBlock.h"
+#include "text/TextField.h"
+#include "core/ByteView.h"
 #include "readers/FourCC.h"
 
 namespace mv {
@@ -126,11 +124,9 @@ bool ReadMediaProperties(ByteView chunk, MovieInfo& info) {
 
 }  // namespace
 
-int GetRealMediaInfo(const sys::WidePath& path) {
-  std::vector<uint8_t> bytes;
-  if (!ReadFileHead(path, kHeadBytes, bytes)) return -1;
-  const ByteView head(bytes);
-  MovieInfo& info = CurrentRecord();
+ReadResult GetRealMediaInfo(ReaderContext& context, MovieInfo& info) {
+  const ByteView head = context.source.Head().Sub(0, std::min<size_t>(kHeadBytes, context.source.Head().size()));
+  if (head.size() == 0) return ReadResult::Fail(-1, TextId::kCannotOpenFile);
   info.headerSize = kHeaderSizeWithoutData;
   for (size_t at = 0; head.Holds(at, kChunkHeaderBytes);) {
     if (head.Equals(at, "DATA")) {
@@ -152,7 +148,7 @@ int GetRealMediaInfo(const sys::WidePath& path) {
     }
     at += size;
   }
-  return 0;
+  return {};
 }
 
 }  // namespace mv

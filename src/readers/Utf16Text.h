@@ -2,7 +2,7 @@
 // Text stored in files as UTF-16, little-endian.
 #include <string>
 
-#include "readers/ByteView.h"
+#include "core/ByteView.h"
 
 namespace mv {
 

@@ -51,9 +51,13 @@ std::string FormatOne(const std::string& head, const FormatArg& arg, char conver
 }  // namespace
 
 std::string FormatText(std::string_view format, std::initializer_list<FormatArg> args) {
+  return FormatText(format, std::span<const FormatArg>(args.begin(), args.size()));
+}
+
+std::string FormatText(std::string_view format, std::span<const FormatArg> args) {
   std::string out;
   out.reserve(format.size() + 32);
-  const FormatArg* next = args.begin();
+  auto next = args.begin();
   size_t i = 0;
   while (i < format.size()) {
     const char ch = format[i];
@@ -84,7 +88,7 @@ std::string FormatText(std::string_view format, std::initializer_list<FormatArg>
     const bool known = conversion != '\0' && std::strchr("sdiuxXc", conversion);
     if (known) ++i;
     // Every placeholder takes its positional argument, fitting or not.
-    const FormatArg* arg = next != args.end() ? next++ : nullptr;
+    const FormatArg* arg = next != args.end() ? &*next++ : nullptr;
     const bool fits = sane && known && arg && (conversion == 's') == arg->IsText();
     if (fits) {
       out += FormatOne(conversionSpec, *arg, conversion);

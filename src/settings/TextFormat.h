@@ -8,6 +8,7 @@
 // most 4096), length modifiers l, ll, h (ignored), and %%.
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -32,5 +33,6 @@ class FormatArg {
 };
 
 std::string FormatText(std::string_view format, std::initializer_list<FormatArg> args);
+std::string FormatText(std::string_view format, std::span<const FormatArg> args);
 
 }  // namespace mv

@@ -29,6 +29,9 @@ class File {
 
   // Reads up to n bytes, fewer only at the end of the file or on an error; returns the count read.
   size_t Read(void* buffer, size_t n);
+  // Reads up to n bytes from offset without moving the read position (one system call where the
+  // system gives them all at once); returns the count read.
+  size_t ReadAt(uint64_t offset, void* buffer, size_t n);
   // Moves the read position; false when the target is before the start or the system refuses.
   bool Seek(int64_t offset, SeekOrigin origin);
   int64_t Tell() const;

@@ -74,9 +74,4 @@ class MediaFramework {
   virtual DiscoverResult Discover(const WidePath& path, std::chrono::milliseconds timeout) = 0;
 };
 
-// The framework in use; nullptr until one is installed (the program installs GStreamer's at start-up).
-MediaFramework* CurrentMediaFramework();
-// Installs a framework (nullptr removes it). The caller keeps ownership.
-void SetMediaFramework(MediaFramework* framework);
-
 }  // namespace mv::sys

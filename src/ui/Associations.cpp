@@ -6,12 +6,6 @@
 #include "sys/ShellAssociations.h"
 
 namespace mv {
-namespace {
-
-constexpr int kFilesVerbText = 143;
-constexpr int kFoldersVerbText = 144;
-
-}  // namespace
 
 const std::vector<std::string>& AssociatedExtensions() {
   static const std::vector<std::string> extensions = {".ASF", ".ASX",  ".AVI", ".DIVX", ".M1V", ".M2V",
@@ -30,7 +24,7 @@ void UpdateAssoc(int kind, int on) {
   if (types.empty()) return;
   // The command runs this program with the chosen file or folder as its only argument.
   if (on)
-    shell.AddVerb(verbKind, types, LangText(files ? kFilesVerbText : kFoldersVerbText), sys::ProgramPath());
+    shell.AddVerb(verbKind, types, LangText(files ? TextId::kFilesVerb : TextId::kFoldersVerb), sys::ProgramPath());
   else
     shell.RemoveVerb(verbKind, types);
 }

@@ -8,7 +8,6 @@
 namespace mv {
 namespace {
 
-constexpr int kByteWordText = 46;  // 46..49: bytes, kilobytes, megabytes, gigabytes
 
 // Record fields are 32-bit; the formats print them with %d, as signed values.
 int32_t Signed(uint32_t value) { return static_cast<int32_t>(value); }
@@ -23,7 +22,8 @@ std::string SizeText(uint32_t value, int startUnit) {
     value /= 1024;
     ++unit;
   }
-  const std::string& word = LangText(kByteWordText + (unit < 3 ? unit : 3));
+  // The unit words follow each other: bytes, kilobytes, megabytes, gigabytes.
+  const std::string& word = LangText(static_cast<int>(TextId::kBytesUnit) + (unit < 3 ? unit : 3));
   char number[32];
   if (value < 20)
     std::snprintf(number, sizeof number, "%d.%02d", Signed(value), Signed(remainder * 100 / 1024));
@@ -33,15 +33,15 @@ std::string SizeText(uint32_t value, int startUnit) {
 }
 
 std::string SupportedText(uint16_t supported) {
-  return LangText(supported == 1 ? 30 : supported == 0 ? 31 : 50);
+  return LangText(supported == 1 ? TextId::kSupported : supported == 0 ? TextId::kNotSupported : TextId::kNotTested);
 }
 
-std::string BitRateText(uint32_t byteRate) { return FormatText(LangText(32), {Signed(byteRate * 8u / 1000u)}); }
+std::string BitRateText(uint32_t byteRate) { return FormatText(LangText(TextId::kBitRate), {Signed(byteRate * 8u / 1000u)}); }
 
 std::string FrameRateText(uint32_t frameRateMilli) {
   const uint32_t whole = frameRateMilli / 1000, fraction = frameRateMilli % 1000;
-  if (fraction == 0) return FormatText(LangText(33), {Signed(whole)});
-  return FormatText(LangText(34), {Signed(whole), Signed(fraction)});
+  if (fraction == 0) return FormatText(LangText(TextId::kFrameRateWhole), {Signed(whole)});
+  return FormatText(LangText(TextId::kFrameRateFraction), {Signed(whole), Signed(fraction)});
 }
 
 std::string DurationText(uint32_t seconds) {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/TextField.h"
+#include "text/TextField.h"
 #include "inventory/CodecMarkers.h"
 #include "inventory/SystemInfo.h"
 #include "settings/LangTexts.h"
@@ -13,11 +13,7 @@
 namespace mv {
 namespace {
 
-constexpr int kEnabledText = 119;
-constexpr int kDisabledText = 120;
-constexpr int kFirstExportName = 114;
-
-const std::string& StateText(bool disabled) { return LangText(disabled ? kDisabledText : kEnabledText); }
+const std::string& StateText(bool disabled) { return LangText(disabled ? TextId::kDisabled : TextId::kEnabled); }
 
 const std::string& Cell(const CodecRow& row, int column) {
   return column == 0 ? row.caption : row.subItems[static_cast<size_t>(column - 1)];
@@ -94,7 +90,7 @@ std::string CodecList::ExportText() const {
 }
 
 std::string CodecExportFileName(CodecKind kind) {
-  return DefaultExportFileName(kFirstExportName + static_cast<int>(kind));
+  return DefaultExportFileName(static_cast<TextId>(static_cast<int>(TextId::kVideoCodecsExportFileName) + static_cast<int>(kind)));
 }
 
 }  // namespace mv

@@ -2,8 +2,7 @@
 
 #include <cstdio>
 
-#include "core/CurrentRecord.h"
-#include "core/TextField.h"
+#include "text/TextField.h"
 #include "ui/CellText.h"
 
 namespace mv {
@@ -35,8 +34,7 @@ std::string AudioCell(const AudioStreamInfo& a, int offset) {
 
 }  // namespace
 
-std::string GetColData(int type) {
-  const MovieInfo& m = CurrentRecord();
+std::string GetColData(const MovieInfo& m, int type) {
   if (type >= 13 && type <= 21) return AudioCell(m.audio[0], type - 13);
   if (type >= 22 && type <= 30) return AudioCell(m.audio[1], type - 22);
   switch (type) {

@@ -7,9 +7,6 @@
 namespace mv {
 namespace {
 
-constexpr int kFileLineText = 36;
-constexpr int kVideoLineText = 37;
-constexpr int kAudioLineText = 38;
 constexpr int kAudioSlots = 3;
 
 // 32-bit record fields are printed as signed values, as the list cells print them.
@@ -18,21 +15,21 @@ int32_t Signed(uint32_t value) { return static_cast<int32_t>(value); }
 int32_t KilobitsPerSecond(uint32_t byteRate) { return Signed(byteRate * 8u / 1000u); }
 
 std::string FileLine(const MovieInfo& m) {
-  return FormatText(LangText(kFileLineText),
+  return FormatText(LangText(TextId::kFileDetailsLine),
                     {SizeText(m.fileSizeKB, 1), SizeText(m.calcSize, 0), Signed(m.duration / 3600),
                      Signed(m.duration / 60 % 60), Signed(m.duration % 60), m.containerName, m.audioCount,
                      m.quality, m.infoText, m.drm != 0 ? "DRM" : ""});
 }
 
 std::string VideoLine(const MovieInfo& m) {
-  return FormatText(LangText(kVideoLineText),
+  return FormatText(LangText(TextId::kVideoDetailsLine),
                     {SizeText(m.videoSize, 0), KilobitsPerSecond(m.videoByteRate), Signed(m.frameRateMilli / 1000),
                      Signed(m.frameRateMilli % 1000), m.width, m.height, m.aspectRatioText, m.videoFourCC,
                      m.videoCodecName, SupportedText(m.videoSupported)});
 }
 
 std::string AudioLine(const AudioStreamInfo& a) {
-  return FormatText(LangText(kAudioLineText),
+  return FormatText(LangText(TextId::kAudioDetailsLine),
                     {SizeText(a.size, 0), KilobitsPerSecond(a.byteRate), Signed(a.sampleRate), a.channels,
                      a.formatTag, a.codecName, a.bitrateMode, a.extraInfo, SupportedText(a.supported)});
 }

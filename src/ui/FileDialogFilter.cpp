@@ -11,7 +11,7 @@ namespace mv {
 std::string FileDialogFilter() {
   std::string patterns = ExtensionList();
   std::replace(patterns.begin(), patterns.end(), ';', ' ');
-  return FormatText(LangText(40), {patterns});
+  return FormatText(LangText(TextId::kFileDialogFilter), {patterns});
 }
 
 }  // namespace mv

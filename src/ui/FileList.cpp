@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <numeric>
 
-#include "core/AnalysisServices.h"
-#include "core/CurrentRecord.h"
 #include "ui/ColumnCatalogue.h"
 #include "ui/ColumnCells.h"
 
@@ -12,15 +10,12 @@ namespace mv {
 
 FileList::FileList() = default;
 
-FileList::~FileList() {
-  for (const auto& row : rows_) ForgetCurrentRecordOf(*row);
-  if (connected_) Services().addRow = nullptr;
-}
+FileList::~FileList() = default;
 
 void FileList::FillCells(FileRow& row) const {
-  CurrentRecordScope scope(row.record.get());
   const auto& slots = ListColumns().columnSlots;
-  for (int k = 1; k < kListColumnCount; ++k) row.cells[k - 1] = slots[k] < 0 ? std::string() : GetColData(slots[k]);
+  for (int k = 1; k < kListColumnCount; ++k)
+    row.cells[k - 1] = slots[k] < 0 ? std::string() : GetColData(*row.record, slots[k]);
 }
 
 int FileList::AddRow(sys::WidePath caption, std::unique_ptr<MovieInfo> record, int icon) {
@@ -40,24 +35,16 @@ int FileList::AddRow(sys::WidePath caption, std::unique_ptr<MovieInfo> record, i
   return index;
 }
 
-void FileList::ForgetCurrentRecordOf(const FileRow& row) const {
-  if (HasCurrentRecord() && &CurrentRecord() == row.record.get()) SetCurrentRecord(nullptr);
-}
-
 void FileList::DeleteRow(int index) {
   if (index < 0 || index >= RowCount()) return;
   listener_->BeginRemoveRow(index);
-  ForgetCurrentRecordOf(*rows_[static_cast<size_t>(index)]);
   rows_.erase(rows_.begin() + index);
   listener_->EndRemoveRow();
 }
 
 void FileList::ClearList() {
   listener_->BeginReset();
-  while (!rows_.empty()) {  // from the last row to the first, each with its record
-    ForgetCurrentRecordOf(*rows_.back());
-    rows_.pop_back();
-  }
+  while (!rows_.empty()) rows_.pop_back();  // from the last row to the first, each with its record
   sorted_ = true;
   listener_->EndReset();
 }
@@ -80,7 +67,7 @@ void FileList::SortRows() {
   rows_ = std::move(sorted);
   sorted_ = true;
   // The row of the file analysed last moves with its record (a header click during a scan).
-  if (CurrentRow() >= 0 && CurrentRow() < RowCount()) CurrentRow() = newIndexOfOld[static_cast<size_t>(CurrentRow())];
+  if (currentRow_ >= 0 && currentRow_ < RowCount()) currentRow_ = newIndexOfOld[static_cast<size_t>(currentRow_)];
   listener_->EndReorder(newIndexOfOld);
 }
 
@@ -93,11 +80,11 @@ void FileList::LVColumnClick(int column) {
 
 int FileList::RebuildRows(int selectedRow) {
   if (rows_.empty()) return -1;
-  if (selectedRow != -1) CurrentRow() = selectedRow;
+  if (selectedRow != -1) currentRow_ = selectedRow;
   for (auto it = rows_.rbegin(); it != rows_.rend(); ++it) FillCells(**it);
   sorted_ = false;  // the sorted column may show other values now; the next row added sorts again
   listener_->CellsChanged();
-  return CurrentRow() >= 0 && CurrentRow() < RowCount() ? CurrentRow() : -1;
+  return currentRow_ >= 0 && currentRow_ < RowCount() ? currentRow_ : -1;
 }
 
 void FileList::RemoveColumn(int column) {
@@ -138,12 +125,5 @@ void FileList::SetHeaderWidth(int column, int32_t width) {
 }
 
 void FileList::SetListener(FileListListener* listener) { listener_ = listener ? listener : &silent_; }
-
-void FileList::ConnectToAnalysis() {
-  Services().addRow = [this](const sys::WidePath& caption, std::unique_ptr<MovieInfo> record, int icon) {
-    return AddRow(caption, std::move(record), icon);
-  };
-  connected_ = true;
-}
 
 }  // namespace mv

@@ -1,7 +1,7 @@
 #pragma once
 // The file list without its widget: the rows in their sorted order, the sort state and the column
-// headers. The window shows it and keeps the selection; AnalyseFile adds rows through
-// ConnectToAnalysis. The column choice and widths are the settings' ListColumns().
+// headers. The window shows it and keeps the selection; the analysis adds rows (ListAnalysis). The
+// column choice and widths are the settings' ListColumns().
 #include <array>
 #include <memory>
 #include <string>
@@ -38,7 +38,7 @@ class FileList {
   const ListSortState& SortState() const { return sort_; }
 
   // Computes every row's cells again after the column choice changed. selectedRow is the row the
-  // window has selected (-1: none); it becomes CurrentRow(). Returns the row the window should select
+  // window has selected (-1: none); it becomes the current row. Returns the row the window should select
   // again afterwards, -1 for none.
   int RebuildRows(int selectedRow);
 
@@ -58,18 +58,20 @@ class FileList {
 
   // The listener is not owned; nullptr for none.
   void SetListener(FileListListener* listener);
-  // Makes AnalyseFile add its rows here (Services().addRow) until this list goes away.
-  void ConnectToAnalysis();
+
+  // The remembered row: the one the last analysis added, or the one the user last acted on; it
+  // follows its row when the list is sorted.
+  int CurrentRow() const { return currentRow_; }
+  void SetCurrentRow(int row) { currentRow_ = row; }
 
  private:
   void FillCells(FileRow& row) const;
   void SortRows();
-  void ForgetCurrentRecordOf(const FileRow& row) const;
 
   std::vector<std::unique_ptr<FileRow>> rows_;  // by pointer: an insertion moves pointers, not rows
   ListSortState sort_;
   bool sorted_ = true;  // false once the cells changed under the present sort order
-  bool connected_ = false;
+  int currentRow_ = -1;
   std::array<std::string, kListColumnCount> headerCaptions_;
   FileListListener silent_;
   FileListListener* listener_ = &silent_;

@@ -3,8 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "core/CurrentRecord.h"
-#include "core/TextField.h"
+#include "text/TextField.h"
 #include "settings/LangTexts.h"
 #include "settings/Settings.h"
 #include "ui/ColumnCatalogue.h"
@@ -71,9 +70,8 @@ std::string FullLine(const FileRow& row) {
 std::string ColumnLine(const FileRow& row) {
   const auto& slots = ListColumns().columnSlots;
   std::string line = CsvField(row.narrowCaption, false) + ";";
-  CurrentRecordScope scope(row.record.get());
   for (int k = 1; k < kListColumnCount; ++k)
-    if (slots[k] >= 0) line += CsvField(GetColData(slots[k]), true) + ";";
+    if (slots[k] >= 0) line += CsvField(GetColData(*row.record, slots[k]), true) + ";";
   return line + kLineEnd;
 }
 
@@ -87,7 +85,7 @@ std::string ColumnHeader() {
 }  // namespace
 
 std::string FileListExportText(const FileList& list, bool columnLayout) {
-  std::string text = columnLayout ? ColumnHeader() : LangText(39) + kLineEnd;
+  std::string text = columnLayout ? ColumnHeader() : LangText(TextId::kExportHeaderLine) + kLineEnd;
   for (int i = 0; i < list.RowCount(); ++i) text += columnLayout ? ColumnLine(list.Row(i)) : FullLine(list.Row(i));
   return text;
 }
@@ -105,7 +103,7 @@ bool ExportFileList(const FileList& list, const sys::WidePath& path) {
   return WriteExportFile(path, FileListExportText(list, AppSettings().ChExpCol != 0));
 }
 
-std::string DefaultExportFileName(int langText) {
+std::string DefaultExportFileName(TextId langText) {
   const std::string& text = LangText(langText);
   const size_t slash = text.find_last_of('/');
   const std::string name = slash == std::string::npos ? text : text.substr(slash + 1);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "sys/WidePath.h"
+#include "text/TextId.h"
 #include "ui/FileList.h"
 
 namespace mv {
@@ -21,6 +22,6 @@ bool WriteExportFile(const sys::WidePath& path, const std::string& text);
 // The export's default file name, language text 113 (or another export's text), reduced to a plain
 // name (a path in the language file does not choose where the export goes); empty when nothing
 // usable is left.
-std::string DefaultExportFileName(int langText = 113);
+std::string DefaultExportFileName(TextId langText = TextId::kListExportFileName);
 
 }  // namespace mv

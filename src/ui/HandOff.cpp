@@ -7,8 +7,6 @@
 namespace mv {
 namespace {
 
-constexpr int kMainFormFirstText = 60;
-
 std::string Absolute(const std::string& arg, const std::string& currentFolder) {
   if (arg.empty() || arg.front() == '/' || currentFolder.empty()) return arg;
   const std::filesystem::path joined = std::filesystem::path(currentFolder) / arg;
@@ -29,7 +27,7 @@ std::string HandOffText(const std::vector<std::string>& args, const std::string&
 
 HandOffRequest ReadHandOffText(std::string_view text) {
   HandOffRequest request;
-  if (!text.starts_with(kHandOffPrefix) || LangText(kMainFormFirstText).empty()) return request;
+  if (!text.starts_with(kHandOffPrefix) || LangText(TextId::kMediaPageCaption).empty()) return request;
   request.accepted = true;
   if (text.size() > kHandOffPrefix.size()) {
     const std::string_view body = text.substr(0, text.size() - 1);  // without the closing quote

@@ -1,6 +1,5 @@
 #include "ui/LoadLanguage.h"
 
-#include "core/CurrentRecord.h"
 #include "core/DeriveValues.h"
 #include "settings/LanguageFile.h"
 #include "settings/Settings.h"
@@ -16,11 +15,10 @@ int LoadLanguage() {
   std::array<std::string, kColumnNameCount> names;
   for (size_t i = 0; i < names.size(); ++i) names[i] = ColumnCatalogue()[i].name;
   if (!ReadLanguageFile(AppSettings().programFolder, AppSettings().languageName, {LangTexts(), names})) {
-    SetErrorText("Error on opening language file");  // fixed: no language text can say it
     return -1;
   }
   for (size_t i = 0; i < names.size(); ++i) ColumnCatalogue()[i].name = names[i];
-  SetWidestAspectLabel(LangText(41));
+  SetWidestAspectLabel(LangText(TextId::kWidestAspectLabel));
   if (listener) listener();
   return 0;
 }

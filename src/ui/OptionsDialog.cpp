@@ -9,14 +9,10 @@
 namespace mv {
 namespace {
 
-// Language texts of the dialog.
-constexpr int kCaptionText = 130;
-constexpr int kColumnLabelText = 131;
-constexpr int kLanguageLabelText = 132;
-constexpr int kCancelText = 133;
-constexpr int kOkText = 134;
-// Caption and hint (the next text) of each switch, in OptionsCheckBox order.
-constexpr std::array<int, kOptionsCheckBoxCount> kCheckBoxTexts = {137, 139, 141, 145};
+// Caption of each switch, in OptionsCheckBox order; its hint is the next text.
+constexpr std::array<TextId, kOptionsCheckBoxCount> kCheckBoxTexts = {
+    TextId::kSkipOtherElementsCaption, TextId::kOfferForFilesCaption, TextId::kOfferForFoldersCaption,
+    TextId::kExportColumnsOnlyCaption};
 
 int32_t& SettingOf(OptionsCheckBox box) {
   Settings& s = AppSettings();
@@ -31,7 +27,7 @@ int32_t& SettingOf(OptionsCheckBox box) {
 }  // namespace
 
 std::string ColumnLabel(int column) {
-  std::string label = LangText(kColumnLabelText);
+  std::string label = LangText(TextId::kColumnLabel);
   // Drop the whole last character, also when it takes more than one byte.
   while (!label.empty() && (static_cast<unsigned char>(label.back()) & 0xC0) == 0x80) label.pop_back();
   if (!label.empty()) label.pop_back();
@@ -67,14 +63,14 @@ void OptionsDialog::SelectColumnItem(int box, int item) {
 }
 
 void OptionsDialog::LabelAndFill() {
-  texts_.caption = LangText(kCaptionText);
+  texts_.caption = LangText(TextId::kOptionsTitle);
   for (int box = 0; box < kColumnBoxCount; ++box) texts_.columnLabels[static_cast<size_t>(box)] = ColumnLabel(box + 2);
-  texts_.languageLabel = LangText(kLanguageLabelText);
-  texts_.cancel = LangText(kCancelText);
-  texts_.ok = LangText(kOkText);
+  texts_.languageLabel = LangText(TextId::kLanguageLabel);
+  texts_.cancel = LangText(TextId::kCancel);
+  texts_.ok = LangText(TextId::kOk);
   for (size_t box = 0; box < kOptionsCheckBoxCount; ++box) {
     texts_.checkBoxCaptions[box] = LangText(kCheckBoxTexts[box]);
-    texts_.checkBoxHints[box] = LangText(kCheckBoxTexts[box] + 1);
+    texts_.checkBoxHints[box] = LangText(static_cast<int>(kCheckBoxTexts[box]) + 1);
   }
   columnItems_ = ColumnChoiceItems();
   PrepareShow();

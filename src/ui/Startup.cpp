@@ -4,13 +4,15 @@
 #include <cstdio>
 
 #include "codecdb/CodecDatabase.h"
-#include "core/CurrentRecord.h"
+#include "core/ExtensionPatterns.h"
+#include "codecdb/ExtensionList.h"
+#include "settings/LangTexts.h"
 #include "settings/LocaleLanguage.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
 #include "sys/MessageService.h"
 #include "sys/Registry.h"
-#include "ui/ExecCmdLine.h"
+#include "ui/ListAnalysis.h"
 #include "ui/FileListExport.h"
 #include "ui/LoadLanguage.h"
 
@@ -36,7 +38,8 @@ bool IsRemovalRun(const std::vector<sys::WidePath>& args) { return args.size() =
 bool IsBatchRun(const std::vector<sys::WidePath>& args) { return IsExportRun(args) || IsRemovalRun(args); }
 
 StartupResult BuildMainState(FileList& list, const std::vector<sys::WidePath>& args,
-                             const std::string& defaultProgramFolder, const StartupHooks& hooks) {
+                             const std::string& defaultProgramFolder, const AnalysisServices& services,
+                             const StartupHooks& hooks) {
   std::setlocale(LC_COLLATE, "");  // the list sorts its texts in the user's order
 
   LoadSettings(sys::SystemRegistry(), defaultProgramFolder);
@@ -46,7 +49,7 @@ StartupResult BuildMainState(FileList& list, const std::vector<sys::WidePath>& a
   Settings& settings = AppSettings();
   if (settings.languageName.empty()) settings.languageName = LanguageNameForLocale(UserLocaleId());
   if (LoadLanguage() != 0) {
-    sys::ShowMessage(ErrorText(), sys::MessageButtons::Ok, sys::MessageIcon::Error);
+    sys::ShowMessage(kLanguageFileError, sys::MessageButtons::Ok, sys::MessageIcon::Error);
     return EndWith(kExitBySwitchOrError);
   }
 
@@ -56,13 +59,14 @@ StartupResult BuildMainState(FileList& list, const std::vector<sys::WidePath>& a
   }
 
   if (LoadCodecDatabase(settings.programFolder) != 0) {
-    sys::ShowMessage(ErrorText(), sys::MessageButtons::Ok, sys::MessageIcon::Error);
+    sys::ShowMessage(LangText(TextId::kCannotReadCodecDatabase), sys::MessageButtons::Ok, sys::MessageIcon::Error);
     return EndWith(kExitBySwitchOrError);
   }
+  ExtensionList() = ExtensionPatterns(ExtensionList(), services.containers);
 
   if (args.empty()) return {};
-  settings.lastPath = args[0];
-  ExecCmdLine(list);
+  settings.lastPath = args[0];  // the folder dialogs start from the path last given
+  ListAnalysis(list, services).AnalysePath(args[0]);
   if (IsExportRun(args)) {
     ExportToCurrentFolder(list);
     return EndWith(kExitBySwitchOrError);

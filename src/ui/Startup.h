@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Analysis.h"
 #include "sys/WidePath.h"
 #include "ui/FileList.h"
 
@@ -33,9 +34,10 @@ bool IsBatchRun(const std::vector<sys::WidePath>& args);
 
 // The start-up in its order, with the settings store sys::SystemRegistry(). args are the command-line
 // arguments after the program's name; defaultProgramFolder stands when the settings name none.
-// Rows the command line adds go to list. Start-up errors are shown as messages (standard error in a
-// batch run).
+// Rows the command line adds go to list, analysed with services. Start-up errors are shown as
+// messages (standard error in a batch run).
 StartupResult BuildMainState(FileList& list, const std::vector<sys::WidePath>& args,
-                             const std::string& defaultProgramFolder, const StartupHooks& hooks = {});
+                             const std::string& defaultProgramFolder, const AnalysisServices& services,
+                             const StartupHooks& hooks = {});
 
 }  // namespace mv

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "codecdb/ExtensionList.h"
-#include "core/CurrentRecord.h"
+#include "core/ReadContainerFile.h"
 #include "settings/LangTexts.h"
 #include "support/TestSupport.h"
 
@@ -108,11 +108,9 @@ TEST_F(CodecDatabaseTest, ExtensionListIsCutAndMayLackItsClosingTag) {
   EXPECT_EQ(ExtensionList(), "*.avi;*.ogm");
 }
 
-TEST_F(CodecDatabaseTest, MissingFileReportsLanguageText17AndKeepsTheTables) {
+TEST_F(CodecDatabaseTest, MissingFileFailsAndKeepsTheTables) {
   ASSERT_EQ(Load({"<Video>", Entry("DIVX", "DivX", "d")}, nullptr), 0);
-  LangTexts()[17] = "The codec database could not be opened";
   EXPECT_EQ(LoadCodecDatabase((dir_.path() / "nowhere").string()), -1);
-  EXPECT_STREQ(ErrorText(), "The codec database could not be opened");
   EXPECT_STREQ(VideoCodecName("DIVX"), "DivX");
 }
 

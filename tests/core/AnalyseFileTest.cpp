@@ -3,23 +3,16 @@
 #include <cstring>
 
 #include "core/Analysis.h"
-#include "core/AnalysisServices.h"
-#include "core/CurrentRecord.h"
-#include "core/TextField.h"
+#include "readers/ContainerTable.h"
 #include "settings/LangTexts.h"
-#include "settings/Settings.h"
+#include "support/AnalysisHarness.h"
 #include "support/TestSupport.h"
+#include "text/TextField.h"
 
 namespace mv {
 namespace {
 
 using test::Bytes;
-
-struct AddedRow {
-  sys::WidePath caption;
-  std::unique_ptr<MovieInfo> record;
-  int icon;
-};
 
 class AnalyseFileTest : public ::testing::Test {
  protected:
@@ -29,115 +22,142 @@ class AnalyseFileTest : public ::testing::Test {
     LangTexts()[2] = "generic reason";
     LangTexts()[5] = "The file is empty";
     LangTexts()[18] = "cannot create %s";
-    Services().addRow = [this](const sys::WidePath& caption, std::unique_ptr<MovieInfo> r, int icon) {
-      rows.push_back({caption, std::move(r), icon});
-      return static_cast<int>(rows.size()) - 1;
-    };
   }
   void TearDown() override { test::ResetGlobalState(); }
 
   test::TempDir dir;
-  test::CapturedMessages messages;
-  std::vector<AddedRow> rows;
+  test::AnalysisHarness analysis;
 };
 
 std::vector<uint8_t> AviHead() { return Bytes().text("RIFF").u32(1000).text("AVI LIST").zeros(40); }
 
+ReadResult FineReader(ReaderContext&, MovieInfo&) { return {}; }
+
 TEST_F(AnalyseFileTest, UnrecognisedFileAsksAndCancelSwitchesSilentModeOn) {
   const auto path = dir.Write("noise.bin", std::string(300, 'x'));
-  Services().testPlayback = [](const sys::WidePath&, bool nameCodecs) {
+  analysis.services.testPlayback = [](const sys::WidePath&, MovieInfo&, bool nameCodecs, std::string& reason) {
     EXPECT_TRUE(nameCodecs);
-    SetErrorText("no decoder");
+    reason = "no decoder";
     return -1;
   };
-  messages.answer = sys::MessageAnswer::Cancel;
-  EXPECT_EQ(AnalyseFile(test::Wide(path), false), kNotRecognised);
-  ASSERT_EQ(messages.messages.size(), 1u);
-  EXPECT_EQ(messages.messages[0].text, "Error: no decoder in " + path.string());
-  EXPECT_EQ(messages.messages[0].buttons, sys::MessageButtons::OkCancel);
-  EXPECT_TRUE(rows.empty());
-  EXPECT_EQ(AppSettings().ChSilent, 1);
-  EXPECT_TRUE(CheckBoxes().ChSilent);
-  // Silent now: the next unrecognised file shows nothing.
-  EXPECT_EQ(AnalyseFile(test::Wide(path), false), kNotRecognised);
-  EXPECT_EQ(messages.messages.size(), 1u);
+  analysis.cancelOnQuestions = true;
+  EXPECT_EQ(analysis.Analyse(path), kNotRecognised);
+  ASSERT_EQ(analysis.messages.size(), 1u);
+  EXPECT_EQ(analysis.messages[0].text, "Error: no decoder in " + path.string());
+  EXPECT_TRUE(analysis.messages[0].offersSilence);
+  EXPECT_TRUE(analysis.rows.empty());
+  // Silent now: the next unrecognised file says nothing.
+  EXPECT_EQ(analysis.Analyse(path), kNotRecognised);
+  EXPECT_EQ(analysis.messages.size(), 1u);
 }
 
 TEST_F(AnalyseFileTest, EmptyAndMissingFilesGetNoRowAndAReason) {
   const auto empty = dir.Write("empty.avi", std::string());
-  EXPECT_EQ(AnalyseFile(test::Wide(empty), false), kNotRecognised);
-  EXPECT_EQ(AnalyseFile(test::Wide(dir.path() / "missing.avi"), false), kNotRecognised);
-  ASSERT_EQ(messages.messages.size(), 2u);
-  EXPECT_EQ(messages.messages[0].text, "Error: The file is empty in " + empty.string());
-  EXPECT_NE(messages.messages[1].text.find("No such file"), std::string::npos);
-  EXPECT_TRUE(rows.empty());
+  EXPECT_EQ(analysis.Analyse(empty), kNotRecognised);
+  EXPECT_EQ(analysis.Analyse(dir.path() / "missing.avi"), kNotRecognised);
+  ASSERT_EQ(analysis.messages.size(), 2u);
+  EXPECT_EQ(analysis.messages[0].text, "Error: The file is empty in " + empty.string());
+  EXPECT_NE(analysis.messages[1].text.find("No such file"), std::string::npos);
+  EXPECT_TRUE(analysis.rows.empty());
 }
 
 TEST_F(AnalyseFileTest, ProbedFilesAreTypedMp3OnlyWhenThePathHoldsLowerCaseMp3) {
-  Services().testPlayback = [](const sys::WidePath&, bool) { return 0; };
+  analysis.services.testPlayback = [](const sys::WidePath&, MovieInfo&, bool, std::string&) { return 0; };
+  analysis.SetReader(kContainerMp3, [](ReaderContext& context, MovieInfo& info) {
+    info.audio[0].formatTag = 0x55;  // as the framework's MP3 reader does
+    return FineReader(context, info);
+  });
+  analysis.SetReader(kContainerDirectShow, &FineReader);
   const struct {
     const char* name;
     const char* type;
   } cases[] = {{"song.MP3", "DSH"}, {"song.mp3", "MP3"}, {"song.mp3.wav", "MP3"}};
   for (const auto& c : cases) {
-    rows.clear();
-    ASSERT_EQ(AnalyseFile(test::Wide(dir.Write(c.name, std::string(200, '\x55'))), false), kRowAdded);
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_STREQ(rows[0].record->containerName, c.type) << c.name;
+    analysis.rows.clear();
+    ASSERT_EQ(analysis.Analyse(dir.Write(c.name, std::string(200, '\x55'))), kRowAdded);
+    ASSERT_EQ(analysis.rows.size(), 1u);
+    EXPECT_STREQ(analysis.rows[0].record->containerName, c.type) << c.name;
   }
-  EXPECT_EQ(rows[0].record->audio[0].formatTag, 0x55);  // MP3 rows get the layer 3 tag
 }
 
 TEST_F(AnalyseFileTest, MatroskaGetsTheFailureMessageAndARowFromThePlaybackTest) {
   const auto path = dir.Write("film.mkv", Bytes().u32be(0x1A45DFA3).zeros(60));
   int probeCalls = 0;
-  Services().testPlayback = [&](const sys::WidePath&, bool nameCodecs) {
+  analysis.services.testPlayback = [&](const sys::WidePath&, MovieInfo& info, bool nameCodecs, std::string&) {
     EXPECT_FALSE(nameCodecs);
     ++probeCalls;
-    CurrentRecord().videoSupported = 1;
+    info.videoSupported = 1;
     return 0;
   };
-  ASSERT_EQ(AnalyseFile(test::Wide(path), false), kRowAdded);
+  ASSERT_EQ(analysis.Analyse(path), kRowAdded);
   EXPECT_EQ(probeCalls, 1);
-  ASSERT_EQ(messages.messages.size(), 1u);
-  EXPECT_EQ(messages.messages[0].text, "Error: generic reason in " + path.string());
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].record->containerType, kContainerMatroska);
-  EXPECT_EQ(rows[0].record->videoSupported, 1);
-  EXPECT_EQ(CurrentRow(), 0);
+  EXPECT_EQ(analysis.MessageTexts(), std::vector<std::string>{"Error: generic reason in " + path.string()});
+  ASSERT_EQ(analysis.rows.size(), 1u);
+  EXPECT_EQ(analysis.rows[0].record->containerType, kContainerMatroska);
+  EXPECT_EQ(analysis.rows[0].record->videoSupported, 1);
+}
+
+TEST_F(AnalyseFileTest, ReaderNotesAndReasonReachTheUserUnlessSilent) {
+  analysis.SetReader(kContainerAvi, [](ReaderContext& context, MovieInfo&) {
+    ReadResult r = ReadResult::Fail(-4, TextId::kNotAviForm);
+    ReaderMessage note;
+    note.text = TextId::kAviShorterThanHeader;
+    note.args = {context.path8};
+    r.notes.push_back(note);
+    ReaderMessage always = ReaderMessage::Literal("always said");
+    always.evenWhenSilent = true;
+    r.notes.push_back(always);
+    return r;
+  });
+  LangTexts()[9] = "%s is short";
+  LangTexts()[10] = "not AVI";
+  const auto path = dir.Write("a.avi", AviHead());
+  ASSERT_EQ(analysis.Analyse(path), kRowAdded);
+  EXPECT_EQ(analysis.MessageTexts(), (std::vector<std::string>{path.string() + " is short", "always said",
+                                                               "Error: not AVI in " + path.string()}));
+  analysis.messages.clear();
+  analysis.options.silent = true;
+  ASSERT_EQ(analysis.Analyse(path), kRowAdded);
+  EXPECT_EQ(analysis.MessageTexts(), std::vector<std::string>{"always said"});
 }
 
 TEST_F(AnalyseFileTest, FastAnalyseMarksUntestedFlagsAndGivesNoIcon) {
-  CheckBoxes().ChFastScan = true;
-  Services().readers[kContainerAvi] = [](const sys::WidePath&) {
-    SetText(CurrentRecord().videoFourCC, "XVID");
-    CurrentRecord().audioCount = 1;
-    SetText(CurrentRecord().audio[0].codecName, "MPEG layer 3");
-    return 0;
+  analysis.options.fastScan = true;
+  analysis.SetReader(kContainerAvi, [](ReaderContext&, MovieInfo& info) {
+    SetText(info.videoFourCC, "XVID");
+    info.audioCount = 1;
+    SetText(info.audio[0].codecName, "MPEG layer 3");
+    return ReadResult{};
+  });
+  analysis.services.testPlayback = [](const sys::WidePath&, MovieInfo&, bool, std::string&) -> int {
+    ADD_FAILURE() << "probe ran";
+    return -1;
   };
-  Services().testPlayback = [](const sys::WidePath&, bool) -> int { ADD_FAILURE() << "probe ran"; return -1; };
-  ASSERT_EQ(AnalyseFile(test::Wide(dir.Write("a.avi", AviHead())), false), kRowAdded);
-  EXPECT_EQ(rows[0].record->videoSupported, 2);
-  EXPECT_EQ(rows[0].record->audio[0].supported, 2);
-  EXPECT_EQ(rows[0].icon, -1);
-  EXPECT_TRUE(messages.messages.empty());
+  ASSERT_EQ(analysis.Analyse(dir.Write("a.avi", AviHead())), kRowAdded);
+  EXPECT_EQ(analysis.rows[0].record->videoSupported, 2);
+  EXPECT_EQ(analysis.rows[0].record->audio[0].supported, 2);
+  EXPECT_EQ(analysis.rows[0].icon, -1);
+  EXPECT_TRUE(analysis.messages.empty());
 }
 
 TEST_F(AnalyseFileTest, DumpsAreAnalysedWithoutProbeOrNewDump) {
   const auto path = dir.Write("clip.avi.hdr", AviHead());
-  Services().readers[kContainerAvi] = [](const sys::WidePath&) { return 0; };
-  Services().testPlayback = [](const sys::WidePath&, bool) -> int { ADD_FAILURE() << "probe ran"; return -1; };
-  ASSERT_EQ(AnalyseFile(test::Wide(path), true), kRowAdded);
+  analysis.SetReader(kContainerAvi, &FineReader);
+  analysis.services.testPlayback = [](const sys::WidePath&, MovieInfo&, bool, std::string&) -> int {
+    ADD_FAILURE() << "probe ran";
+    return -1;
+  };
+  ASSERT_EQ(analysis.Analyse(path, true), kRowAdded);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "clip.avi.hdr.hdr"));
 }
 
 TEST_F(AnalyseFileTest, HidePathCaptionIsTheNameAfterTheLastSlash) {
-  AppSettings().ChHidePath = 1;
-  Services().readers[kContainerAvi] = [](const sys::WidePath&) { return 0; };
-  ASSERT_EQ(AnalyseFile(test::Wide(dir.Write("sub/b.avi", AviHead())), false), kRowAdded);
-  EXPECT_EQ(rows[0].caption, u"b.avi");
-  EXPECT_EQ(rows[0].record->fileSize, AviHead().size());
-  EXPECT_EQ(std::strlen(rows[0].record->fileDate), 19u);
+  analysis.options.hidePath = true;
+  analysis.SetReader(kContainerAvi, &FineReader);
+  ASSERT_EQ(analysis.Analyse(dir.Write("sub/b.avi", AviHead())), kRowAdded);
+  EXPECT_EQ(analysis.rows[0].caption, u"b.avi");
+  EXPECT_EQ(analysis.rows[0].record->fileSize, AviHead().size());
+  EXPECT_EQ(std::strlen(analysis.rows[0].record->fileDate), 19u);
 }
 
 TEST(RowIcon, FollowsTheTableInOrder) {

@@ -1,3 +1,5 @@
+#include "readers/ContainerTable.h"
+#include "core/Analysis.h"
 #include "core/DeriveValues.h"
 
 #include <gtest/gtest.h>
@@ -6,8 +8,8 @@
 #include <string>
 
 #include "codecdb/CodecDatabase.h"
-#include "core/CurrentRecord.h"
-#include "core/TextField.h"
+#include "core/ReadContainerFile.h"
+#include "text/TextField.h"
 #include "support/FakeCodecChecks.h"
 #include "support/TestSupport.h"
 #include "sys/CodecChecks.h"
@@ -33,11 +35,16 @@ class DeriveValuesTest : public ::testing::Test {
     checks_.videoDrivers[sys::FourCCFromText("DIVX")] = "libgstlibav.so";
     checks_.audioNames[0x0055] = "MPEG-1 layer 3";
     checks_.audioNames[0x2000] = "";  // installed, but the system has no name for it
-    SetCurrentRecord(&m_);
   }
   void TearDown() override { test::ResetGlobalState(); }
 
   void WriteIni(const std::string& text) { config_.Write("morvelin/morvelin.ini", text); }
+  // The rating with the record's container's divisor, as the analysis asks for it.
+  uint16_t Rate() const {
+    for (const ContainerDescriptor& c : Containers())
+      if (c.code == m_.containerType) return QualityRating(m_, c.videoScoreDivisor);
+    return QualityRating(m_);
+  }
 
   test::TempDir config_;
   test::ScopedEnv configHome_{"XDG_CONFIG_HOME", config_.path().c_str()};
@@ -170,7 +177,7 @@ TEST_F(DeriveValuesTest, FillsTheGapsStepByStep) {
     SCOPED_TRACE(c.what);
     m_ = MovieInfo{};
     c.given(m_);
-    DeriveValues();
+    DeriveValues(m_);
     c.expect(m_);
   }
 }
@@ -181,7 +188,7 @@ TEST_F(DeriveValuesTest, AsksTheSystemAndNamesFromTheDatabase) {
   m_.audio[0].formatTag = 0x0055;  // installed, named by the system
   m_.audio[1].formatTag = 0x2000;  // installed without a name: the database names it
   m_.audio[2].formatTag = 0x0161;  // not installed, not in the database
-  DeriveValues();
+  DeriveValues(m_);
   EXPECT_EQ(m_.videoSupported, 1);
   EXPECT_STREQ(m_.videoDriver, "libgstlibav.so");
   EXPECT_STREQ(m_.videoCodecName, "DivX");
@@ -205,7 +212,7 @@ TEST_F(DeriveValuesTest, AsksTheSystemAndNamesFromTheDatabase) {
   m_.audio[0].formatTag = 0x0055;
   m_.audio[0].supported = 2;
   SetText(m_.audio[0].codecName, "Reader's name");
-  DeriveValues();
+  DeriveValues(m_);
   EXPECT_EQ(checks_.videoQueries + checks_.audioQueries, 0) << "slot 1 has no tag: nothing to ask";
   EXPECT_EQ(m_.videoSupported, 2);
   EXPECT_STREQ(m_.videoCodecName, "From the file");
@@ -216,7 +223,7 @@ TEST_F(DeriveValuesTest, AsksTheSystemAndNamesFromTheDatabase) {
   // Not installed: 0, and no driver.
   m_ = MovieInfo{};
   SetText(m_.videoFourCC, "XVID");
-  DeriveValues();
+  DeriveValues(m_);
   EXPECT_EQ(m_.videoSupported, 0);
   EXPECT_STREQ(m_.videoDriver, "");
 }
@@ -233,65 +240,65 @@ TEST_F(DeriveValuesTest, AspectRatiosAndTheirTexts) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     m_ = MovieInfo{};
     m_.width = c.width, m_.height = c.height;
-    DeriveValues();
+    DeriveValues(m_);
     EXPECT_EQ(m_.aspectRatio100, c.ratio);
     EXPECT_STREQ(m_.aspectRatioText, c.text);
   }
-  EXPECT_STREQ(AspectText(65535), "655.35:") << "cut to 7 characters";
+  EXPECT_EQ(AspectText(65535), "655.35:") << "cut to 7 characters";
   SetWidestAspectLabel("Breitwand");
-  EXPECT_STREQ(AspectText(240), "Breitwa");
-  EXPECT_STREQ(AspectText(200), "2.00:1") << "200 falls between the rows";
+  EXPECT_EQ(AspectText(240), "Breitwa");
+  EXPECT_EQ(AspectText(200), "2.00:1") << "200 falls between the rows";
 }
 
 TEST_F(DeriveValuesTest, QualityRatingWorkedExamples) {
   // 25 fps, 640 wide, 1000 kbit/s video, 128 kbit/s audio: 10 + 30 + 10 + 6.
   m_.frameRateMilli = 25000, m_.width = 640, m_.videoByteRate = 125000, m_.audio[0].byteRate = 16000;
-  EXPECT_EQ(QualityRating(), 56);
+  EXPECT_EQ(Rate(), 56);
   // The same as MPEG: the video bit-rate part is halved.
   m_.containerType = kContainerMpeg;
-  EXPECT_EQ(QualityRating(), 51);
+  EXPECT_EQ(Rate(), 51);
   // No video bit rate: half the width weight stands in (halved again for MPEG).
   m_.videoByteRate = 0;
-  EXPECT_EQ(QualityRating(), 10 + 30 + 7 + 6);
+  EXPECT_EQ(Rate(), 10 + 30 + 7 + 6);
   m_.containerType = kContainerAvi;
-  EXPECT_EQ(QualityRating(), 10 + 30 + 15 + 6);
+  EXPECT_EQ(Rate(), 10 + 30 + 15 + 6);
   // No audio byte rate: half the audio weight. A width below the range scores 0.
   m_.audio[0].byteRate = 0, m_.width = 100;
-  EXPECT_EQ(QualityRating(), 10 + 0 + 15 + 10);
+  EXPECT_EQ(Rate(), 10 + 0 + 15 + 10);
   // A width beyond any range scores the full weight, never a wrapped negative.
   m_.width = 0x7FFFFFFF;
-  EXPECT_EQ(QualityRating(), 10 + 30 + 15 + 10);
+  EXPECT_EQ(Rate(), 10 + 30 + 15 + 10);
 
   // Audio only, 44.1 kHz and 128 kbit/s: 26 + 20; without a byte rate the bit rate adds 0.
   m_ = MovieInfo{};
   m_.audio[0].sampleRate = 44100, m_.audio[0].byteRate = 16000;
-  EXPECT_EQ(QualityRating(), 46);
+  EXPECT_EQ(Rate(), 46);
   m_.audio[0].byteRate = 0;
-  EXPECT_EQ(QualityRating(), 26);
+  EXPECT_EQ(Rate(), 26);
 
   // DeriveValues ends with the rating.
   m_ = MovieInfo{};
   m_.audioCount = 1, m_.audio[0].sampleRate = 44100, m_.audio[0].byteRate = 16000;
-  DeriveValues();
+  DeriveValues(m_);
   EXPECT_EQ(m_.quality, 46);
 }
 
 TEST_F(DeriveValuesTest, QualityRatingReadsTheIniAfreshEachTime) {
   m_.frameRateMilli = 25000, m_.width = 640, m_.videoByteRate = 125000, m_.audio[0].byteRate = 16000;
   WriteIni("[Other]\nVideoWidthPerc=99\n[quality]\nvideowidthperc = 60\nVideoWidthPerc=5\n");
-  EXPECT_EQ(QualityRating(), 10 + 60 + 10 + 6) << "names without regard to case; the first key wins";
+  EXPECT_EQ(Rate(), 10 + 60 + 10 + 6) << "names without regard to case; the first key wins";
   // Min = Max scores 0 for that part; a value without digits gives the default; 16 bits are kept.
   WriteIni("[Quality]\nVideoFramerateMin=25\nVideoFramerateMax=25\nVideoWidthPerc=wide\nAudioBitratePerc=65556\n");
-  EXPECT_EQ(QualityRating(), 0 + 30 + 10 + 6);
+  EXPECT_EQ(Rate(), 0 + 30 + 10 + 6);
   // The audio-only weight for the bit rate is what the frequency leaves of 100.
   m_ = MovieInfo{};
   m_.audio[0].sampleRate = 44100, m_.audio[0].byteRate = 24000;  // 192 kbit/s: the full rest
   WriteIni("[Quality]\nAudioFreqPerc=70\n");
-  EXPECT_EQ(QualityRating(), 46 + 30);
+  EXPECT_EQ(Rate(), 46 + 30);
   WriteIni("[Quality]\nAudioFreqPerc=50\n");  // the same size, at once
-  EXPECT_EQ(QualityRating(), 33 + 50);
+  EXPECT_EQ(Rate(), 33 + 50);
   std::filesystem::remove(config_.path() / "morvelin/morvelin.ini");
-  EXPECT_EQ(QualityRating(), 26 + 60);
+  EXPECT_EQ(Rate(), 26 + 60);
 }
 
 }  // namespace

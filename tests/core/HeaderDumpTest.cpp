@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/Analysis.h"
-#include "core/AnalysisServices.h"
-#include "core/CurrentRecord.h"
+#include "readers/ContainerTable.h"
 #include "settings/LangTexts.h"
-#include "settings/Settings.h"
+#include "support/AnalysisHarness.h"
 #include "support/TestSupport.h"
 
 namespace mv {
@@ -12,12 +10,9 @@ namespace {
 
 class HeaderDumpTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    test::ResetGlobalState();
-    SetCurrentRecord(&record);
-  }
+  void SetUp() override { test::ResetGlobalState(); }
   void TearDown() override { test::ResetGlobalState(); }
-  MovieInfo record{};
+  test::AnalysisHarness analysis;
   test::TempDir dir;
 };
 
@@ -38,7 +33,7 @@ TEST_F(HeaderDumpTest, DumpHoldsHeadAndTailOfTheSpanOfTheType) {
   for (const Case& c : cases) {
     const auto bytes = Numbered(c.size, c.head);
     const auto path = dir.Write("f.avi", bytes);
-    SniffContainer(test::Wide(path), true);
+    analysis.Analyse(path, true);
     const auto dump = test::ReadFileBytes(path.string() + ".hdr");
     ASSERT_EQ(dump.size(), 2 * c.span);
     EXPECT_TRUE(std::equal(dump.begin(), dump.begin() + c.span, bytes.begin()));
@@ -49,23 +44,23 @@ TEST_F(HeaderDumpTest, DumpHoldsHeadAndTailOfTheSpanOfTheType) {
 TEST_F(HeaderDumpTest, ShortFileDumpsItsHeadOnlyAndHdrPathsAreNotDumped) {
   const auto bytes = Numbered(1000, {'O', 'g', 'g', 'S'});
   const auto path = dir.Write("short.ogg", bytes);
-  SniffContainer(test::Wide(path), true);
+  analysis.Analyse(path, true);
   EXPECT_EQ(test::ReadFileBytes(path.string() + ".hdr"), bytes);
 
   const auto dumped = dir.Write("x.hdr.ogg", bytes);
-  SniffContainer(test::Wide(dumped), true);
+  analysis.Analyse(dumped, true);
   EXPECT_FALSE(std::filesystem::exists(dumped.string() + ".hdr"));
 }
 
 TEST_F(HeaderDumpTest, UncreatableDumpIsReportedEvenInSilentModeAndAnalysisGoesOn) {
-  test::CapturedMessages messages;
   LangTexts()[18] = "Cannot create %s";
-  AppSettings().ChSilent = 1;
+  analysis.options.silent = true;
   const auto path = dir.Write("f.ogg", Numbered(100, {'O', 'g', 'g', 'S'}));
   std::filesystem::create_directory(path.string() + ".hdr");  // a folder is in the dump's way
-  EXPECT_EQ(SniffContainer(test::Wide(path), true), kContainerOgg);
-  ASSERT_EQ(messages.messages.size(), 1u);
-  EXPECT_EQ(messages.messages[0].text, "Cannot create " + path.string() + ".hdr");
+  EXPECT_EQ(analysis.Analyse(path, true), kRowAdded);
+  ASSERT_EQ(analysis.rows.size(), 1u);
+  EXPECT_EQ(analysis.rows[0].record->containerType, kContainerOgg);
+  EXPECT_EQ(analysis.MessageTexts(), std::vector<std::string>{"Cannot create " + path.string() + ".hdr"});
 }
 
 }  // namespace

@@ -14,10 +14,10 @@
 #include <functional>
 #include <map>
 
-#include "codecdb/ExtensionList.h"
+#include "readers/ContainerTable.h"
 #include "core/Analysis.h"
-#include "core/AnalysisServices.h"
 #include "settings/LangTexts.h"
+#include "support/AnalysisHarness.h"
 #include "support/TestSupport.h"
 
 namespace mv {
@@ -58,29 +58,22 @@ class ScanFaultTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::ResetGlobalState();
-    ExtensionList() = "*.avi";
     LangTexts()[1] = "%s: %s";
     LangTexts()[2] = "generic reason";
     LangTexts()[5] = "The file is empty";
-    Services().readers[kContainerAvi] = [](const sys::WidePath&) { return 0; };
-    Services().addRow = [this](const sys::WidePath& caption, std::unique_ptr<MovieInfo> record, int) {
-      rows[sys::ToNative(caption).substr(root.size())] = *record;
-      return 0;
-    };
-    // Asked before every file, after the folder was listed: the moment to change what was listed.
-    Services().scanCancelled = [this] {
-      if (beforeFirstFile) std::exchange(beforeFirstFile, nullptr)();
-      return false;
-    };
+    analysis.SetReader(kContainerAvi, [](ReaderContext&, MovieInfo&) { return ReadResult{}; });
     root = dir.path().string() + "/";
   }
-  void TearDown() override {
-    test::ResetGlobalState();
-    ExtensionList().clear();
-  }
+  void TearDown() override { test::ResetGlobalState(); }
 
   fs::path Avi(const std::string& name) { return dir.Write(name, test::Bytes().text("RIFF").u32(4).text("AVI ").data()); }
-  void Scan() { ScanFolder(test::Wide(dir.path()), true, false); }
+  void Scan() {
+    // Before every file, after the folder was listed: the moment to change what was listed.
+    analysis.Scan(dir.path(), true, "*.avi", [this] {
+      if (beforeFirstFile) std::exchange(beforeFirstFile, nullptr)();
+    });
+    for (auto& row : analysis.rows) rows[sys::ToNative(row.caption).substr(root.size())] = *row.record;
+  }
   std::vector<std::string> RowNames() const {
     std::vector<std::string> names;
     for (const auto& [name, record] : rows) names.push_back(name);
@@ -88,7 +81,7 @@ class ScanFaultTest : public ::testing::Test {
   }
   // The message shown for the file at path (relative to the folder), or "" when there was none.
   std::string MessageFor(const std::string& name) const {
-    for (const auto& m : messages.messages)
+    for (const auto& m : analysis.messages)
       if (m.text.size() >= name.size() && m.text.compare(m.text.size() - name.size(), name.size(), name) == 0)
         return m.text.substr(0, m.text.size() - name.size() - root.size() - 2);
     return "";
@@ -96,7 +89,7 @@ class ScanFaultTest : public ::testing::Test {
 
   test::TempDir dir;
   std::string root;
-  test::CapturedMessages messages;
+  test::AnalysisHarness analysis;
   std::map<std::string, MovieInfo> rows;
   std::function<void()> beforeFirstFile;
 };
@@ -113,7 +106,7 @@ TEST_F(ScanFaultTest, FilesThatChangeBetweenListingAndReading) {
   EXPECT_EQ(rows["shortened.avi"].fileSize, 12u);
   EXPECT_EQ(MessageFor("gone.avi"), "No such file or directory");
   EXPECT_EQ(MessageFor("emptied.avi"), "The file is empty");
-  EXPECT_EQ(messages.messages.size(), 2u);
+  EXPECT_EQ(analysis.messages.size(), 2u);
 }
 
 TEST_F(ScanFaultTest, UnreadableFilesAndFoldersWithoutPermission) {
@@ -127,7 +120,7 @@ TEST_F(ScanFaultTest, UnreadableFilesAndFoldersWithoutPermission) {
   Scan();
   EXPECT_EQ(RowNames(), (std::vector<std::string>{"open/inner.avi"}));
   EXPECT_EQ(MessageFor("secret.avi"), "Permission denied");
-  EXPECT_EQ(messages.messages.size(), 1u);  // the folder that cannot be listed is passed over
+  EXPECT_EQ(analysis.messages.size(), 1u);  // the folder that cannot be listed is passed over
 }
 
 TEST_F(ScanFaultTest, EntriesThatAreNoRegularFilesArePassedOver) {
@@ -140,7 +133,7 @@ TEST_F(ScanFaultTest, EntriesThatAreNoRegularFilesArePassedOver) {
   fs::create_directory_symlink(dir.path(), dir.path() / "loop");
   Scan();
   EXPECT_EQ(RowNames(), (std::vector<std::string>{"real.avi"}));
-  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_TRUE(analysis.messages.empty());
 }
 
 TEST_F(ScanFaultTest, EmptyAndSparseFilesBeyondFourGibibytes) {
@@ -177,7 +170,7 @@ TEST_F(ScanFaultTest, NamesThatAreNotUtf8AndPathsOfFourThousandCharacters) {
   std::vector<std::string> expected = {"bad\xff\xfe name.avi", "sub\xc3/inner.avi", deep};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(RowNames(), expected);  // the captions give back the names byte for byte
-  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_TRUE(analysis.messages.empty());
 }
 
 }  // namespace

@@ -3,31 +3,21 @@
 
 #include <algorithm>
 
-#include "codecdb/ExtensionList.h"
 #include "core/Analysis.h"
-#include "core/AnalysisServices.h"
-#include "core/CurrentRecord.h"
 #include "support/TestSupport.h"
 
 namespace mv {
 namespace {
 
-// Records the order of analysed files (relative to the scanned folder) through a fake reader.
+// Records the order of the files the scan hands over (relative to the scanned folder).
 class ScanFolderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    test::ResetGlobalState();
-    ExtensionList() = "*.avi;*.mpg;*.mpeg";
-    Services().readers[kContainerAvi] = [](const sys::WidePath&) { return 0; };
-    Services().addRow = [this](const sys::WidePath& caption, std::unique_ptr<MovieInfo>, int) {
-      seen.push_back(sys::ToNative(caption).substr(root.size()));
-      return 0;
-    };
-    root = dir.path().string() + "/";
-  }
-  void TearDown() override {
-    test::ResetGlobalState();
-    ExtensionList().clear();
+  void SetUp() override { root = dir.path().string() + "/"; }
+  void Scan(bool recursive) {
+    ScanFolder(test::Wide(dir.path()), recursive, "*.avi;*.mpg;*.mpeg", [this](const sys::WidePath& file) {
+      seen.push_back(sys::ToNative(file).substr(root.size()));
+      return true;
+    });
   }
   void Avi(const std::string& name) {
     dir.Write(name, test::Bytes().text("RIFF").u32(4).text("AVI ").data());
@@ -41,7 +31,7 @@ class ScanFolderTest : public ::testing::Test {
 TEST_F(ScanFolderTest, ExtensionFilterIsASubstringTestOnTheLowerCasedExtension) {
   for (const char* name : {"a.avi", "b.AVI", "c.mp", "d.mpe", "e.peg", "f.txt", "g.a", "noext", ".hidden.avi", "h.avi.bak"})
     Avi(name);
-  ScanFolder(test::Wide(dir.path()), false, false);
+  Scan(false);
   std::sort(seen.begin(), seen.end());
   EXPECT_EQ(seen, (std::vector<std::string>{"a.avi", "b.AVI", "c.mp", "d.mpe"}));
   // ".peg" is no substring of "*.mpeg" (the dot comes with the extension), so e.peg is left out.
@@ -52,11 +42,11 @@ TEST_F(ScanFolderTest, FilesComeBeforeSubfoldersAndDotFoldersAreNotEntered) {
   Avi("sub/inner.avi");
   Avi("sub/deeper/deep.avi");
   Avi(".cache/skipped.avi");
-  ScanFolder(test::Wide(dir.path()), true, false);
+  Scan(true);
   EXPECT_EQ(seen, (std::vector<std::string>{"top.avi", "sub/inner.avi", "sub/deeper/deep.avi"}));
 
   seen.clear();
-  ScanFolder(test::Wide(dir.path()), false, false);
+  Scan(false);
   EXPECT_EQ(seen, (std::vector<std::string>{"top.avi"}));
 }
 
@@ -64,14 +54,21 @@ TEST_F(ScanFolderTest, LinksBackToAParentAreEnteredOnce) {
   Avi("sub/inner.avi");
   std::filesystem::create_directory_symlink(dir.path(), dir.path() / "sub" / "loop");
   std::filesystem::create_directory_symlink(dir.path() / "sub", dir.path() / "alias");
-  ScanFolder(test::Wide(dir.path()), true, false);
+  Scan(true);
   EXPECT_EQ(seen.size(), 1u);
+}
+
+TEST_F(ScanFolderTest, StopsWhenTheVisitorSaysSo) {
+  for (const char* name : {"a.avi", "b.avi", "sub/c.avi"}) Avi(name);
+  int visits = 0;
+  ScanFolder(test::Wide(dir.path()), true, "*.avi", [&](const sys::WidePath&) { return ++visits < 2; });
+  EXPECT_EQ(visits, 2);
 }
 
 TEST_F(ScanFolderTest, PipesAndOtherSpecialFilesAreNeverOpened) {
   ASSERT_EQ(::mkfifo((dir.path() / "pipe.avi").c_str(), 0600), 0);
   Avi("real.avi");
-  ScanFolder(test::Wide(dir.path()), false, false);  // would block forever if the FIFO were opened
+  Scan(false);  // would block forever if the FIFO were opened
   EXPECT_EQ(seen, (std::vector<std::string>{"real.avi"}));
 }
 

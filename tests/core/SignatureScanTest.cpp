@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "readers/ContainerTable.h"
 #include "core/Analysis.h"
 #include "support/TestSupport.h"
 
@@ -8,7 +9,11 @@ namespace {
 
 using test::Bytes;
 
-uint8_t Scan(const std::vector<uint8_t>& b) { return ScanSignature(b.data(), b.size()); }
+// The code of the container the program's table finds in the bytes.
+uint8_t Scan(const std::vector<uint8_t>& b) {
+  const ContainerDescriptor* found = ScanSignature(ByteView(b), Containers());
+  return found ? found->code : kContainerUnknown;
+}
 
 TEST(SignatureScan, RecognisesEachSignatureAtTheStart) {
   struct Case {

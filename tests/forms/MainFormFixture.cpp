@@ -1,9 +1,10 @@
+#include "readers/ContainerTable.h"
 #include "forms/MainFormFixture.h"
 
 #include "codecdb/ExtensionList.h"
-#include "core/AnalysisServices.h"
-#include "core/CurrentRecord.h"
-#include "core/TextField.h"
+#include "core/Analysis.h"
+#include "core/ReadContainerFile.h"
+#include "text/TextField.h"
 #include "settings/LangTexts.h"
 #include "ui/ColumnCatalogue.h"
 #include "ui/UiTestTexts.h"
@@ -11,14 +12,13 @@
 namespace mv::test {
 namespace {
 
-int FakeReader(const sys::WidePath& path) {
+ReadResult FakeReader(ReaderContext& context, MovieInfo& m) {
   const int count = ++MainFormTest::ReadCount();
   if (MainFormTest::DuringRead()) MainFormTest::DuringRead()(count);
-  const std::string native = sys::ToNative(path);
+  const std::string& native = context.path8;
   const auto found = MainFormTest::Media().find(native.substr(native.find_last_of('/') + 1));
-  if (found == MainFormTest::Media().end()) return 1;
+  if (found == MainFormTest::Media().end()) return ReadResult::Fail(1, TextId::kHeadersIncomplete);
   const FakeMedia& media = found->second;
-  MovieInfo& m = CurrentRecord();
   m.duration = media.duration;
   if (!media.videoCodec.empty()) {
     SetText(m.videoFourCC, "XVID");
@@ -43,7 +43,7 @@ int FakeReader(const sys::WidePath& path) {
     a.byteRate = 16000;
     a.supported = 1;
   }
-  return 0;
+  return {};
 }
 
 }  // namespace
@@ -81,10 +81,10 @@ void MainFormTest::SetUp() {
       {124, "%d rows added"},
   };
   for (const auto& [n, text] : texts) LangTexts()[n] = text;
-  Services().readers[kContainerAvi] = &FakeReader;
+  analysis_.SetReader(kContainerAvi, &FakeReader);
   ExtensionList() = "*.avi;*.mpg";
 
-  form_ = std::make_unique<TMainForm>(list_);
+  form_ = std::make_unique<TMainForm>(list_, analysis_.services);
   auto dialogs = std::make_unique<ScriptedDialogs>();
   dialogs_ = dialogs.get();
   form_->SetDialogs(std::move(dialogs));

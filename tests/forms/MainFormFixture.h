@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 
+#include "support/AnalysisHarness.h"
 #include "support/TestSupport.h"
 #include "ui/FileList.h"
 #include "ui/forms/MainForm.h"
@@ -81,6 +82,7 @@ class MainFormTest : public ::testing::Test {
   TempDir dir_;
   ScriptedDialogs* dialogs_ = nullptr;
   FileList list_;
+  AnalysisHarness analysis_;  // its services, with the fake reader
   std::unique_ptr<TMainForm> form_;
 };
 

@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "codecdb/ExtensionList.h"
-#include "core/AnalysisServices.h"
+#include "core/Analysis.h"
 #include "forms/MainFormFixture.h"
 #include "settings/LangTexts.h"
 #include "settings/Settings.h"
@@ -34,19 +34,20 @@ TEST_F(MainFormTest, AddedFilesAreListedAndTheSelectedRowShowsItsDetailsLines) {
   EXPECT_EQ(dialogs_->lastFilter, "Media files (" + QString::fromStdString(ExtensionList()).replace(';', ' ') +
                                       ");;All files (*)");
 
-  // The row added last is selected: an audio-only file has no video line and no video link.
+  // The row added last is selected (its values completed by the derivation step, as in every
+  // analysis): an audio-only file has no video line and no video link.
   EXPECT_EQ(form_->SelectedRow(), 0);
-  EXPECT_EQ(Details("FDetails"), "0.00 KB (calc. 0.00 B), 1:23:20, AVI, audio streams: 2, quality 0 %.  ");
-  EXPECT_EQ(Details("VDetails"), "0.00 B, 0 kbps, 25.000 fps, 640x480, , XVID: Xvid - yes");
-  EXPECT_EQ(AudioDetails(), QStringList({"0.00 B, 128 kbps, 44100 Hz, 2 ch., 0x0055: MP3  - yes",
-                                         "0.00 B, 128 kbps, 44100 Hz, 2 ch., 0x0056: AC-3  - yes"}));
+  EXPECT_EQ(Details("FDetails"), "0.00 KB (calc. 0.00 B), 1:23:20, AVI, audio streams: 2, quality 61 %.  ");
+  EXPECT_EQ(Details("VDetails"), "0.00 B, 0 kbps, 25.000 fps, 640x480, 4:3, XVID: Xvid - yes");
+  EXPECT_EQ(AudioDetails(), QStringList({"76 MB, 128 kbps, 44100 Hz, 2 ch., 0x0055: MP3  - yes",
+                                         "76 MB, 128 kbps, 44100 Hz, 2 ch., 0x0056: AC-3  - yes"}));
   EXPECT_EQ(Find<QComboBox>("ADetails")->currentIndex(), 0);
   EXPECT_TRUE(Find<QPushButton>("VWebBtn")->isEnabled());
   EXPECT_EQ(Find<QPushButton>("VWebBtn")->toolTip(), "https://example.org/xvid");
   EXPECT_EQ(Find<QPushButton>("AWebBtn")->toolTip(), "https://example.org/MP3");
 
   form_->SelectRow(1);
-  EXPECT_EQ(Details("FDetails"), "0.00 KB (calc. 0.00 B), 0:01:01, AVI, audio streams: 1, quality 0 %.  ");
+  EXPECT_EQ(Details("FDetails"), "0.00 KB (calc. 0.00 B), 0:01:01, AVI, audio streams: 1, quality 46 %.  ");
   EXPECT_EQ(Details("VDetails"), "");
   EXPECT_FALSE(Find<QPushButton>("VWebBtn")->isEnabled());
   EXPECT_TRUE(Find<QPushButton>("AWebBtn")->isEnabled());
@@ -234,7 +235,7 @@ TEST_F(MainFormTest, BoundsAndCheckBoxesComeBackAtTheNextStart) {
   form_.reset();
   ResetSettingsForTests();
   LoadSettings(registry, "/nowhere");
-  form_ = std::make_unique<TMainForm>(list_);
+  form_ = std::make_unique<TMainForm>(list_, analysis_.services);
   list_.RefreshColumnHeaders(false);
   list_.ApplyStoredColumnWidths();
   form_->ApplyStoredBounds();
@@ -278,7 +279,7 @@ TEST_F(MainFormTest, ASecondStartHandsItsPathToThisWindowAndEnds) {
   ASSERT_EQ(list_.RowCount(), 2);  // added to what was there
   EXPECT_EQ(sys::ToNative(AppSettings().lastPath), clip.string());
   EXPECT_EQ(Caption(form_->SelectedRow()), QString::fromStdString(clip.string()));
-  EXPECT_EQ(Details("VDetails"), "0.00 B, 0 kbps, 25.000 fps, 640x480, , XVID: Xvid - yes");
+  EXPECT_EQ(Details("VDetails"), "0.00 B, 0 kbps, 25.000 fps, 640x480, 4:3, XVID: Xvid - yes");
 }
 
 TEST_F(MainFormTest, ResizeRules) {

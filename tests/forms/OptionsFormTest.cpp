@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/AnalysisHarness.h"
 #include "support/TestSupport.h"
 #include "core/MovieInfo.h"
 #include "ui/FileList.h"
@@ -151,7 +152,8 @@ TEST_F(OptionsFormTest, TypingALanguageNameAppliesItAsItIsTyped) {
 
 TEST_F(OptionsFormTest, TheMainWindowsOptionsButtonOpensItAndTheRowsFollowTheChoice) {
   Build();
-  TMainForm main(list);
+  test::AnalysisHarness analysis;
+  TMainForm main(list, analysis.services);
   main.move(100, 50);
   main.show();
   form->ServeOptionsButton(main);

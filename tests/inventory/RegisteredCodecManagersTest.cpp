@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/TextField.h"
+#include "text/TextField.h"
 #include "inventory/CodecMarkers.h"
 #include "inventory/SystemInfo.h"
 #include "settings/Settings.h"

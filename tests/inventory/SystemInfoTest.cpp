@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "codecdb/CodecDatabase.h"
-#include "core/TextField.h"
+#include "text/TextField.h"
 #include "inventory/SystemInfo.h"
 #include "inventory/TableCodecManagers.h"
 #include "settings/LangTexts.h"

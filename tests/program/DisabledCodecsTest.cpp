@@ -11,6 +11,7 @@
 #include "sys/MemoryRegistry.h"
 #include "sys/RegistryValueText.h"
 #include "ui/FileList.h"
+#include "ui/ListAnalysis.h"
 
 namespace mv {
 namespace {
@@ -35,9 +36,8 @@ TEST(DisabledCodecs, ADisabledVideoCodecStaysUnsupportedThroughThePlaybackTest) 
     RunEnvironment environment(&registry);
     AppSettings().ChSilent = 1;  // fast analyse stays off: the playback test runs
     FileList list;
-    list.ConnectToAnalysis();
-
-    AnalyseFile(test::Wide(std::string(MORVELIN_DATA_DIR) + "/samples/clip-xvid-mp3.avi"), false);
+    ListAnalysis(list, environment.Analysis())
+        .AnalyseFile(test::Wide(std::string(MORVELIN_DATA_DIR) + "/samples/clip-xvid-mp3.avi"), false);
     ASSERT_EQ(list.RowCount(), 1);
     const MovieInfo& m = *list.Row(0).record;
     EXPECT_EQ(m.videoSupported, c.videoSupported);

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cmath>
 #include <limits>
 
-#include "core/CurrentRecord.h"
+#include "core/ReadContainerFile.h"
 #include "readers/FlvMetadata.h"
 #include "support/TestSupport.h"
 
@@ -19,10 +21,7 @@ using test::Amf;
 
 class AmfReaderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    test::ResetGlobalState();
-    SetCurrentRecord(&info);
-  }
+  void SetUp() override { test::ResetGlobalState(); }
   void TearDown() override { test::ResetGlobalState(); }
 
   // Reads one value from bytes that stand inside a file between other bytes, limited to the bytes
@@ -33,13 +32,17 @@ class AmfReaderTest : public ::testing::Test {
     bytes.insert(bytes.end(), {0x02, 0x00, 0x05, 'w', 'i', 'd', 't', 'h'});  // after: must stay unread
     file.Close();
     EXPECT_TRUE(file.Open(test::Wide(dir.Write("amf.bin", bytes)), nullptr));
-    AmfSource source(file, 2, static_cast<int64_t>(std::min(limit, amf.bytes().size())));
-    return ReadAmfValue(source, element, 0);
+    media.emplace(file);
+    cursor.emplace(*media);
+    AmfSource source(*cursor, 2, static_cast<int64_t>(std::min(limit, amf.bytes().size())));
+    return ReadAmfValue(source, info, element, 0);
   }
 
   MovieInfo info{};
   test::TempDir dir;
   sys::File file;
+  std::optional<MediaSource> media;
+  std::optional<SourceCursor> cursor;
 };
 
 TEST_F(AmfReaderTest, ResultsByKindOfValue) {

@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "core/TextField.h"
-#include "readers/Asfinfo.h"
+#include "text/TextField.h"
+#include "readers/AsfReader.h"
 #include "readers/Guid.h"
 #include "readers/ReaderTest.h"
 
@@ -276,9 +276,9 @@ TEST_F(AsfReaderTest, WalkEndsAtObjectsThatDoNotFitOrLie) {
 }
 
 TEST_F(AsfReaderTest, FailsOnFilesItCannotReadOrThatAreNotAsf) {
-  ExpectUnreadableFilesFail(GetAsfInfo);
+  ExpectEmptyFileFails(GetAsfInfo);
   EXPECT_EQ(RunOn(GetAsfInfo, Bytes().text("RIFF").zeros(100)), -1);
-  EXPECT_STREQ(ErrorText(), "generic reason");  // the caller's text stays
+  EXPECT_EQ(Reason(), "generic reason");
   Blob headerOnlyGuid(kHeader.begin(), kHeader.end());
   EXPECT_EQ(RunOn(GetAsfInfo, headerOnlyGuid), 0);  // a header GUID and nothing more: nothing to take
   EXPECT_EQ(info.headerSize, 0u);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CurrentRecord.h"
-#include "core/TextField.h"
+#include "core/ReadContainerFile.h"
+#include "text/TextField.h"
 #include "readers/AviBuilder.h"
 #include "settings/LangTexts.h"
 #include "settings/Settings.h"
@@ -29,18 +29,23 @@ class AviReaderTest : public ::testing::Test {
     LangTexts()[9] = "%s looks truncated";
     LangTexts()[10] = "not an AVI";
     LangTexts()[11] = "no streams";
-    SetCurrentRecord(&info);
-    SetErrorText(LangText(2));  // as the driver leaves it before calling a reader
   }
   void TearDown() override { test::ResetGlobalState(); }
 
   int Read(const Blob& bytes, const std::string& name = "clip.avi") {
-    return GetAviInfo(test::Wide(dir.Write(name, bytes)));
+    info = MovieInfo{};
+    last = ReadContainerFile(GetAviInfo, test::Wide(dir.Write(name, bytes)), info);
+    return last.result.code;
+  }
+  std::vector<std::string> Notes() const {
+    std::vector<std::string> texts;
+    for (const ReaderMessage& note : last.result.notes) texts.push_back(ReaderMessageText(note));
+    return texts;
   }
 
   MovieInfo info{};
+  ReaderRun last;
   test::TempDir dir;
-  test::CapturedMessages messages;
 };
 
 // A header list with an avih and the given stream lists.
@@ -79,7 +84,7 @@ TEST_F(AviReaderTest, ReadsVideoAndAudioStreamsAndTheOffsetOfTheMediaData) {
   EXPECT_EQ(a.duration, 1705032704u / 48000u);
   EXPECT_STREQ(a.bitrateMode, "CBR");
   EXPECT_STREQ(info.infoText, "");
-  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_TRUE(Notes().empty());
 }
 
 TEST_F(AviReaderTest, VideoFormatDecidesFourCCAndPictureSize) {
@@ -260,13 +265,9 @@ TEST_F(AviReaderTest, FailuresGiveTheirCodeAndReason) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SetErrorText(LangText(2));
     EXPECT_EQ(Read(c.bytes), c.code);
-    EXPECT_STREQ(ErrorText(), c.reason);
+    EXPECT_EQ(ReaderMessageText(last.result.reason), c.reason);
   }
-  SetErrorText(LangText(2));
-  EXPECT_EQ(GetAviInfo(test::Wide(dir.path() / "missing.avi")), -1);
-  EXPECT_STREQ(ErrorText(), "cannot open");
 }
 
 TEST_F(AviReaderTest, TextStreamFirstStillRecordsWhatWasRead) {
@@ -277,37 +278,31 @@ TEST_F(AviReaderTest, TextStreamFirstStillRecordsWhatWasRead) {
   EXPECT_STREQ(info.videoFourCC, "");  // the streams are not looked at
 }
 
-TEST_F(AviReaderTest, TruncatedFileWarnsUnlessSilentOrADumpAndIsStillRead) {
+// Whether the user sees the warning (silent mode) is the analysis' choice, not the reader's.
+TEST_F(AviReaderTest, TruncatedFileWarnsUnlessADumpAndIsStillRead) {
   Blob whole = Riff({Headers({VideoStream()}), List("movi", {Data("00dc", 2000)})});
   const Blob cut(whole.begin(), whole.end() - 1000);
   const struct {
     const char* name;
-    bool silent;
     bool warns;
   } cases[] = {
-      {"clip.avi", false, true},
-      {"clip.avi", true, false},
-      {"clip.avi.hdr", false, false},
-      {"clip.head.avi", false, false},
+      {"clip.avi", true},
+      {"clip.avi.hdr", false},
+      {"clip.head.avi", false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name + std::string(c.silent ? " silent" : ""));
-    info = MovieInfo{};
-    messages.messages.clear();
-    AppSettings().ChSilent = c.silent;
+    SCOPED_TRACE(c.name);
     ASSERT_EQ(Read(cut, c.name), 0);
     EXPECT_STREQ(info.videoFourCC, "XVID");
     EXPECT_EQ(info.calcSize, whole.size());
-    ASSERT_EQ(messages.messages.size(), c.warns ? 1u : 0u);
+    ASSERT_EQ(Notes().size(), c.warns ? 1u : 0u);
     if (c.warns) {
-      EXPECT_EQ(messages.messages[0].text, (dir.path() / c.name).string() + " looks truncated");
-      EXPECT_EQ(messages.messages[0].buttons, sys::MessageButtons::Ok);
+      EXPECT_EQ(Notes()[0], (dir.path() / c.name).string() + " looks truncated");
+      EXPECT_EQ(last.result.notes[0].icon, ReaderMessage::Icon::Warning);
     }
   }
-  AppSettings().ChSilent = false;
-  messages.messages.clear();
   ASSERT_EQ(Read(whole), 0);
-  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_TRUE(Notes().empty());
 }
 
 // Sizes that lie, files cut anywhere: the walk ends at the end of the file, without reading past a
@@ -362,11 +357,10 @@ struct ExpectedAvi {
   bool warns;  // truncation warning
 };
 
-void ExpectRead(const std::filesystem::path& path, const ExpectedAvi& e, const test::CapturedMessages& messages) {
-  MovieInfo& info = CurrentRecord();
-  info = MovieInfo{};
-  const size_t shownBefore = messages.messages.size();
-  ASSERT_EQ(GetAviInfo(test::Wide(path)), 0);
+void ExpectRead(const std::filesystem::path& path, const ExpectedAvi& e) {
+  MovieInfo info{};
+  const ReaderRun run = ReadContainerFile(GetAviInfo, test::Wide(path), info);
+  ASSERT_EQ(run.result.code, 0);
   EXPECT_STREQ(info.videoFourCC, e.fourcc);
   EXPECT_EQ(info.width, e.width);
   EXPECT_EQ(info.height, e.height);
@@ -384,7 +378,7 @@ void ExpectRead(const std::filesystem::path& path, const ExpectedAvi& e, const t
     EXPECT_STREQ(info.audio[i].bitrateMode, e.audio[i].mode);
   }
   EXPECT_STREQ(info.infoText, e.infoText);
-  EXPECT_EQ(messages.messages.size() - shownBefore, e.warns ? 1u : 0u);
+  EXPECT_EQ(run.result.notes.size(), e.warns ? 1u : 0u);
 }
 
 // Files made by ffmpeg's AVI muxer (tests/fixtures/PROVENANCE.md). Picture, rates, channels and codec
@@ -401,7 +395,7 @@ TEST_F(AviReaderTest, ReadsFilesMadeByFfmpeg) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    ExpectRead(test::FixturePath(c.file), c, messages);
+    ExpectRead(test::FixturePath(c.file), c);
   }
 }
 
@@ -420,7 +414,7 @@ TEST_F(AviReaderTest, ReadsPublicSamples) {
     SCOPED_TRACE(c.file);
     const auto path = test::PublicSample(c.file);
     if (path.empty()) GTEST_SKIP() << "shared public samples not present";
-    ExpectRead(path, c, messages);
+    ExpectRead(path, c);
   }
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/CurrentRecord.h"
+#include <optional>
+
+#include "core/ReadContainerFile.h"
 #include "settings/LangTexts.h"
 #include "support/TestSupport.h"
 
@@ -13,8 +15,6 @@ class BitReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::ResetGlobalState();
-    LangTexts()[7] = "cannot open";
-    LangTexts()[14] = "no data";
   }
   void TearDown() override { test::ResetGlobalState(); }
 
@@ -31,11 +31,29 @@ class BitReaderTest : public ::testing::Test {
   test::TempDir dir;
 };
 
+// A bit reader over a file of its own, from the file's start.
+class FileBits {
+ public:
+  explicit FileBits(const sys::WidePath& path) {
+    file_.Open(path, nullptr);
+    source_.emplace(file_);
+    cursor_.emplace(*source_);
+    bits_.emplace(*cursor_);
+  }
+  BitReader& operator*() { return *bits_; }
+
+ private:
+  sys::File file_;
+  std::optional<MediaSource> source_;
+  std::optional<SourceCursor> cursor_;
+  std::optional<BitReader> bits_;
+};
+
 constexpr size_t kWindow = BitReader::kWindowSize;
 
 TEST_F(BitReaderTest, ReadsMostSignificantBitFirstAlignedAndNot) {
-  BitReader bits;
-  ASSERT_EQ(bits.Open(test::Wide(dir.Write("a.bin", std::vector<uint8_t>{0xA5, 0x3C, 0xF0, 0x0F, 0x12, 0x34, 0x56, 0x78}))), 0);
+  FileBits bitsFile(test::Wide(dir.Write("a.bin", std::vector<uint8_t>{0xA5, 0x3C, 0xF0, 0x0F, 0x12, 0x34, 0x56, 0x78})));
+  BitReader& bits = *bitsFile;
   EXPECT_EQ(bits.GetBits(4), 0xAu);
   EXPECT_EQ(bits.GetBits(8), 0x53u);  // across a byte boundary
   EXPECT_EQ(bits.GetBit(), 1u);
@@ -64,9 +82,9 @@ TEST_F(BitReaderTest, TakingUntilTwoZeroBytesMatchesTakingByteByByte) {
   } cases[] = {{0, 0x1234}, {0, 0x0100}, {0, 0x0001}, {0, 0}, {8, 0x0100}, {3, 0x0100}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.skipBits << " bits, w " << c.w);
-    BitReader fast, slow;
-    ASSERT_EQ(fast.Open(path), 0);
-    ASSERT_EQ(slow.Open(path), 0);
+    FileBits fastFile(path), slowFile(path);
+    BitReader& fast = *fastFile;
+    BitReader& slow = *slowFile;
     if (c.skipBits) fast.GetBits(c.skipBits), slow.GetBits(c.skipBits);
     uint32_t w = c.w;
     for (int found = 0; found < 200000; ++found) {
@@ -87,23 +105,23 @@ TEST_F(BitReaderTest, TakingUntilTwoZeroBytesMatchesTakingByteByByte) {
 
 TEST_F(BitReaderTest, ReadsAtTheEndGiveWhatWasThere) {
   // A whole-byte read stops at the end with the bytes it took, not shifted further.
-  BitReader whole;
-  ASSERT_EQ(whole.Open(test::Wide(dir.Write("b.bin", std::vector<uint8_t>{0x12, 0x34}))), 0);
+  FileBits wholeFile(test::Wide(dir.Write("b.bin", std::vector<uint8_t>{0x12, 0x34})));
+  BitReader& whole = *wholeFile;
   EXPECT_EQ(whole.GetBits(32), 0x1234u);
   EXPECT_TRUE(whole.AtEnd());
   EXPECT_EQ(whole.WindowCount(), 0);  // nothing after the window
 
   // A bit-wise read shifts in zeros for the bits after the end.
-  BitReader partial;
-  ASSERT_EQ(partial.Open(test::Wide(dir.Write("c.bin", std::vector<uint8_t>{0xFF}))), 0);
+  FileBits partialFile(test::Wide(dir.Write("c.bin", std::vector<uint8_t>{0xFF})));
+  BitReader& partial = *partialFile;
   EXPECT_EQ(partial.GetBits(4), 0xFu);
   EXPECT_EQ(partial.GetBits(8), 0xF0u);
   EXPECT_TRUE(partial.AtEnd());
 }
 
 TEST_F(BitReaderTest, PeekLeavesTheStateAndStopsAtTheEndOfAShortWindow) {
-  BitReader bits;
-  ASSERT_EQ(bits.Open(test::Wide(dir.Write("d.bin", std::vector<uint8_t>{0xAB, 0xCD}))), 0);
+  FileBits bitsFile(test::Wide(dir.Write("d.bin", std::vector<uint8_t>{0xAB, 0xCD})));
+  BitReader& bits = *bitsFile;
   EXPECT_EQ(bits.GetBits(4), 0xAu);
   EXPECT_EQ(bits.PeekBits(12), 0xBCDu);
   EXPECT_EQ(bits.PeekBits(3), 0x5u);
@@ -114,8 +132,8 @@ TEST_F(BitReaderTest, PeekLeavesTheStateAndStopsAtTheEndOfAShortWindow) {
 
 TEST_F(BitReaderTest, PeekAcrossAFullWindowLooksAtTheFile) {
   const std::vector<uint8_t> after = {0xDE, 0xAD, 0xBE, 0xEF};
-  BitReader bits;
-  ASSERT_EQ(bits.Open(test::Wide(Patterned("e.bin", kWindow, after))), 0);
+  FileBits bitsFile(test::Wide(Patterned("e.bin", kWindow, after)));
+  BitReader& bits = *bitsFile;
   for (size_t k = 0; k < kWindow - 2; ++k) bits.GetBits(8);
   bits.GetBits(4);
   const uint32_t expected = (uint32_t(PatternByte(kWindow - 2) & 0x0F) << 20) |
@@ -130,8 +148,8 @@ TEST_F(BitReaderTest, PeekAcrossAFullWindowLooksAtTheFile) {
 }
 
 TEST_F(BitReaderTest, PeekAcrossAFullWindowNeedsFourBytesAfterIt) {
-  BitReader bits;
-  ASSERT_EQ(bits.Open(test::Wide(Patterned("f.bin", kWindow, {0x11, 0x22}))), 0);
+  FileBits bitsFile(test::Wide(Patterned("f.bin", kWindow, {0x11, 0x22})));
+  BitReader& bits = *bitsFile;
   for (size_t k = 0; k < kWindow - 1; ++k) bits.GetBits(8);
   EXPECT_EQ(bits.PeekBits(8), PatternByte(kWindow - 1));
   EXPECT_EQ(bits.PeekBits(16), 0u);
@@ -139,8 +157,8 @@ TEST_F(BitReaderTest, PeekAcrossAFullWindowNeedsFourBytesAfterIt) {
 
 TEST_F(BitReaderTest, ASecondWindowIsTheCallersToAskFor) {
   const size_t size = 2 * kWindow + 1000;
-  BitReader bits;
-  ASSERT_EQ(bits.Open(test::Wide(Patterned("g.bin", size))), 0);
+  FileBits bitsFile(test::Wide(Patterned("g.bin", size)));
+  BitReader& bits = *bitsFile;
   for (size_t k = 0; k < kWindow / 4; ++k) bits.GetBits(32);
   EXPECT_TRUE(bits.AtEnd());
   EXPECT_EQ(bits.WindowCount(), static_cast<int32_t>(kWindow));  // at most one window is counted
@@ -154,15 +172,10 @@ TEST_F(BitReaderTest, ASecondWindowIsTheCallersToAskFor) {
   EXPECT_EQ(bits.GetBits(16), uint32_t(PatternByte(start)) << 8 | PatternByte(start + 1));
 }
 
-TEST_F(BitReaderTest, OpenFailuresLeaveTheirReason) {
-  BitReader missing;
-  EXPECT_EQ(missing.Open(test::Wide(dir.path() / "missing.bin")), -1);
-  EXPECT_STREQ(ErrorText(), "cannot open");
-  EXPECT_TRUE(missing.AtEnd());
-
-  BitReader empty;
-  EXPECT_EQ(empty.Open(test::Wide(dir.Write("empty.bin", std::string()))), -2);
-  EXPECT_STREQ(ErrorText(), "no data");
+TEST_F(BitReaderTest, AnEmptyFileLeavesTheReaderAtItsEnd) {
+  FileBits emptyFile(test::Wide(dir.Write("empty.bin", std::string())));
+  BitReader& empty = *emptyFile;
+  EXPECT_TRUE(empty.AtEnd());
   EXPECT_EQ(empty.GetBits(8), 0u);
   empty.ClearEnd();  // no window to read from: the end stays
   EXPECT_TRUE(empty.AtEnd());
@@ -171,14 +184,13 @@ TEST_F(BitReaderTest, OpenFailuresLeaveTheirReason) {
 TEST_F(BitReaderTest, OverAnOpenFileItStartsAtItsPosition) {
   sys::File file;
   ASSERT_TRUE(file.Open(test::Wide(dir.Write("h.bin", std::vector<uint8_t>{1, 2, 3, 0x9C})), nullptr));
-  ASSERT_TRUE(file.Seek(3, sys::SeekOrigin::Begin));
-  {
-    BitReader bits(file);
-    EXPECT_EQ(bits.GetBits(4), 0x9u);
-  }
-  EXPECT_TRUE(file.IsOpen());  // the reader leaves a file it did not open alone
-  BitReader atEnd(file);
-  EXPECT_STREQ(ErrorText(), "no data");
+  MediaSource source(file);
+  SourceCursor cursor(source);
+  ASSERT_TRUE(cursor.Seek(3, sys::SeekOrigin::Begin));
+  BitReader bits(cursor);
+  EXPECT_EQ(bits.GetBits(4), 0x9u);
+  BitReader atEnd(cursor);  // the first reader took the last byte
+  EXPECT_TRUE(atEnd.AtEnd());
   EXPECT_EQ(atEnd.GetBits(8), 0u);
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "readers/Asfinfo.h"
+#include "readers/AsfReader.h"
 #include "readers/OggReader.h"
 #include "readers/RealMediaReader.h"
 #include "readers/ReaderTest.h"

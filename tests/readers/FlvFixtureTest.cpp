@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/CurrentRecord.h"
+#include "core/ReadContainerFile.h"
 #include "readers/FlvReader.h"
 #include "support/TestSupport.h"
 
@@ -27,14 +27,13 @@ class FlvFixtureTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::ResetGlobalState();
-    SetCurrentRecord(&info);
   }
   void TearDown() override { test::ResetGlobalState(); }
 
   void Check(const std::filesystem::path& path, const FlvFile& f) {
     SCOPED_TRACE(f.name);
     info = MovieInfo{};
-    ASSERT_EQ(GetFlvInfo(test::Wide(path)), 0);
+    ASSERT_EQ(test::Read(GetFlvInfo, path, info), 0);
     EXPECT_STREQ(info.videoFourCC, f.fourcc);
     EXPECT_EQ(info.width, f.width);
     EXPECT_EQ(info.height, f.height);
@@ -68,7 +67,7 @@ TEST_F(FlvFixtureTest, FilesMadeByFfmpegAgreeWithFfprobe) {
 TEST_F(FlvFixtureTest, MetadataValuesOfAnFfmpegFile) {
   // ffmpeg writes the data rates in units of 1024 bit/s (60 kbit/s -> 58.59, 32 kbit/s -> 31.25)
   // and the file's size.
-  ASSERT_EQ(GetFlvInfo(test::Wide(test::FixturePath("flv/h263-mp3.flv"))), 0);
+  ASSERT_EQ(test::Read(GetFlvInfo, test::FixturePath("flv/h263-mp3.flv"), info), 0);
   EXPECT_EQ(info.videoByteRate, 58u * 1000 / 8);
   EXPECT_EQ(info.audio[0].byteRate, 31u * 1000 / 8);
   EXPECT_EQ(info.calcSize, 49100u);
@@ -99,7 +98,7 @@ TEST_F(FlvFixtureTest, PublicSamples) {
     ++found;
     SCOPED_TRACE(s.name);
     info = MovieInfo{};
-    ASSERT_EQ(GetFlvInfo(test::Wide(path)), 0);
+    ASSERT_EQ(test::Read(GetFlvInfo, path, info), 0);
     EXPECT_STREQ(info.videoFourCC, s.fourcc);
     EXPECT_EQ(info.width, s.width);
     EXPECT_EQ(info.height, s.height);
@@ -109,7 +108,7 @@ TEST_F(FlvFixtureTest, PublicSamples) {
   }
   if (found == 0) GTEST_SKIP() << "the shared public samples are not there";
   if (!test::PublicSample("exiftool__Flash.flv").empty()) {
-    ASSERT_EQ(GetFlvInfo(test::Wide(test::PublicSample("exiftool__Flash.flv"))), 0);
+    ASSERT_EQ(test::Read(GetFlvInfo, test::PublicSample("exiftool__Flash.flv"), info), 0);
     EXPECT_EQ(info.audio[0].formatTag, 0x0055);
     EXPECT_EQ(info.audio[0].sampleRate, 11025u);
     EXPECT_EQ(info.audio[0].channels, 1);

@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "core/CurrentRecord.h"
+#include "core/ReadContainerFile.h"
 #include "settings/LangTexts.h"
 #include "support/TestSupport.h"
 
@@ -30,18 +30,19 @@ class FlvReaderTest : public ::testing::Test {
     LangTexts()[7] = "cannot open";
     LangTexts()[8] = "bad header";
     LangTexts()[14] = "no data";
-    SetCurrentRecord(&info);
   }
   void TearDown() override { test::ResetGlobalState(); }
 
   // Each file gets a name of its own: truncating a file is slow on some file systems.
   int Read(const std::vector<uint8_t>& bytes) {
     info = MovieInfo{};
-    SetErrorText("");
-    return GetFlvInfo(test::Wide(dir.Write("clip" + std::to_string(files++) + ".flv", bytes)));
+    last = ReadContainerFile(GetFlvInfo, test::Wide(dir.Write("clip" + std::to_string(files++) + ".flv", bytes)), info);
+    return last.result.code;
   }
+  std::string Reason() const { return ReaderMessageText(last.result.reason); }
 
   MovieInfo info{};
+  ReaderRun last;
   test::TempDir dir;
   int files = 0;
 };
@@ -140,7 +141,7 @@ TEST_F(FlvReaderTest, WalkEndsWithAnErrorWhenAnnouncedStreamsNeverCome) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Read(c.bytes), -2);
-    EXPECT_STREQ(ErrorText(), "walk ended");
+    EXPECT_EQ(Reason(), "walk ended");
   }
   EXPECT_EQ(info.audio[0].formatTag, 0x0055);  // what was read before stays
 }
@@ -227,12 +228,10 @@ TEST_F(FlvReaderTest, AudioFormats) {
 }
 
 TEST_F(FlvReaderTest, HeaderFailures) {
-  EXPECT_EQ(GetFlvInfo(test::Wide(dir.path() / "missing.flv")), -1);
-  EXPECT_STREQ(ErrorText(), "cannot open");
   EXPECT_EQ(Read({'F', 'L', 'V', 1, 5, 0, 0}), -2);
-  EXPECT_STREQ(ErrorText(), "bad header");
+  EXPECT_EQ(Reason(), "bad header");
   EXPECT_EQ(Read(Flv(0x05, 8).Audio(kMp3Stereo44k).bytes()), -2);
-  EXPECT_STREQ(ErrorText(), "bad header");
+  EXPECT_EQ(Reason(), "bad header");
   // A larger DataOffset is accepted, but the tags are still looked for at offset 9.
   EXPECT_EQ(Read(Flv(0x04, 100).Audio(kMp3Stereo44k).End().bytes()), 0);
   EXPECT_EQ(info.audioCount, 1);

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "codecdb/CodecDatabase.h"
-#include "core/CurrentRecord.h"
-#include "readers/Mpeginfo.h"
+#include "core/ReadContainerFile.h"
+#include "readers/MpegReader.h"
 #include "support/TestSupport.h"
 
 namespace mv {
@@ -36,14 +36,13 @@ class MpegFixtureTest : public ::testing::Test {
   void SetUp() override {
     test::ResetGlobalState();
     ASSERT_EQ(LoadCodecDatabase(MORVELIN_DATA_DIR), 0);
-    SetCurrentRecord(&info);
   }
   void TearDown() override { test::ResetGlobalState(); }
 
   void Check(const std::filesystem::path& path, const MpegFile& f) {
     SCOPED_TRACE(f.name);
     info = MovieInfo{};
-    ASSERT_EQ(GetMpegInfo(test::Wide(path)), 0);
+    ASSERT_EQ(test::Read(GetMpegInfo, path, info), 0);
     EXPECT_STREQ(info.videoFourCC, f.fourcc);
     EXPECT_EQ(info.width, f.width);
     EXPECT_EQ(info.height, f.height);
@@ -82,7 +81,7 @@ TEST_F(MpegFixtureTest, FilesMadeByFfmpegAgreeWithFfprobe) {
 }
 
 TEST_F(MpegFixtureTest, EndWindowDurationOfALargeFile) {
-  ASSERT_EQ(GetMpegInfo(test::Wide(test::FixturePath("mpeg/mpeg2-ps-mp2-ac3.mpg"))), 0);
+  ASSERT_EQ(test::Read(GetMpegInfo, test::FixturePath("mpeg/mpeg2-ps-mp2-ac3.mpg"), info), 0);
   EXPECT_EQ(info.videoDuration, 5u);
   EXPECT_EQ(info.audio[0].duration, 5u);
 }

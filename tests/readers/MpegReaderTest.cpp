@@ -5,8 +5,8 @@
 #include <string>
 
 #include "codecdb/CodecDatabase.h"
-#include "core/CurrentRecord.h"
-#include "readers/Mpeginfo.h"
+#include "core/ReadContainerFile.h"
+#include "readers/MpegReader.h"
 #include "settings/LangTexts.h"
 #include "settings/Settings.h"
 #include "support/TestSupport.h"
@@ -31,7 +31,6 @@ class MpegReaderTest : public ::testing::Test {
     LangTexts()[14] = "no data";
     LangTexts()[15] = "DTS message";
     LangTexts()[16] = "LPCM message";
-    SetCurrentRecord(&info);
   }
   void TearDown() override { test::ResetGlobalState(); }
 
@@ -40,7 +39,10 @@ class MpegReaderTest : public ::testing::Test {
     return dir.Write("clip" + std::to_string(files++) + ".mpg", bytes);
   }
   const MovieInfo& Read(const MpegStream& stream) {
-    EXPECT_EQ(GetMpegInfo(test::Wide(Write(stream.data()))), 0);
+    notes.clear();
+    const ReaderRun run = ReadContainerFile(GetMpegInfo, test::Wide(Write(stream.data())), info);
+    EXPECT_EQ(run.result.code, 0);
+    for (const ReaderMessage& note : run.result.notes) notes.push_back(ReaderMessageText(note));
     return info;
   }
   static std::string Named(uint16_t tag, const char* suffix) { return std::string(AudioCodecName(tag)) + suffix; }
@@ -48,7 +50,7 @@ class MpegReaderTest : public ::testing::Test {
   MovieInfo info{};
   test::TempDir dir;
   int files = 0;
-  test::CapturedMessages messages;
+  std::vector<std::string> notes;  // of the last read
 };
 
 TEST_F(MpegReaderTest, SequenceHeaderGivesThePicture) {
@@ -240,31 +242,27 @@ TEST_F(MpegReaderTest, DtsIsCountedOnceAndAnnouncedOnce) {
   EXPECT_EQ(m.audioCount, 1);
   EXPECT_EQ(m.audio[0].formatTag, 0x0008);
   EXPECT_EQ(m.audio[0].codecName[0], '\0');  // named later, by the derivation
-  ASSERT_EQ(messages.messages.size(), 1u);
-  EXPECT_EQ(messages.messages[0].text, "DTS message");
+  EXPECT_EQ(notes, std::vector<std::string>{"DTS message"});
 }
 
 TEST_F(MpegReaderTest, LpcmIsAnnouncedButNotCounted) {
   const std::vector<uint8_t> payload(40, 0x55);
   const MovieInfo& m = Read(MpegStream().Pack(true).PrivateStream1(0xA0, payload).PrivateStream1(0xA1, payload));
   EXPECT_EQ(m.audioCount, 0);
-  ASSERT_EQ(messages.messages.size(), 1u);
-  EXPECT_EQ(messages.messages[0].text, "LPCM message");
+  EXPECT_EQ(notes, std::vector<std::string>{"LPCM message"});
 }
 
-TEST_F(MpegReaderTest, SilentModeKeepsTheAnnouncementsBack) {
-  AppSettings().ChSilent = 1;
+TEST_F(MpegReaderTest, EachKindIsAnnouncedInTheOrderMet) {
   const std::vector<uint8_t> payload(40, 0x55);
   const MovieInfo& m = Read(MpegStream().Pack(true).PrivateStream1(0xA0, payload).PrivateStream1(0x88, payload));
   EXPECT_EQ(m.audioCount, 1);
-  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_EQ(notes, (std::vector<std::string>{"LPCM message", "DTS message"}));
 }
 
-TEST_F(MpegReaderTest, UnreadableFilesGiveStatusZeroWithTheirReason) {
-  EXPECT_EQ(GetMpegInfo(test::Wide(dir.path() / "missing.mpg")), 0);
-  EXPECT_STREQ(ErrorText(), "cannot open");
-  EXPECT_EQ(GetMpegInfo(test::Wide(dir.Write("empty.mpg", std::string()))), 0);
-  EXPECT_STREQ(ErrorText(), "no data");
+TEST_F(MpegReaderTest, AnEmptyFileGivesStatusZeroAndNothingElse) {
+  const ReaderRun run = ReadContainerFile(GetMpegInfo, test::Wide(dir.Write("empty.mpg", std::string())), info);
+  EXPECT_EQ(run.result.code, 0);
+  EXPECT_TRUE(run.result.notes.empty());
   EXPECT_EQ(info.width, 0);
 }
 
@@ -278,14 +276,14 @@ TEST_F(MpegReaderTest, CutAndScrambledStreamsEndCleanly) {
   for (size_t cut = 1; cut <= full.size(); ++cut) {
     info = MovieInfo{};
     std::vector<uint8_t> bytes(full.data().begin(), full.data().begin() + cut);
-    EXPECT_EQ(GetMpegInfo(test::Wide(Write(bytes))), 0);
+    EXPECT_EQ(test::Read(GetMpegInfo, Write(bytes), info), 0);
   }
   std::mt19937 random(5);
   for (int round = 0; round < 200; ++round) {
     info = MovieInfo{};
     std::vector<uint8_t> bytes = full.data();
     for (int k = 0; k < 8; ++k) bytes[random() % bytes.size()] = uint8_t(random());
-    EXPECT_EQ(GetMpegInfo(test::Wide(Write(bytes))), 0);
+    EXPECT_EQ(test::Read(GetMpegInfo, Write(bytes), info), 0);
   }
 }
 

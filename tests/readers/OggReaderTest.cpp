@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "core/TextField.h"
+#include "text/TextField.h"
 #include "readers/OggReader.h"
 #include "readers/ReaderTest.h"
 #include "settings/Settings.h"
@@ -100,7 +100,7 @@ TEST_F(OggReaderTest, ReadsOgmStreamHeadersAndThePlayTime) {
   EXPECT_EQ(info.duration, 10u);
   EXPECT_EQ(info.videoDuration, 10u);
   EXPECT_EQ(info.audio[0].duration, 10u);
-  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_TRUE(Notes().empty());
 }
 
 TEST_F(OggReaderTest, OgmFieldConversions) {
@@ -207,7 +207,7 @@ TEST_F(OggReaderTest, DirectShowSamplesHeader) {
   EXPECT_EQ(info.frameRateMilli, 0u);  // a negative frame time gives no rate
 }
 
-TEST_F(OggReaderTest, UnknownStreamTypesAreShownUnlessSilent) {
+TEST_F(OggReaderTest, UnknownStreamTypesAreNamedInNotes) {
   const Blob file = Concat({Page(kBos, 0, 1, Bytes().u8(1).text("foobarbaz").zeros(40)),
                             Page(kBos, 0, 2, Bytes().u8(1).text("ab").u8(0).text("xyz")),
                             // Theora, FLAC, Opus and Speex first headers are not of packet type 1.
@@ -217,15 +217,9 @@ TEST_F(OggReaderTest, UnknownStreamTypesAreShownUnlessSilent) {
                             Page(kBos, 0, 6, Bytes().text("Speex   ").zeros(72))});
   const auto path = dir.Write("odd.ogm", file);
   ASSERT_EQ(RunOnPath(GetOggInfo, path), 0);
-  ASSERT_EQ(messages.messages.size(), 2u);
-  EXPECT_EQ(messages.messages[0].text, "unknown stream type foobar in " + path.string());
-  EXPECT_EQ(messages.messages[1].text, "unknown stream type ab in " + path.string());
+  EXPECT_EQ(Notes(), (std::vector<std::string>{"unknown stream type foobar in " + path.string(),
+                                               "unknown stream type ab in " + path.string()}));
   EXPECT_EQ(info.audioCount, 0);
-
-  messages.messages.clear();
-  AppSettings().ChSilent = 1;
-  ASSERT_EQ(RunOnPath(GetOggInfo, path), 0);
-  EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(OggReaderTest, WhereTheHeaderPassStops) {
@@ -279,7 +273,7 @@ TEST_F(OggReaderTest, ShortAndLongFiles) {
 }
 
 TEST_F(OggReaderTest, FailsOnFilesItCannotRead) {
-  ExpectUnreadableFilesFail(GetOggInfo);
+  ExpectEmptyFileFails(GetOggInfo);
 }
 
 // Files written by ffmpeg 5.1 and ogmmerge 1.5 (tests/fixtures/PROVENANCE.md); the values are the
@@ -322,7 +316,7 @@ TEST_F(OggReaderTest, FilesWrittenByOtherMuxers) {
       EXPECT_EQ(info.audio[i].byteRate, c.audio[i].byteRate);
     }
     EXPECT_EQ(info.duration, c.duration);
-    EXPECT_TRUE(messages.messages.empty());
+    EXPECT_TRUE(Notes().empty());
   }
 }
 
@@ -362,7 +356,7 @@ TEST_F(OggReaderTest, PublicSamples) {
     EXPECT_EQ(info.audio[0].byteRate, c.byteRate);
     EXPECT_EQ(info.duration, c.duration);
   }
-  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_TRUE(Notes().empty());
 }
 
 }  // namespace

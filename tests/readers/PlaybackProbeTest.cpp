@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/CurrentRecord.h"
+#include "core/ReadContainerFile.h"
 #include "core/MovieInfo.h"
 #include "readers/PlaybackProbe.h"
 #include "support/FakeMediaFramework.h"
@@ -24,18 +24,28 @@ sys::RenderedStream Undecoded(StreamKind kind) { return {kind, false, "", "", ""
 
 class PlaybackProbeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    test::ResetGlobalState();
-    SetCurrentRecord(&info);
-  }
-  void TearDown() override {
-    SetDisabledDecoders(nullptr);
-    test::ResetGlobalState();
-  }
+  void SetUp() override { test::ResetGlobalState(); }
+  void TearDown() override { test::ResetGlobalState(); }
   void Plays(std::vector<sys::RenderedStream> streams) { media.renders[kFile] = {true, "", std::move(streams)}; }
 
+  int Probe(bool nameCodecs) {
+    reason.clear();
+    return TestPlayback(probe, kFile, info, nameCodecs, reason);
+  }
+  // The framework-only reader; the fake framework reads no file, so none is opened.
+  int Detect() {
+    sys::File none;
+    MediaSource source(none);
+    ReaderContext context{kFile, sys::ToNative(kFile), source, false, probe.framework};
+    const ReadResult result = GetDirectShowInfo(context, info);
+    reason = ReaderMessageText(result.reason);
+    return result.code;
+  }
+
   test::FakeMediaFramework media;
+  PlaybackProbe probe{&media, {}};
   MovieInfo info{};
+  std::string reason;
 };
 
 TEST_F(PlaybackProbeTest, NamingCodecsFillsOneAudioSlotPerDecodedStream) {
@@ -46,7 +56,7 @@ TEST_F(PlaybackProbeTest, NamingCodecsFillsOneAudioSlotPerDecodedStream) {
          Decoded(StreamKind::Midi, "FluidSynth MIDI decoder"),
          Decoded(StreamKind::Audio, "A fourth decoder"),
          Decoded(StreamKind::Other, "Subtitle parser")});
-  ASSERT_EQ(TestPlayback(kFile, true), 0);
+  ASSERT_EQ(Probe(true), 0);
   EXPECT_STREQ(info.videoFourCC, "H264");
   EXPECT_STREQ(info.videoCodecName, "");  // a FourCC names the video; the decoder's name is not used
   EXPECT_EQ(info.videoSupported, 1);
@@ -62,7 +72,7 @@ TEST_F(PlaybackProbeTest, NamingCodecsFillsOneAudioSlotPerDecodedStream) {
 TEST_F(PlaybackProbeTest, AudioCountingContinuesFromWhatTheRecordHolds) {
   info.audioCount = 2;
   Plays({Decoded(StreamKind::Audio, "MPEG-1 Layer 3 decoder"), Decoded(StreamKind::Audio, "Second decoder")});
-  ASSERT_EQ(TestPlayback(kFile, true), 0);
+  ASSERT_EQ(Probe(true), 0);
   EXPECT_EQ(info.audioCount, 4);
   EXPECT_STREQ(info.audio[2].codecName, "MPEG-1 Layer 3");
   EXPECT_EQ(info.audio[2].supported, 1);
@@ -77,7 +87,7 @@ TEST_F(PlaybackProbeTest, VideoWithoutFourCCIsNamedByItsDecoderCutAtTheLastBlank
   for (const auto& c : cases) {
     info = MovieInfo{};
     Plays({Decoded(StreamKind::Video, c.decoder)});
-    ASSERT_EQ(TestPlayback(kFile, true), 0);
+    ASSERT_EQ(Probe(true), 0);
     EXPECT_STREQ(info.videoCodecName, c.name) << c.decoder;
     EXPECT_STREQ(info.videoFourCC, "");
   }
@@ -87,7 +97,7 @@ TEST_F(PlaybackProbeTest, WithoutNamingOnlyTheFlagsChange) {
   info.audioCount = 1;
   Plays({Decoded(StreamKind::Video, "libav MPEG-4 part 2 decoder", "avdec_mpeg4", "MP4V"),
          Decoded(StreamKind::Audio, "Vorbis audio decoder"), Decoded(StreamKind::Audio, "Opus decoder")});
-  ASSERT_EQ(TestPlayback(kFile, false), 0);
+  ASSERT_EQ(Probe(false), 0);
   EXPECT_EQ(info.videoSupported, 1);
   EXPECT_EQ(info.audio[0].supported, 1);
   EXPECT_EQ(info.audio[1].supported, 0);
@@ -99,7 +109,7 @@ TEST_F(PlaybackProbeTest, WithoutNamingOnlyTheFlagsChange) {
 
 TEST_F(PlaybackProbeTest, PartlyPlayableFileMarksOnlyTheDecodedStreams) {
   Plays({Decoded(StreamKind::Video, "libav MPEG-4 part 2 decoder"), Undecoded(StreamKind::Audio)});
-  ASSERT_EQ(TestPlayback(kFile, false), 0);
+  ASSERT_EQ(Probe(false), 0);
   EXPECT_EQ(info.videoSupported, 1);
   EXPECT_EQ(info.audio[0].supported, 0);
   EXPECT_EQ(info.audioOnly, 0);
@@ -108,7 +118,7 @@ TEST_F(PlaybackProbeTest, PartlyPlayableFileMarksOnlyTheDecodedStreams) {
 TEST_F(PlaybackProbeTest, AudioOnlyMeansNoVideoStreamReachedADecoder) {
   Plays({Undecoded(StreamKind::Video), Decoded(StreamKind::Audio, "Vorbis audio decoder")});
   info.audioOnly = 0;
-  ASSERT_EQ(TestPlayback(kFile, false), 0);
+  ASSERT_EQ(Probe(false), 0);
   EXPECT_EQ(info.audioOnly, 1);
   EXPECT_EQ(info.videoSupported, 0);
   EXPECT_EQ(info.audio[0].supported, 1);
@@ -117,34 +127,34 @@ TEST_F(PlaybackProbeTest, AudioOnlyMeansNoVideoStreamReachedADecoder) {
 TEST_F(PlaybackProbeTest, DisabledDecodersAreLeftOut) {
   Plays({Decoded(StreamKind::Video, "libav H.264 decoder", "avdec_h264", "H264"),
          Decoded(StreamKind::Audio, "libav AAC decoder", "avdec_aac")});
-  SetDisabledDecoders([](std::string_view factory) { return factory == "avdec_h264"; });
-  ASSERT_EQ(TestPlayback(kFile, true), 0);
+  probe.skipDecoder = [](std::string_view factory) { return factory == "avdec_h264"; };
+  ASSERT_EQ(Probe(true), 0);
   EXPECT_EQ(info.videoSupported, 0);
   EXPECT_EQ(info.audioOnly, 1);
   EXPECT_EQ(info.audio[0].supported, 1);
 }
 
-TEST_F(PlaybackProbeTest, FailureLeavesTheRecordAndReportsTheFrameworksReasonCut) {
+TEST_F(PlaybackProbeTest, FailureLeavesTheRecordAndReportsTheFrameworksReason) {
   const std::string reason(150, 'r');
   media.renders[kFile] = {false, reason, {Decoded(StreamKind::Video, "x")}};
   info.audioOnly = 7;
-  EXPECT_EQ(TestPlayback(kFile, true), -1);
-  EXPECT_EQ(std::string(ErrorText()), reason.substr(0, 99));
+  EXPECT_EQ(Probe(true), -1);
+  EXPECT_EQ(this->reason, reason);
   EXPECT_EQ(info.videoSupported, 0);
   EXPECT_EQ(info.audioOnly, 7);
 
   media.renders[kFile].error.clear();  // a framework that gives no reason still leaves one
-  EXPECT_EQ(TestPlayback(kFile, true), -1);
-  EXPECT_STRNE(ErrorText(), "");
+  EXPECT_EQ(Probe(true), -1);
+  EXPECT_NE(this->reason, "");
 }
 
 TEST_F(PlaybackProbeTest, WithoutAFrameworkNothingPlaysAndNothingIsRead) {
-  sys::SetMediaFramework(nullptr);
-  EXPECT_EQ(TestPlayback(kFile, true), -1);
-  EXPECT_STRNE(ErrorText(), "");
-  SetErrorText("");
-  EXPECT_EQ(GetDirectShowInfo(kFile), -1);
-  EXPECT_STRNE(ErrorText(), "");
+  probe.framework = nullptr;
+  EXPECT_EQ(Probe(true), -1);
+  EXPECT_NE(reason, "");
+  reason.clear();
+  EXPECT_EQ(Detect(), -1);
+  EXPECT_NE(reason, "");
 }
 
 sys::DiscoveredStream Video(double seconds, int32_t w, int32_t h, uint32_t num, uint32_t den, uint32_t bits) {
@@ -177,7 +187,7 @@ TEST_F(PlaybackProbeTest, DetectorFillsVideoAndTheFirstThreeAudioStreams) {
   media.discoveries[kFile] = {true, "", {Video(12.9, 720, 576, 30000, 1001, 1000001),
                                          Audio(12.5, 0x2000, 48000, 6, 56000), Audio(3, 0x55, 44100, 2, 16000),
                                          {}, Audio(1, 0xFF, 8000, 1, 2000), Audio(1, 0x161, 22050, 2, 4000)}};
-  ASSERT_EQ(GetDirectShowInfo(kFile), 0);
+  ASSERT_EQ(Detect(), 0);
   EXPECT_EQ(info.videoDuration, 12u);
   EXPECT_EQ(info.width, 720);
   EXPECT_EQ(info.height, 576);
@@ -197,7 +207,7 @@ TEST_F(PlaybackProbeTest, DetectorFillsVideoAndTheFirstThreeAudioStreams) {
 TEST_F(PlaybackProbeTest, DetectorWithoutAudioKeepsTheCountAndUnknownValuesStayZero) {
   info.audioCount = 2;
   media.discoveries[kFile] = {true, "", {Video(-1, 320, 240, 0, 1, 0), Video(1e12, 320, 240, 25, 0, 0)}};
-  ASSERT_EQ(GetDirectShowInfo(kFile), 0);
+  ASSERT_EQ(Detect(), 0);
   EXPECT_EQ(info.audioCount, 2);
   EXPECT_EQ(info.frameRateMilli, 0u);
   EXPECT_EQ(info.videoByteRate, 0u);
@@ -207,20 +217,20 @@ TEST_F(PlaybackProbeTest, DetectorWithoutAudioKeepsTheCountAndUnknownValuesStayZ
 TEST_F(PlaybackProbeTest, LoneAudioStreamWithoutAStatedRateGetsBytesOverLength) {
   info.fileSize = 8482;
   media.discoveries[kFile] = {true, "", {Audio(2.064, 0x55, 22050, 1, 0)}};
-  ASSERT_EQ(GetDirectShowInfo(kFile), 0);
+  ASSERT_EQ(Detect(), 0);
   EXPECT_EQ(info.audio[0].byteRate, 4109u);
   // Beside a video stream the file's bytes are not the audio's.
   info = MovieInfo{};
   info.fileSize = 8482;
   media.discoveries[kFile].streams.insert(media.discoveries[kFile].streams.begin(), Video(2, 64, 48, 10, 1, 0));
-  ASSERT_EQ(GetDirectShowInfo(kFile), 0);
+  ASSERT_EQ(Detect(), 0);
   EXPECT_EQ(info.audio[0].byteRate, 0u);
 }
 
 TEST_F(PlaybackProbeTest, DetectorFailureReportsTheReason) {
   media.discoveries[kFile] = {false, "Could not determine type of stream.", {}};
-  EXPECT_EQ(GetDirectShowInfo(kFile), -1);
-  EXPECT_STREQ(ErrorText(), "Could not determine type of stream.");
+  EXPECT_EQ(Detect(), -1);
+  EXPECT_EQ(reason, "Could not determine type of stream.");
 }
 
 }  // namespace

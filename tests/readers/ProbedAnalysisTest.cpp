@@ -2,13 +2,11 @@
 // that answers from a table: the types the framework decides (DSH, MP3), Matroska, fast analyse.
 #include <gtest/gtest.h>
 
-#include "codecdb/ExtensionList.h"
 #include "core/Analysis.h"
-#include "core/AnalysisServices.h"
-#include "core/CurrentRecord.h"
+#include "readers/ContainerTable.h"
 #include "readers/PlaybackProbe.h"
 #include "settings/LangTexts.h"
-#include "settings/Settings.h"
+#include "support/AnalysisHarness.h"
 #include "support/FakeMediaFramework.h"
 #include "support/TestSupport.h"
 
@@ -17,22 +15,16 @@ namespace {
 
 using sys::StreamKind;
 
-struct Row {
-  std::unique_ptr<MovieInfo> record;
-  int icon;
-};
-
 class ProbedAnalysisTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::ResetGlobalState();
     LangTexts()[1] = "%s in %s";
     LangTexts()[2] = "generic reason";
-    Services().testPlayback = &TestPlayback;
-    Services().readers[kContainerDirectShow] = Services().readers[kContainerMp3] = &GetDirectShowInfo;
-    Services().addRow = [this](const sys::WidePath&, std::unique_ptr<MovieInfo> record, int icon) {
-      rows.push_back({std::move(record), icon});
-      return int(rows.size()) - 1;
+    analysis.services.framework = &media;
+    analysis.services.testPlayback = [this](const sys::WidePath& path, MovieInfo& info, bool nameCodecs,
+                                            std::string& reason) {
+      return TestPlayback({&media, {}}, path, info, nameCodecs, reason);
     };
   }
   void TearDown() override { test::ResetGlobalState(); }
@@ -41,9 +33,10 @@ class ProbedAnalysisTest : public ::testing::Test {
   sys::WidePath Unsigned(const std::string& name) { return test::Wide(dir.Write(name, std::string(300, '\x55'))); }
 
   test::TempDir dir;
-  test::CapturedMessages messages;
   test::FakeMediaFramework media;
-  std::vector<Row> rows;
+  test::AnalysisHarness analysis;
+  std::vector<test::AnalysisHarness::Row>& rows = analysis.rows;
+  std::vector<AnalysisMessage>& messages = analysis.messages;
 };
 
 sys::DiscoveredStream AudioStream(uint16_t tag, uint32_t rate, uint16_t channels, double seconds) {
@@ -64,15 +57,15 @@ TEST_F(ProbedAnalysisTest, PlayableUnsignedFilesAreTypedByTheLowerCaseMp3InTheir
     // A layer 2 tag from the detector: a file typed MP3 is layer 3 whatever it says.
     media.discoveries[path] = {true, "", {AudioStream(0x50, 44100, 2, 61.7), AudioStream(0x55, 8000, 1, 3)}};
   }
-  ASSERT_EQ(AnalyseFile(Unsigned("song.MP3"), false), kRowAdded);
-  ASSERT_EQ(AnalyseFile(Unsigned("song.mp3"), false), kRowAdded);
+  ASSERT_EQ(analysis.Analyse(Unsigned("song.MP3")), kRowAdded);
+  ASSERT_EQ(analysis.Analyse(Unsigned("song.mp3")), kRowAdded);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_STREQ(rows[0].record->containerName, "DSH");
   EXPECT_EQ(rows[0].record->containerType, kContainerDirectShow);
   EXPECT_EQ(rows[0].record->audio[0].formatTag, 0x50);
   EXPECT_STREQ(rows[1].record->containerName, "MP3");
   EXPECT_EQ(rows[1].record->audio[0].formatTag, 0x55);
-  for (const Row& row : rows) {
+  for (const auto& row : rows) {
     const MovieInfo& m = *row.record;
     EXPECT_EQ(m.audioCount, 2);  // the detector's count, not the playback test's
     EXPECT_EQ(m.audio[0].sampleRate, 44100u);
@@ -85,14 +78,14 @@ TEST_F(ProbedAnalysisTest, PlayableUnsignedFilesAreTypedByTheLowerCaseMp3InTheir
   }
   // Recognising each file, then the supported test: an audio file's video is never supported.
   EXPECT_EQ(media.renderCalls, 4);
-  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ProbedAnalysisTest, TheRecognisingProbeNamesTheVideoCodec) {
   const sys::WidePath path = Unsigned("clip.mp4");
   media.renders[path] = {true, "", {{StreamKind::Video, true, "libav H.264 decoder", "avdec_h264", "H264"}}};
   media.discoveries[path] = {true, "", {}};
-  ASSERT_EQ(AnalyseFile(path, false), kRowAdded);
+  ASSERT_EQ(analysis.Analyse(path), kRowAdded);
   EXPECT_STREQ(rows[0].record->videoFourCC, "H264");
   EXPECT_EQ(rows[0].record->videoSupported, 1);
   EXPECT_EQ(rows[0].icon, 5);
@@ -101,10 +94,10 @@ TEST_F(ProbedAnalysisTest, TheRecognisingProbeNamesTheVideoCodec) {
 TEST_F(ProbedAnalysisTest, UnplayableUnsignedFileGetsNoRowAndTheFrameworksReason) {
   const sys::WidePath path = Unsigned("noise.bin");
   media.renders[path] = {false, "Could not determine type of stream.", {}};
-  EXPECT_EQ(AnalyseFile(path, false), kNotRecognised);
+  EXPECT_EQ(analysis.Analyse(path), kNotRecognised);
   EXPECT_TRUE(rows.empty());
-  ASSERT_EQ(messages.messages.size(), 1u);
-  EXPECT_NE(messages.messages[0].text.find("Could not determine type of stream."), std::string::npos);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].text.find("Could not determine type of stream."), std::string::npos);
   EXPECT_EQ(media.discoverCalls, 0);
 }
 
@@ -112,7 +105,7 @@ TEST_F(ProbedAnalysisTest, MatroskaTakesItsFlagsFromTheSupportedTest) {
   const sys::WidePath path = test::Wide(dir.Write("film.mkv", test::Bytes().u32be(0x1A45DFA3).zeros(100)));
   media.renders[path] = {true, "", {{StreamKind::Video, true, "On2 VP8 Decoder", "vp8dec", "VP80"},
                                     {StreamKind::Audio, false, "", "", ""}}};
-  ASSERT_EQ(AnalyseFile(path, false), kRowAdded);
+  ASSERT_EQ(analysis.Analyse(path), kRowAdded);
   const MovieInfo& m = *rows[0].record;
   EXPECT_EQ(m.containerType, kContainerMatroska);
   EXPECT_EQ(m.videoSupported, 1);
@@ -120,19 +113,18 @@ TEST_F(ProbedAnalysisTest, MatroskaTakesItsFlagsFromTheSupportedTest) {
   EXPECT_STREQ(m.videoFourCC, "");  // the supported test names nothing
   EXPECT_EQ(rows[0].icon, 5);  // no audio stream counted: the video alone decides
   EXPECT_EQ(media.discoverCalls, 0);
-  EXPECT_EQ(messages.messages.size(), 1u);  // Matroska has no reader: the failure message
+  EXPECT_EQ(messages.size(), 1u);  // Matroska has no reader: the failure message
 }
 
 TEST_F(ProbedAnalysisTest, FastAnalyseNeverAsksTheFrameworkAboutSignedFiles) {
-  CheckBoxes().ChFastScan = true;
-  AppSettings().ChSilent = 1;
-  ExtensionList() = "*.avi;*.mkv";
+  analysis.options.fastScan = true;
+  analysis.options.silent = true;
   const auto avi = test::Bytes().text("RIFF").u32(1000).text("AVI LIST").zeros(40);
   for (const char* name : {"a.avi", "b.avi", "c.avi"}) dir.Write(name, avi);
   dir.Write("d.mkv", test::Bytes().u32be(0x1A45DFA3).zeros(100));
-  ScanFolder(test::Wide(dir.path()), false, false);
+  analysis.Scan(dir.path(), false, "*.avi;*.mkv");
   ASSERT_EQ(rows.size(), 4u);
-  for (const Row& row : rows) {
+  for (const auto& row : rows) {
     EXPECT_EQ(row.record->videoSupported, 2);
     EXPECT_EQ(row.record->audio[0].supported, 2);
     EXPECT_EQ(row.icon, -1);

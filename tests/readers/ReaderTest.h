@@ -1,15 +1,14 @@
 #pragma once
-// Common ground of the container reader tests: a fresh current record, the reader texts, captured
-// messages and a folder for the files the tests build.
+// Common ground of the container reader tests: a fresh record, the reader texts and a folder for the
+// files the tests build.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "core/AnalysisServices.h"
-#include "core/CurrentRecord.h"
 #include "core/MovieInfo.h"
+#include "core/ReadContainerFile.h"
 #include "settings/LangTexts.h"
 #include "support/TestSupport.h"
 
@@ -26,7 +25,6 @@ class ReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetGlobalState();
-    SetCurrentRecord(&info);
     LangTexts()[2] = "generic reason";
     LangTexts()[7] = "cannot open the file";
     LangTexts()[12] = "unknown stream type %s in %s";
@@ -41,22 +39,29 @@ class ReaderTest : public ::testing::Test {
   }
   int RunOnPath(ContainerReader reader, const std::filesystem::path& path) {
     info = MovieInfo{};
-    SetErrorText(LangText(2));
-    return reader(Wide(path));
+    last = ReadContainerFile(reader, Wide(path), info);
+    return last.result.code;
   }
 
-  // An empty file and a missing one: status -1 with language text 7.
-  void ExpectUnreadableFilesFail(ContainerReader reader) {
+  // The reason of the last run, as the user would read it.
+  std::string Reason() const { return ReaderMessageText(last.result.reason); }
+  // The notes of the last run, as the user would read them.
+  std::vector<std::string> Notes() const {
+    std::vector<std::string> texts;
+    for (const ReaderMessage& note : last.result.notes) texts.push_back(ReaderMessageText(note));
+    return texts;
+  }
+
+  // An empty file: status -1 with language text 7.
+  void ExpectEmptyFileFails(ContainerReader reader) {
     EXPECT_EQ(RunOn(reader, {}), -1);
-    EXPECT_EQ(std::string(ErrorText()), LangText(7));
-    EXPECT_EQ(RunOnPath(reader, dir.path() / "missing"), -1);
-    EXPECT_EQ(std::string(ErrorText()), LangText(7));
+    EXPECT_EQ(Reason(), LangText(7));
   }
 
   MovieInfo info{};
+  ReaderRun last;
   TempDir dir;
   int filesWritten = 0;
-  CapturedMessages messages;
 };
 
 }  // namespace mv::test

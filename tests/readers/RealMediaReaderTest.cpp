@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "core/TextField.h"
+#include "text/TextField.h"
 #include "readers/ReaderTest.h"
 #include "readers/RealMediaReader.h"
 
@@ -221,7 +221,7 @@ TEST_F(RealMediaReaderTest, WalkEndsAtChunksThatDoNotFitOrLie) {
 }
 
 TEST_F(RealMediaReaderTest, FailsOnlyOnFilesItCannotRead) {
-  ExpectUnreadableFilesFail(GetRealMediaInfo);
+  ExpectEmptyFileFails(GetRealMediaInfo);
   EXPECT_EQ(RunOn(GetRealMediaInfo, Bytes().text(".RMF")), 0);
   EXPECT_EQ(info.headerSize, 884u);
 }

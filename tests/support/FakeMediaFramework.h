@@ -1,6 +1,6 @@
 #pragma once
 // A media framework that answers from a table of files, for testing the logic built on it without
-// GStreamer. It installs itself while it lives. A file not in the table does not play.
+// GStreamer. A file not in the table does not play.
 #include <map>
 
 #include "sys/MediaFramework.h"
@@ -9,8 +9,7 @@ namespace mv::test {
 
 class FakeMediaFramework final : public sys::MediaFramework {
  public:
-  FakeMediaFramework() { sys::SetMediaFramework(this); }
-  ~FakeMediaFramework() override { sys::SetMediaFramework(nullptr); }
+  FakeMediaFramework() = default;
   FakeMediaFramework(const FakeMediaFramework&) = delete;
   FakeMediaFramework& operator=(const FakeMediaFramework&) = delete;
 

@@ -8,8 +8,7 @@
 #include <random>
 
 #include "codecdb/CodecDatabase.h"
-#include "core/AnalysisServices.h"
-#include "core/CurrentRecord.h"
+#include "core/ReadContainerFile.h"
 #include "core/DeriveValues.h"
 #include "settings/LangTexts.h"
 #include "settings/Settings.h"
@@ -74,13 +73,14 @@ ScopedEnv::~ScopedEnv() {
 }
 
 void ResetGlobalState() {
-  ResetAnalysisStateForTests();
   ResetSettingsForTests();
-  Services() = AnalysisServices{};
-  CurrentRow() = -1;
   for (auto& t : LangTexts()) t.clear();
   ResetCodecDatabaseForTests();
   ResetAspectLabelForTests();
+}
+
+int Read(ContainerReader reader, const std::filesystem::path& path, MovieInfo& info) {
+  return ReadContainerFile(reader, Wide(path), info).result.code;
 }
 
 sys::WidePath Wide(const std::filesystem::path& p) { return sys::FromNative(p.native()); }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ContainerReader.h"
 #include "sys/MessageService.h"
 #include "sys/WidePath.h"
 
@@ -57,7 +58,7 @@ class ScopedEnv {
   bool hadOld_;
 };
 
-// Resets the process-wide state the analysis uses (record, settings, services, texts).
+// Resets the process-wide state the analysis uses (settings, texts, codec tables).
 void ResetGlobalState();
 
 sys::WidePath Wide(const std::filesystem::path& p);
@@ -65,6 +66,9 @@ std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& p);
 std::filesystem::path FixturePath(const std::string& name);
 // A file of the shared public samples, or an empty path when that folder is not there.
 std::filesystem::path PublicSample(const std::string& name);
+
+// Runs reader on the file into info (not cleared first); returns the reader's code.
+int Read(ContainerReader reader, const std::filesystem::path& path, MovieInfo& info);
 
 // Little-endian byte builder for hand-made headers.
 class Bytes {

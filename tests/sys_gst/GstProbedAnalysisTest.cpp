@@ -2,18 +2,24 @@
 #include <gst/gst.h>
 #include <gtest/gtest.h>
 
-#include "codecdb/ExtensionList.h"
 #include "core/Analysis.h"
-#include "core/AnalysisServices.h"
-#include "core/CurrentRecord.h"
+#include "readers/ContainerTable.h"
 #include "readers/PlaybackProbe.h"
 #include "settings/LangTexts.h"
-#include "settings/Settings.h"
+#include "support/AnalysisHarness.h"
 #include "support/TestSupport.h"
 #include "sys/linux/gst/GstMediaFramework.h"
 
 namespace mv {
 namespace {
+
+void WireGStreamer(test::AnalysisHarness& analysis, sys::GstMediaFramework& gstreamer) {
+  analysis.services.framework = &gstreamer;
+  analysis.services.testPlayback = [&gstreamer](const sys::WidePath& path, MovieInfo& info, bool nameCodecs,
+                                                std::string& reason) {
+    return TestPlayback({&gstreamer, {}}, path, info, nameCodecs, reason);
+  };
+}
 
 class GstProbedAnalysisTest : public ::testing::Test {
  protected:
@@ -21,18 +27,11 @@ class GstProbedAnalysisTest : public ::testing::Test {
     test::ResetGlobalState();
     LangTexts()[1] = "%s in %s";
     LangTexts()[2] = "generic reason";
-    sys::SetMediaFramework(&gstreamer);
-    Services().testPlayback = &TestPlayback;
-    Services().readers[kContainerDirectShow] = Services().readers[kContainerMp3] = &GetDirectShowInfo;
-    Services().addRow = [this](const sys::WidePath&, std::unique_ptr<MovieInfo> record, int) {
-      rows.push_back(std::move(record));
-      return int(rows.size()) - 1;
-    };
+    WireGStreamer(analysis, gstreamer);
   }
-  void TearDown() override {
-    sys::SetMediaFramework(nullptr);
-    test::ResetGlobalState();
-  }
+  void TearDown() override { test::ResetGlobalState(); }
+  // The record of row k.
+  const MovieInfo& Row(size_t k) const { return *analysis.rows.at(k).record; }
 
   // A fixture under another name, in the test's own folder.
   sys::WidePath Copy(const std::string& fixture, const std::string& name) {
@@ -41,19 +40,20 @@ class GstProbedAnalysisTest : public ::testing::Test {
 
   sys::GstMediaFramework gstreamer;
   test::TempDir dir;
-  test::CapturedMessages messages;
-  std::vector<std::unique_ptr<MovieInfo>> rows;
+  test::AnalysisHarness analysis;
+  std::vector<AnalysisMessage>& messages = analysis.messages;
 };
 
 TEST_F(GstProbedAnalysisTest, Mp3IsTypedByThePathsLowerCaseExtension) {
-  ASSERT_EQ(AnalyseFile(Copy("tone-22k-mono.mp3", "song.MP3"), false), kRowAdded);
-  ASSERT_EQ(AnalyseFile(Copy("tone-22k-mono.mp3", "song.mp3"), false), kRowAdded);
-  ASSERT_EQ(rows.size(), 2u);
-  EXPECT_STREQ(rows[0]->containerName, "DSH");
-  EXPECT_EQ(rows[0]->containerType, kContainerDirectShow);
-  EXPECT_STREQ(rows[1]->containerName, "MP3");
-  EXPECT_EQ(rows[1]->containerType, kContainerMp3);
-  for (const auto& m : rows) {
+  ASSERT_EQ(analysis.Analyse(Copy("tone-22k-mono.mp3", "song.MP3")), kRowAdded);
+  ASSERT_EQ(analysis.Analyse(Copy("tone-22k-mono.mp3", "song.mp3")), kRowAdded);
+  ASSERT_EQ(analysis.rows.size(), 2u);
+  EXPECT_STREQ(Row(0).containerName, "DSH");
+  EXPECT_EQ(Row(0).containerType, kContainerDirectShow);
+  EXPECT_STREQ(Row(1).containerName, "MP3");
+  EXPECT_EQ(Row(1).containerType, kContainerMp3);
+  for (const auto& row : analysis.rows) {
+    const MovieInfo* m = row.record.get();
     EXPECT_EQ(m->audioCount, 1);
     EXPECT_EQ(m->audio[0].formatTag, 0x55);
     EXPECT_EQ(m->audio[0].sampleRate, 22050u);
@@ -63,19 +63,19 @@ TEST_F(GstProbedAnalysisTest, Mp3IsTypedByThePathsLowerCaseExtension) {
     EXPECT_EQ(m->audio[0].supported, 1);
     EXPECT_EQ(m->audioOnly, 1);
   }
-  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(GstProbedAnalysisTest, WavAndMp4AreFrameworkFiles) {
-  ASSERT_EQ(AnalyseFile(test::Wide(test::FixturePath("probe/tone-8k-mono.wav")), false), kRowAdded);
-  ASSERT_EQ(AnalyseFile(test::Wide(test::FixturePath("probe/h264-aac.mp4")), false), kRowAdded);
-  const MovieInfo& wav = *rows[0];
+  ASSERT_EQ(analysis.Analyse(test::Wide(test::FixturePath("probe/tone-8k-mono.wav"))), kRowAdded);
+  ASSERT_EQ(analysis.Analyse(test::Wide(test::FixturePath("probe/h264-aac.mp4"))), kRowAdded);
+  const MovieInfo& wav = Row(0);
   EXPECT_STREQ(wav.containerName, "DSH");
   EXPECT_EQ(wav.audio[0].formatTag, 0x0001);
   EXPECT_EQ(wav.audio[0].byteRate, 16000u);
   EXPECT_EQ(wav.audio[0].supported, 1);
 
-  const MovieInfo& mp4 = *rows[1];
+  const MovieInfo& mp4 = Row(1);
   EXPECT_STREQ(mp4.containerName, "DSH");
   EXPECT_STREQ(mp4.videoFourCC, "H264");  // named by the recognising probe
   EXPECT_EQ(mp4.videoSupported, 1);
@@ -88,22 +88,24 @@ TEST_F(GstProbedAnalysisTest, WavAndMp4AreFrameworkFiles) {
   EXPECT_EQ(mp4.audio[0].formatTag, 0x00FF);
   EXPECT_EQ(mp4.audio[0].sampleRate, 8000u);
   EXPECT_EQ(mp4.audio[0].supported, 1);
-  EXPECT_TRUE(messages.messages.empty());
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(GstProbedAnalysisTest, WebmIsMatroskaWithFlagsFromThePlaybackTest) {
-  ASSERT_EQ(AnalyseFile(test::Wide(test::FixturePath("probe/vp8-vorbis.webm")), false), kRowAdded);
-  const MovieInfo& m = *rows[0];
+  ASSERT_EQ(analysis.Analyse(test::Wide(test::FixturePath("probe/vp8-vorbis.webm"))), kRowAdded);
+  const MovieInfo& m = Row(0);
   EXPECT_EQ(m.containerType, kContainerMatroska);
   EXPECT_EQ(m.videoSupported, 1);
   EXPECT_EQ(m.audioOnly, 0);
-  EXPECT_EQ(messages.messages.size(), 1u);  // no reader of its own
+  EXPECT_EQ(messages.size(), 1u);  // no reader of its own
 }
 
 TEST_F(GstProbedAnalysisTest, AviWithUndecodableAudioPlaysInPart) {
   MovieInfo m{};
-  SetCurrentRecord(&m);
-  EXPECT_EQ(TestPlayback(test::Wide(test::FixturePath("probe/mpeg4-yamaha-adpcm.avi")), false), 0);
+  std::string reason;
+  EXPECT_EQ(TestPlayback({&gstreamer, {}}, test::Wide(test::FixturePath("probe/mpeg4-yamaha-adpcm.avi")), m, false,
+                         reason),
+            0);
   EXPECT_EQ(m.videoSupported, 1);
   EXPECT_EQ(m.audio[0].supported, 0);
   EXPECT_EQ(m.audioOnly, 0);
@@ -117,24 +119,22 @@ TEST_F(GstProbedAnalysisTest, RandomBytesAreNotRecognised) {
     c = char(x >> 8);
   }
   const auto path = dir.Write("noise.mp3", noise);
-  EXPECT_EQ(AnalyseFile(test::Wide(path), false), kNotRecognised);
-  EXPECT_TRUE(rows.empty());
-  ASSERT_EQ(messages.messages.size(), 1u);
-  EXPECT_NE(messages.messages[0].text.find("Could not determine type of stream."), std::string::npos)
-      << messages.messages[0].text;
+  EXPECT_EQ(analysis.Analyse(test::Wide(path)), kNotRecognised);
+  EXPECT_TRUE(analysis.rows.empty());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].text.find("Could not determine type of stream."), std::string::npos)
+      << messages[0].text;
 }
 
 // Runs in a fresh process (the death-test child), where GStreamer has not been started by anything else.
 void ScanAviFolder(bool fastAnalyse) {
   test::ResetGlobalState();
   sys::GstMediaFramework gstreamer;
-  sys::SetMediaFramework(&gstreamer);
-  Services().testPlayback = &TestPlayback;
-  Services().addRow = [](const sys::WidePath&, std::unique_ptr<MovieInfo>, int) { return 0; };
-  AppSettings().ChSilent = 1;
-  CheckBoxes().ChFastScan = fastAnalyse;
-  ExtensionList() = "*.avi";
-  ScanFolder(test::Wide(test::FixturePath("probe")), false, false);
+  test::AnalysisHarness analysis;
+  WireGStreamer(analysis, gstreamer);
+  analysis.options.silent = true;
+  analysis.options.fastScan = fastAnalyse;
+  analysis.Scan(test::FixturePath("probe"), false, "*.avi");
   std::exit(gst_is_initialized() ? 1 : 0);
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/CurrentRecord.h"
-#include "core/TextField.h"
+#include "core/ReadContainerFile.h"
+#include "text/TextField.h"
 #include "support/TestSupport.h"
 #include "ui/ColumnCells.h"
 #include "ui/UiTestTexts.h"
@@ -20,7 +20,6 @@ class ColumnCellsTest : public ::testing::Test {
 
 TEST_F(ColumnCellsTest, EveryColumnTypeOfOneFullRecord) {
   MovieInfo m = test::FullRecord();
-  SetCurrentRecord(&m);
   const char* expected[kColumnTypeCount] = {
       "",                     // 0: the caption is the cell
       "XVID", "Xvid MPEG-4", "yes", "720 * 576", "1288 kb/s", "89375", "23.976 fps", "1:02:05", "16:9",
@@ -30,23 +29,22 @@ TEST_F(ColumnCellsTest, EveryColumnTypeOfOneFullRecord) {
       "0x2000", "AC-3", "no", "0:01:00", "6", "-1", "48000 Hz", "448 kb/s", "1024 B",
       "AVI", "700 MB", "699 MB", "87 %", "2024-03-01 12:34:56", "DRM", "made by hand",
   };
-  for (int type = 0; type < kColumnTypeCount; ++type) EXPECT_EQ(GetColData(type), expected[type]) << "type " << type;
-  EXPECT_EQ(GetColData(-1), "");
-  EXPECT_EQ(GetColData(38), "");
+  for (int type = 0; type < kColumnTypeCount; ++type) EXPECT_EQ(GetColData(m, type), expected[type]) << "type " << type;
+  EXPECT_EQ(GetColData(m, -1), "");
+  EXPECT_EQ(GetColData(m, 38), "");
 
   m.drm = 0;
-  EXPECT_EQ(GetColData(36), "");
+  EXPECT_EQ(GetColData(m, 36), "");
 }
 
 TEST_F(ColumnCellsTest, AnEmptySecondAudioSlotShowsZerosAndTheNoWord) {
   MovieInfo m{};
-  SetCurrentRecord(&m);
-  EXPECT_EQ(GetColData(22), "0x0000");
-  EXPECT_EQ(GetColData(23), "");
-  EXPECT_EQ(GetColData(24), "no");
-  EXPECT_EQ(GetColData(25), "0:00:00");
-  EXPECT_EQ(GetColData(28), "0 Hz");
-  EXPECT_EQ(GetColData(30), "0.00 B");
+  EXPECT_EQ(GetColData(m, 22), "0x0000");
+  EXPECT_EQ(GetColData(m, 23), "");
+  EXPECT_EQ(GetColData(m, 24), "no");
+  EXPECT_EQ(GetColData(m, 25), "0:00:00");
+  EXPECT_EQ(GetColData(m, 28), "0 Hz");
+  EXPECT_EQ(GetColData(m, 30), "0.00 B");
 }
 
 }  // namespace

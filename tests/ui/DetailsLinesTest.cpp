@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/TextField.h"
+#include "text/TextField.h"
 #include "settings/LangTexts.h"
 #include "support/TestSupport.h"
 #include "ui/UiTestTexts.h"

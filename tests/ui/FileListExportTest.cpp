@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/TextField.h"
+#include "text/TextField.h"
 #include "settings/Settings.h"
 #include "support/TestSupport.h"
 #include "ui/CsvField.h"

@@ -4,11 +4,14 @@
 #include <clocale>
 #include <cstring>
 
+#include "readers/ContainerTable.h"
 #include "core/Analysis.h"
-#include "core/AnalysisServices.h"
-#include "core/CurrentRecord.h"
-#include "core/TextField.h"
+#include "core/Analysis.h"
+#include "core/ReadContainerFile.h"
+#include "text/TextField.h"
+#include "support/AnalysisHarness.h"
 #include "support/TestSupport.h"
+#include "ui/ListAnalysis.h"
 #include "ui/ColumnRemoval.h"
 #include "ui/FileList.h"
 #include "ui/UiTestTexts.h"
@@ -85,13 +88,13 @@ TEST_F(FileListTest, HeaderClicksSortDescendingFirstThenAscendingAndNumbersIgnor
   Add("/m/d.avi", "D", 20480);      // 20 KB
   events.events.clear();
 
-  CurrentRow() = 3;  // d.avi, the file analysed last
+  list.SetCurrentRow(3);  // d.avi, the file analysed last
   list.LVColumnClick(2);
   EXPECT_EQ(list.SortState().listSortColumn, 2);
   EXPECT_TRUE(list.SortState().listSortDescending[2]);
   EXPECT_EQ(Captions(list), (std::vector<std::string>{"/m/c.avi", "/m/a.avi", "/m/d.avi", "/m/b.avi"}));
   EXPECT_EQ(events.events, (std::vector<std::string>{"reorder 1 3 0 2"}));
-  EXPECT_EQ(CurrentRow(), 2) << "the last analysed file's row moves with it";
+  EXPECT_EQ(list.CurrentRow(), 2) << "the last analysed file's row moves with it";
 
   list.LVColumnClick(2);
   EXPECT_EQ(Captions(list), (std::vector<std::string>{"/m/b.avi", "/m/d.avi", "/m/a.avi", "/m/c.avi"}));
@@ -199,7 +202,7 @@ TEST_F(FileListTest, RemovingAColumnShiftsTheSlotsKeepsWidthsAndRebuildsTheCells
   EXPECT_EQ(list.HeaderWidth(4), 0);
   EXPECT_EQ(list.Row(0).cells[3], "");
   EXPECT_EQ(reselect, 0);
-  EXPECT_EQ(CurrentRow(), 0);
+  EXPECT_EQ(list.CurrentRow(), 0);
 
   // The file-name column is not offered for removal.
   EXPECT_FALSE(LVColumnRightClick(list, 0, 0).has_value());
@@ -233,7 +236,7 @@ TEST_F(FileListTest, RebuildKeepsTheSelectionAndTheNextRowSortsAfresh) {
   // Column 1 now shows the video size: the rows stay where they are until the next row comes.
   ListColumns().columnSlots[1] = 10;
   EXPECT_EQ(list.RebuildRows(2), 2);
-  EXPECT_EQ(CurrentRow(), 2);
+  EXPECT_EQ(list.CurrentRow(), 2);
   EXPECT_EQ(list.Row(0).cells[0], "200 B");
   Add("/m/d.avi", "D", 250);
   EXPECT_EQ(Captions(list), (std::vector<std::string>{"/m/a.avi", "/m/d.avi", "/m/c.avi", "/m/b.avi"}));
@@ -242,33 +245,30 @@ TEST_F(FileListTest, RebuildKeepsTheSelectionAndTheNextRowSortsAfresh) {
   EXPECT_EQ(empty.RebuildRows(0), -1);
 }
 
-TEST_F(FileListTest, DeletingAndClearingFreeTheRecordsAndForgetTheCurrentOne) {
+TEST_F(FileListTest, DeletingAndClearingFreeTheRecords) {
   Add("/m/a.avi", "A", 1);
   Add("/m/b.avi", "B", 2);
-  SetCurrentRecord(list.Row(1).record.get());
   list.DeleteRow(1);
-  EXPECT_FALSE(HasCurrentRecord());
   list.DeleteRow(7);  // ignored
-  SetCurrentRecord(list.Row(0).record.get());
   list.ClearList();
   EXPECT_EQ(list.RowCount(), 0);
-  EXPECT_FALSE(HasCurrentRecord());
   EXPECT_EQ(events.events, (std::vector<std::string>{"insert 0", "insert 1", "remove 1", "reset"}));
 }
 
-TEST_F(FileListTest, AnalyseFileAddsItsRowHereAndRemembersItsIndex) {
+TEST_F(FileListTest, TheAnalysisAddsItsRowHereAndRemembersItsIndex) {
   test::TempDir dir;
   const auto b = dir.Write("b.avi", test::Bytes().text("RIFF").u32(100).text("AVI ").zeros(40).data());
   const auto a = dir.Write("a.avi", test::Bytes().text("RIFF").u32(100).text("AVI ").zeros(40).data());
-  Services().readers[kContainerAvi] = [](const sys::WidePath&) {
-    SetText(CurrentRecord().videoCodecName, "Read by hand");
-    return 0;
-  };
-  list.ConnectToAnalysis();
-  ASSERT_EQ(AnalyseFile(test::Wide(b), false), kRowAdded);
-  EXPECT_EQ(CurrentRow(), 0);
-  ASSERT_EQ(AnalyseFile(test::Wide(a), false), kRowAdded);
-  EXPECT_EQ(CurrentRow(), 0);
+  test::AnalysisHarness harness;
+  harness.SetReader(kContainerAvi, [](ReaderContext&, MovieInfo& info) {
+    SetText(info.videoCodecName, "Read by hand");
+    return ReadResult{};
+  });
+  ListAnalysis analysis(list, harness.services);
+  ASSERT_EQ(analysis.AnalyseFile(test::Wide(b), false), kRowAdded);
+  EXPECT_EQ(list.CurrentRow(), 0);
+  ASSERT_EQ(analysis.AnalyseFile(test::Wide(a), false), kRowAdded);
+  EXPECT_EQ(list.CurrentRow(), 0);
   EXPECT_EQ(Captions(list), (std::vector<std::string>{a.string(), b.string()}));
   EXPECT_EQ(list.Row(1).cells[0], "Read by hand");
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/TextField.h"
+#include "text/TextField.h"
 
 namespace mv {
 namespace {

@@ -5,13 +5,15 @@
 #include <filesystem>
 #include <optional>
 
+#include "readers/ContainerTable.h"
 #include "codecdb/ExtensionList.h"
-#include "core/AnalysisServices.h"
-#include "core/CurrentRecord.h"
-#include "core/TextField.h"
+#include "core/Analysis.h"
+#include "core/ReadContainerFile.h"
+#include "text/TextField.h"
 #include "settings/LangTexts.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
+#include "support/AnalysisHarness.h"
 #include "support/TestSupport.h"
 #include "sys/MemoryRegistry.h"
 #include "ui/ColumnCatalogue.h"
@@ -35,11 +37,10 @@ class StartupTest : public ::testing::Test {
       unsetenv(name);
     }
     setenv("LC_ALL", "C", 1);
-    Services().readers[kContainerAvi] = [](const sys::WidePath&) {
-      SetText(CurrentRecord().videoCodecName, "read by hand");
-      return 0;
-    };
-    list.ConnectToAnalysis();
+    analysis.SetReader(kContainerAvi, [](ReaderContext&, MovieInfo& info) {
+      SetText(info.videoCodecName, "read by hand");
+      return ReadResult{};
+    });
   }
   void TearDown() override {
     std::filesystem::current_path(previousFolder);
@@ -71,13 +72,14 @@ class StartupTest : public ::testing::Test {
   std::vector<std::pair<std::string, std::optional<std::string>>> savedLocale;
   test::CapturedMessages messages;
   FileList list;
+  test::AnalysisHarness analysis;
 };
 
 TEST_F(StartupTest, APathAndSlashEAnalyseWriteTheExportHereAndEnd) {
   Install(MORVELIN_DATA_DIR, "English");
   Avi("b.avi");
   Avi("a.avi");
-  const StartupResult result = BuildMainState(list, Args({media.path().string(), "/e"}), "/unused");
+  const StartupResult result = BuildMainState(list, Args({media.path().string(), "/e"}), "/unused", analysis.services);
   EXPECT_TRUE(result.endProgram);
   EXPECT_EQ(result.exitCode, -1);
   EXPECT_EQ(list.RowCount(), 2);
@@ -92,13 +94,13 @@ TEST_F(StartupTest, APathAndSlashEAnalyseWriteTheExportHereAndEnd) {
 TEST_F(StartupTest, WithoutAStoredLanguageTheLocaleChooses) {
   Install(MORVELIN_DATA_DIR);
   setenv("LC_ALL", "de_AT.UTF-8", 1);
-  EXPECT_FALSE(BuildMainState(list, {}, "/unused").endProgram);
+  EXPECT_FALSE(BuildMainState(list, {}, "/unused", analysis.services).endProgram);
   EXPECT_EQ(AppSettings().languageName, "Deutsch");
   const std::string german = LangText(113);
 
   test::ResetGlobalState();
   setenv("LC_ALL", "es_AR.UTF-8", 1);  // no such file ships: English stands in
-  EXPECT_FALSE(BuildMainState(list, {}, "/unused").endProgram);
+  EXPECT_FALSE(BuildMainState(list, {}, "/unused", analysis.services).endProgram);
   EXPECT_EQ(AppSettings().languageName, "Español-SudA");
   EXPECT_EQ(LangText(113), "morvelin-list.csv");
   EXPECT_NE(german, LangText(113));
@@ -108,7 +110,7 @@ TEST_F(StartupTest, StartUpErrorsAreShownAndEndTheRun) {
   test::TempDir program;
   Install(program.path().string(), "English");
   Avi("a.avi");
-  StartupResult result = BuildMainState(list, Args({media.path().string(), "/e"}), "/unused");
+  StartupResult result = BuildMainState(list, Args({media.path().string(), "/e"}), "/unused", analysis.services);
   EXPECT_TRUE(result.endProgram);
   EXPECT_EQ(result.exitCode, -1);
   ASSERT_EQ(messages.messages.size(), 1u);
@@ -118,7 +120,7 @@ TEST_F(StartupTest, StartUpErrorsAreShownAndEndTheRun) {
   std::filesystem::create_directories(program.path() / "lang");
   std::filesystem::copy_file(std::filesystem::path(MORVELIN_DATA_DIR) / "lang" / "English.txt",
                              program.path() / "lang" / "English.txt");
-  result = BuildMainState(list, Args({media.path().string(), "/e"}), "/unused");
+  result = BuildMainState(list, Args({media.path().string(), "/e"}), "/unused", analysis.services);
   EXPECT_TRUE(result.endProgram);
   ASSERT_EQ(messages.messages.size(), 2u);
   EXPECT_EQ(messages.messages[1].text, LangText(17));
@@ -129,23 +131,23 @@ TEST_F(StartupTest, StartUpErrorsAreShownAndEndTheRun) {
 TEST_F(StartupTest, APathAloneIsAnalysedForTheWindowAndSwitchesAreExact) {
   Install(MORVELIN_DATA_DIR, "English");
   const auto file = Avi("a.avi");
-  StartupResult result = BuildMainState(list, Args({file.string()}), "/unused");
+  StartupResult result = BuildMainState(list, Args({file.string()}), "/unused", analysis.services);
   EXPECT_FALSE(result.endProgram);
   EXPECT_TRUE(result.selectFirstRow);
   EXPECT_EQ(list.RowCount(), 1);
 
   // "/u" with a second argument is a path that does not exist: nothing happens.
   int removed = 0;
-  result = BuildMainState(list, Args({"/u", "x"}), "/unused", {[&] { ++removed; }});
+  result = BuildMainState(list, Args({"/u", "x"}), "/unused", analysis.services, {[&] { ++removed; }});
   EXPECT_FALSE(result.endProgram);
   EXPECT_EQ(removed, 0);
   EXPECT_EQ(list.RowCount(), 1);
-  result = BuildMainState(list, Args({"/u"}), "/unused", {[&] { ++removed; }});
+  result = BuildMainState(list, Args({"/u"}), "/unused", analysis.services, {[&] { ++removed; }});
   EXPECT_TRUE(result.endProgram);
   EXPECT_EQ(result.exitCode, -1);
   EXPECT_EQ(removed, 1);
   // "/E" is not the export switch.
-  EXPECT_FALSE(BuildMainState(list, Args({file.string(), "/E"}), "/unused").endProgram);
+  EXPECT_FALSE(BuildMainState(list, Args({file.string(), "/E"}), "/unused", analysis.services).endProgram);
   EXPECT_TRUE(IsBatchRun(Args({file.string(), "/e"})));
   EXPECT_TRUE(IsBatchRun(Args({"/u"})));
   EXPECT_FALSE(IsBatchRun(Args({"/u", "x"})));
@@ -159,7 +161,7 @@ TEST_F(StartupTest, ColumnHeadersStartWithTheStoredWidths) {
   registry.SetValue(kSettingsRoot, kSettingsKey, "colId4", sys::RegValue::Dword(5));
   registry.SetValue(kSettingsRoot, kSettingsKey, "colWidth4", sys::RegValue::Dword(90));
   registry.SetValue(kSettingsRoot, kSettingsKey, "colWidth5", sys::RegValue::Dword(55));
-  BuildMainState(list, {}, "/unused");
+  BuildMainState(list, {}, "/unused", analysis.services);
   EXPECT_EQ(list.HeaderWidth(0), 260);
   EXPECT_EQ(list.HeaderWidth(4), 90);
   EXPECT_EQ(list.HeaderWidth(5), 0);

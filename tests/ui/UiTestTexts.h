@@ -1,8 +1,9 @@
 #pragma once
 // Language texts the list formats use, in a short form the tests can spell out, and a record with
 // every field the list shows filled.
+#include "readers/ContainerTable.h"
 #include "core/MovieInfo.h"
-#include "core/TextField.h"
+#include "text/TextField.h"
 #include "settings/LangTexts.h"
 #include "ui/ColumnCatalogue.h"
 

@@ -75,6 +75,19 @@ size_t File::Read(void* buffer, size_t n) {
   return done;
 }
 
+size_t File::ReadAt(uint64_t offset, void* buffer, size_t n) {
+  if (fd_ < 0) return 0;
+  size_t done = 0;
+  auto* out = static_cast<unsigned char*>(buffer);
+  while (done < n) {
+    const ssize_t got = ::pread(fd_, out + done, n - done, static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return done;
+}
+
 bool File::Seek(int64_t offset, SeekOrigin origin) {
   if (fd_ < 0) return false;
   const int whence = origin == SeekOrigin::Begin ? SEEK_SET : origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;

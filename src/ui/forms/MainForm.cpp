@@ -1,4 +1,5 @@
 #include "ui/forms/MainForm.h"
+#include "text/TextField.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,8 +22,6 @@
 #include <algorithm>
 
 #include "core/Analysis.h"
-#include "core/AnalysisServices.h"
-#include "core/CurrentRecord.h"
 #include "settings/LangTexts.h"
 #include "settings/Settings.h"
 #include "settings/TextFormat.h"
@@ -31,7 +30,6 @@
 #include "sys/Shell.h"
 #include "ui/ColumnRemoval.h"
 #include "ui/DetailsLines.h"
-#include "ui/ExecCmdLine.h"
 #include "ui/FileDialogFilter.h"
 #include "ui/FileListExport.h"
 #include "ui/HandOff.h"
@@ -90,8 +88,8 @@ TMainForm* listeningWindow = nullptr;
 
 }  // namespace
 
-TMainForm::TMainForm(FileList& list, QWidget* parent)
-    : QWidget(parent), list_(list), dialogs_(std::make_unique<TFileDialogs>()) {
+TMainForm::TMainForm(FileList& list, const AnalysisServices& services, QWidget* parent)
+    : QWidget(parent), list_(list), services_(services), dialogs_(std::make_unique<TFileDialogs>()) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(QStringLiteral("Morvelin"));
   setMinimumSize(kMinWidth, kMinHeight);
@@ -135,8 +133,6 @@ TMainForm::~TMainForm() {
     SetCheckBoxListener(nullptr);
     SetLanguageListener(nullptr);
   }
-  Services().addRow = nullptr;
-  Services().scanCancelled = nullptr;
 }
 
 void TMainForm::BuildPageAVI() {
@@ -221,11 +217,11 @@ void TMainForm::BuildDetails(QWidget* page) {
   const struct {
     QPushButton* TMainForm::*button;
     const char* name;
-    std::function<std::string()> link;
+    std::function<std::string(const MovieInfo&)> link;
   } webButtons[] = {
-      {&TMainForm::fWebBtn_, "FWebBtn", [] { return std::string(kCodecPackLink); }},
-      {&TMainForm::vWebBtn_, "VWebBtn", [] { return std::string(CurrentRecord().videoCodecUrl); }},
-      {&TMainForm::aWebBtn_, "AWebBtn", [] { return std::string(CurrentRecord().audio[0].codecUrl); }},
+      {&TMainForm::fWebBtn_, "FWebBtn", [](const MovieInfo&) { return std::string(kCodecPackLink); }},
+      {&TMainForm::vWebBtn_, "VWebBtn", [](const MovieInfo& m) { return std::string(GetText(m.videoCodecUrl)); }},
+      {&TMainForm::aWebBtn_, "AWebBtn", [](const MovieInfo& m) { return std::string(GetText(m.audio[0].codecUrl)); }},
   };
   for (const auto& w : webButtons) {
     auto* button = new QPushButton(page);
@@ -234,8 +230,7 @@ void TMainForm::BuildDetails(QWidget* page) {
     QObject::connect(button, &QPushButton::clicked, this, [this, link = w.link] {
       const int row = SelectedRow();
       if (row < 0) return;
-      SetCurrentRecord(list_.Row(row).record.get());
-      OpenLinkOrComplain(link());
+      OpenLinkOrComplain(link(*list_.Row(row).record));
     });
     this->*w.button = button;
   }
@@ -267,21 +262,21 @@ void TMainForm::ConnectList() {
     if (!applyingWidths_) list_.SetHeaderWidth(column, size);
   });
 
-  // Rows the analysis adds go into the list; the window stays alive meanwhile.
-  list_.ConnectToAnalysis();
-  Services().addRow = [this, addToList = Services().addRow](const sys::WidePath& caption,
-                                                           std::unique_ptr<MovieInfo> record, int icon) {
-    PumpEvents();  // before the row goes in, so the index handed back is still its index
-    lv_->clearSelection();
-    const int row = addToList(caption, std::move(record), icon);
-    ++rowsAddedInRun_;
-    ShowProgress();
-    return row;
-  };
-  Services().scanCancelled = [this] {
-    PumpEvents();
-    return cancelRequested_;
-  };
+}
+
+void TMainForm::BeforeRowAdded() {
+  PumpEvents();  // before the row goes in, so the index the list hands back is still its index
+  lv_->clearSelection();
+}
+
+void TMainForm::AfterRowAdded() {
+  ++rowsAddedInRun_;
+  ShowProgress();
+}
+
+bool TMainForm::Cancelled() {
+  PumpEvents();
+  return cancelRequested_;
 }
 
 void TMainForm::ApplyColumnWidths() {
@@ -368,10 +363,11 @@ void TMainForm::FormResize() {
 
 // ---- Running analyses ---------------------------------------------------------------------------
 
-bool TMainForm::RunAnalysis(const std::function<void()>& work) {
+bool TMainForm::RunAnalysis(const std::function<void(ListAnalysis&)>& work) {
   if (busy_) return false;
   SetBusy(true);
-  work();
+  ListAnalysis analysis(list_, services_, this);
+  work(analysis);
   SetBusy(false);
   AfterAnalysis();
   return true;
@@ -418,16 +414,16 @@ void TMainForm::AfterAnalysis() {
 
 void TMainForm::RunQueuedHandOff() {
   if (busy_ || queuedHandOffs_.empty()) return;  // a later analysis end comes back here
-  AppSettings().lastPath = queuedHandOffs_.front();
+  const sys::WidePath path = queuedHandOffs_.front();
   queuedHandOffs_.pop_front();
-  ExecCmdLine();  // its own end takes the rest of the queue
+  ExecCmdLine(path);  // its own end takes the rest of the queue
 }
 
 void TMainForm::AddFilesAndSelect(const std::vector<sys::WidePath>& paths, bool saveHeader, bool selectFirstRow) {
-  RunAnalysis([&] {
+  RunAnalysis([&](ListAnalysis& analysis) {
     for (const sys::WidePath& path : paths) {
       if (cancelRequested_) break;
-      if (AnalyseFile(path, saveHeader) == kRowAdded) SelectRow(selectFirstRow ? 0 : CurrentRow());
+      if (analysis.AnalyseFile(path, saveHeader) == kRowAdded) SelectRow(selectFirstRow ? 0 : list_.CurrentRow());
       PumpEvents();
     }
   });
@@ -459,7 +455,6 @@ void TMainForm::LVChange() {
   const int row = SelectedRow();
   if (row < 0 || !list_.Row(row).record) return;
   const MovieInfo* record = list_.Row(row).record.get();
-  SetCurrentRecord(const_cast<MovieInfo*>(record));
   const DetailsLines lines = FormatDetailsLines(*record);
   fDetails_->setText(QString::fromStdString(lines.fileLine));
   fDetails_->setCursorPosition(0);
@@ -493,29 +488,27 @@ bool TMainForm::LVKeyDown(int key, Qt::KeyboardModifiers modifiers) {
   if (key != Qt::Key_Delete && !shortcut) return false;
   const int row = SelectedRow();
   if (row < 0) return true;  // the list's own paste and select-all never run
-  CurrentRow() = row;
+  list_.SetCurrentRow(row);
   if (key == Qt::Key_Delete) {
     if (!busy_) DeleteSelectedRow();  // no record goes while the analysis may still use the list
     return true;
   }
-  SetCurrentRecord(list_.Row(row).record.get());
   sys::SetClipboardText(ShortcutText(*shortcut, list_.Row(row)));
   return true;
 }
 
 void TMainForm::DeleteSelectedRow() {
-  const int row = CurrentRow();
+  const int row = list_.CurrentRow();
   list_.DeleteRow(row);
   const int next = RowToSelectAfterDelete(row, list_.RowCount());
   if (next < 0) return;
-  CurrentRow() = next;
+  list_.SetCurrentRow(next);
   SelectRow(next);
 }
 
 void TMainForm::LVDblClick() {
   const int row = SelectedRow();
   if (row < 0) return;
-  SetCurrentRecord(list_.Row(row).record.get());
   if (!sys::OpenDocument(list_.Row(row).caption) && !AppSettings().ChSilent) sys::ShowMessage(LangText(3));
 }
 
@@ -562,7 +555,7 @@ void TMainForm::SelDirBtnClick() {
   if (!folder) return;
   AppSettings().lastPath = FromQtPath(*folder);
   const sys::WidePath path = AppSettings().lastPath;
-  RunAnalysis([&] { ScanFolder(path, CheckBoxes().ChScanRec, false); });
+  RunAnalysis([&](ListAnalysis& analysis) { analysis.ScanFolder(path, CheckBoxes().ChScanRec, false); });
   if (list_.RowCount() > 0) SelectRow(0);
 }
 
@@ -580,13 +573,14 @@ void TMainForm::dropEvent(QDropEvent* event) {
   AddFilesAndSelect(paths, AppSettings().ChSaveHeader != 0, true);
 }
 
-void TMainForm::ExecCmdLine() {
+void TMainForm::ExecCmdLine(const sys::WidePath& path) {
   if (busy_) {  // after the analysis that runs now
-    queuedHandOffs_.push_back(AppSettings().lastPath);
+    queuedHandOffs_.push_back(path);
     return;
   }
+  AppSettings().lastPath = path;  // the folder dialogs start from the path last given
   int row = -1;
-  RunAnalysis([&] { row = ::mv::ExecCmdLine(list_); });
+  RunAnalysis([&](ListAnalysis& analysis) { row = analysis.AnalysePath(path); });
   SelectRow(row);
   BringToFront();
 }
@@ -612,8 +606,7 @@ void TMainForm::ReceiveHandOff(const QByteArray& message) {
     queuedHandOffs_.push_back(*request.path);
     return;
   }
-  AppSettings().lastPath = *request.path;
-  ExecCmdLine();
+  ExecCmdLine(*request.path);
 }
 
 // ---- Buttons ------------------------------------------------------------------------------------

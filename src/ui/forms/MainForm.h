@@ -13,6 +13,7 @@
 
 #include "sys/WidePath.h"
 #include "ui/FileList.h"
+#include "ui/ListAnalysis.h"
 #include "ui/forms/MainFormDialogs.h"
 
 class QCheckBox;
@@ -29,10 +30,10 @@ namespace mv {
 
 class TFileListModel;
 
-class TMainForm final : public QWidget {
+class TMainForm final : public QWidget, private ListAnalysisObserver {
  public:
-  // The window shows list; it adds the analysis' rows to it while it exists.
-  explicit TMainForm(FileList& list, QWidget* parent = nullptr);
+  // The window shows list and analyses into it with services.
+  TMainForm(FileList& list, const AnalysisServices& services, QWidget* parent = nullptr);
   ~TMainForm() override;
 
   // The window's captions, hints and the list's font from the language texts and settings; run after
@@ -44,8 +45,8 @@ class TMainForm final : public QWidget {
   void ApplyStoredBounds();
   void StoreBounds() const;
 
-  // Analyses lastPath (a file or a folder) and comes to the front.
-  void ExecCmdLine();
+  // Analyses path (a file or a folder), which becomes the last folder, and comes to the front.
+  void ExecCmdLine(const sys::WidePath& path);
   // Selects the first row once the event loop runs (after a start with a path).
   void PostSelectFirstRow();
   // A message from a later start of the program.
@@ -97,7 +98,11 @@ class TMainForm final : public QWidget {
   void BringToFront();
 
   // Runs an analysis with the window kept alive; false when one already runs.
-  bool RunAnalysis(const std::function<void()>& work);
+  bool RunAnalysis(const std::function<void(ListAnalysis&)>& work);
+  // While an analysis runs: the window stays alive, shows its count and hears Escape.
+  void BeforeRowAdded() override;
+  void AfterRowAdded() override;
+  bool Cancelled() override;
   void PumpEvents();
   void ShowProgress();
   void SetBusy(bool busy);
@@ -115,6 +120,7 @@ class TMainForm final : public QWidget {
   void AddFilesAndSelect(const std::vector<sys::WidePath>& paths, bool saveHeader, bool selectFirstRow);
 
   FileList& list_;
+  const AnalysisServices& services_;
   TFileListModel* model_ = nullptr;
   std::unique_ptr<TMainFormDialogs> dialogs_;
   std::function<void()> showOptions_;

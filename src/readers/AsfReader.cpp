@@ -1,12 +1,11 @@
-#include "readers/Asfinfo.h"
+#include "readers/AsfReader.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
-#include "core/CurrentRecord.h"
-#include "core/TextField.h"
-#include "readers/ByteView.h"
-#include "readers/FileBlock.h"
+#include "text/TextField.h"
+#include "core/ByteView.h"
 #include "readers/FourCC.h"
 #include "readers/Guid.h"
 #include "readers/Utf16Text.h"
@@ -165,13 +164,11 @@ void AssignByteRates(const WalkState& state, MovieInfo& info) {
 
 }  // namespace
 
-int GetAsfInfo(const sys::WidePath& path) {
-  std::vector<uint8_t> bytes;
-  if (!ReadFileHead(path, kHeadBytes, bytes)) return -1;
-  const ByteView head(bytes);
-  if (!GuidAt(head, 0, kHeaderObject)) return -1;
+ReadResult GetAsfInfo(ReaderContext& context, MovieInfo& info) {
+  const ByteView head = context.source.Head().Sub(0, std::min<size_t>(kHeadBytes, context.source.Head().size()));
+  if (head.size() == 0) return ReadResult::Fail(-1, TextId::kCannotOpenFile);
+  if (!GuidAt(head, 0, kHeaderObject)) return ReadResult::Fail(-1, TextId::kHeadersIncomplete);
 
-  MovieInfo& info = CurrentRecord();
   info.headerSize = head.Le32(16);
   WalkState state;
   for (size_t at = kFirstObjectOffset; at < info.headerSize && head.Holds(at, kObjectHeaderBytes);) {
@@ -183,7 +180,7 @@ int GetAsfInfo(const sys::WidePath& path) {
     at += size;
   }
   AssignByteRates(state, info);
-  return 0;
+  return {};
 }
 
 }  // namespace mv

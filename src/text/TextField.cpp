@@ -1,4 +1,4 @@
-#include "core/TextField.h"
+#include "text/TextField.h"
 
 namespace mv {
 

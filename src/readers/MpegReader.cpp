@@ -1,17 +1,13 @@
-#include "readers/Mpeginfo.h"
+#include "readers/MpegReader.h"
 
 #include <array>
 #include <cstdio>
 #include <string>
 
 #include "codecdb/CodecDatabase.h"
-#include "core/CurrentRecord.h"
-#include "core/TextField.h"
 #include "readers/BitReader.h"
 #include "readers/MpegTables.h"
-#include "settings/LangTexts.h"
-#include "settings/Settings.h"
-#include "sys/MessageService.h"
+#include "text/TextField.h"
 
 namespace mv {
 namespace {
@@ -20,7 +16,8 @@ namespace {
 // fields it needs, first in the window at the start of the file, then in the window at its end.
 class MpegScan {
  public:
-  explicit MpegScan(BitReader& bits) : bits_(bits), info_(CurrentRecord()) {}
+  MpegScan(BitReader& bits, MovieInfo& info, std::vector<ReaderMessage>& notes)
+      : bits_(bits), info_(info), notes_(notes) {}
 
   void Run();
 
@@ -38,10 +35,11 @@ class MpegScan {
   int32_t SkipMpeg1PacketHeader();
   void SkipBytes(int32_t count);
   void NameAudioSlot(AudioStreamInfo& slot, uint16_t formatTag, uint32_t streamId);
-  void Inform(int langText);
+  void Inform(TextId text);
 
   BitReader& bits_;
   MovieInfo& info_;
+  std::vector<ReaderMessage>& notes_;
   bool secondWindow_ = false;
   bool firstPack_ = true;
   bool isMpeg2_ = false;
@@ -173,7 +171,7 @@ void MpegScan::Ac3SubStream(uint32_t subStream, int32_t packetLength, int32_t he
 void MpegScan::DtsSubStream() {
   // Not analysed; only the first DTS sub-stream of a file is counted.
   if (dtsSeen_) return;
-  Inform(15);
+  Inform(TextId::kMpegHasDts);
   dtsSeen_ = true;
   const int i = info_.audioCount++;
   if (i < 3) info_.audio[i].formatTag = 0x0008;
@@ -182,7 +180,7 @@ void MpegScan::DtsSubStream() {
 void MpegScan::LpcmSubStream() {
   // Not analysed and not counted.
   if (lpcmSeen_) return;
-  Inform(16);
+  Inform(TextId::kMpegHasLpcm);
   lpcmSeen_ = true;
 }
 
@@ -260,22 +258,29 @@ void MpegScan::NameAudioSlot(AudioStreamInfo& slot, uint16_t formatTag, uint32_t
   SetText(slot.codecName, std::string(name ? name : "") + suffix);
 }
 
-void MpegScan::Inform(int langText) {
-  if (!AppSettings().ChSilent) sys::ShowMessage(LangText(langText), sys::MessageButtons::Ok, sys::MessageIcon::Information);
+void MpegScan::Inform(TextId text) {
+  ReaderMessage note;
+  note.text = text;
+  notes_.push_back(std::move(note));
 }
 
 }  // namespace
 
-int GetMpegInfo(const sys::WidePath& path) {
-  BitReader bits;
+ReadResult GetMpegInfo(ReaderContext& context, MovieInfo& info) {
+  ReadResult result;
+  SourceCursor file(context.source);
+  BitReader bits(file);
   if (!bits.HasBuffer()) {
-    sys::ShowMessage(LangText(0), sys::MessageButtons::Ok, sys::MessageIcon::Error);
-    return 0;
+    ReaderMessage noMemory;
+    noMemory.text = TextId::kNoMemory;
+    noMemory.icon = ReaderMessage::Icon::Error;
+    noMemory.evenWhenSilent = true;
+    result.notes.push_back(std::move(noMemory));
+    return result;
   }
-  if (bits.Open(path) != 0) return 0;  // ErrorText has the reason; nothing is shown for MPEG files
-  MpegScan(bits).Run();
-  bits.Close();
-  return 0;
+  if (bits.AtEnd()) return result;  // nothing to read; nothing is shown for MPEG files
+  MpegScan(bits, info, result.notes).Run();
+  return result;
 }
 
 }  // namespace mv

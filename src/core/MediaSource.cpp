@@ -1,0 +1,46 @@
+#include "core/MediaSource.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace mv {
+
+MediaSource::MediaSource(sys::File& file, size_t headWindow) : file_(file), size_(file.Size()) {
+  head_.resize(static_cast<size_t>(std::min<uint64_t>(size_, headWindow)));
+  if (!head_.empty()) {
+    head_.resize(file_.ReadAt(0, head_.data(), head_.size()));
+    ++count_.calls;
+    count_.bytes += head_.size();
+  }
+}
+
+size_t MediaSource::ReadInto(uint64_t offset, void* out, size_t n) {
+  if (offset >= size_ || n == 0) return 0;
+  n = static_cast<size_t>(std::min<uint64_t>(n, size_ - offset));
+  if (offset + n <= head_.size()) {
+    std::memcpy(out, head_.data() + offset, n);
+    return n;
+  }
+  const size_t got = file_.ReadAt(offset, out, n);
+  ++count_.calls;
+  count_.bytes += got;
+  return got;
+}
+
+ByteView MediaSource::Read(uint64_t offset, size_t n, std::vector<uint8_t>& buffer) {
+  if (offset < head_.size()) {
+    const size_t inHead = head_.size() - static_cast<size_t>(offset);
+    if (n <= inHead || offset + inHead >= size_) return ByteView(head_).Sub(static_cast<size_t>(offset), std::min(n, inHead));
+  }
+  if (offset >= size_) return ByteView();
+  buffer.resize(static_cast<size_t>(std::min<uint64_t>(n, size_ - offset)));
+  buffer.resize(ReadInto(offset, buffer.data(), buffer.size()));
+  return ByteView(buffer);
+}
+
+ByteView MediaSource::Tail(size_t n, std::vector<uint8_t>& buffer) {
+  const uint64_t start = size_ > n ? size_ - n : 0;
+  return Read(start, static_cast<size_t>(size_ - start), buffer);
+}
+
+}  // namespace mv

@@ -1,0 +1,81 @@
+#pragma once
+// What a container reader reads from: an open file, read in a few large windows. The head window
+// (the file's first bytes) is read once when the file is opened and serves every request that lies
+// inside it; anything else is one positioned read per request. The reads are counted, so that tests
+// and benchmarks can hold a reader to its budget.
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <vector>
+
+#include "core/ByteView.h"
+#include "sys/File.h"
+
+namespace mv {
+
+struct ReadCount {
+  uint64_t calls = 0;
+  uint64_t bytes = 0;
+};
+
+class MediaSource {
+ public:
+  // Bytes of the head window: enough for the headers of most files of every container we read, and
+  // one read even on a network share.
+  static constexpr size_t kHeadWindow = 256 * 1024;
+
+  // file must be open; it stays owned by the caller and must outlive the source.
+  explicit MediaSource(sys::File& file, size_t headWindow = kHeadWindow);
+
+  uint64_t Size() const { return size_; }
+  std::time_t LastWriteTime() const { return file_.LastWriteTime(); }
+  // The file's first bytes, at most the head window (fewer when the file is shorter).
+  ByteView Head() const { return ByteView(head_); }
+  // The bytes [offset, offset + n) as far as the file has them: a view into the head window when it
+  // holds them all, else read into buffer. The view is valid while buffer and the source live.
+  ByteView Read(uint64_t offset, size_t n, std::vector<uint8_t>& buffer);
+  // The last n bytes of the file (all of it when it is shorter).
+  ByteView Tail(size_t n, std::vector<uint8_t>& buffer);
+  // Copies up to n bytes from offset into out; returns the count copied.
+  size_t ReadInto(uint64_t offset, void* out, size_t n);
+
+  const ReadCount& Count() const { return count_; }
+
+ private:
+  sys::File& file_;
+  uint64_t size_;
+  std::vector<uint8_t> head_;
+  ReadCount count_;
+};
+
+// A read position over a source, for readers that walk a file piece by piece: each read is served
+// from the source's head window when it lies there, so a walk through the head costs no system call.
+class SourceCursor {
+ public:
+  explicit SourceCursor(MediaSource& source) : source_(source) {}
+
+  // Reads up to n bytes at the position and moves past them; returns the count read.
+  size_t Read(void* out, size_t n) {
+    const size_t got = source_.ReadInto(position_, out, n);
+    position_ += got;
+    return got;
+  }
+  // Moves the position; false (and unmoved) when the target lies before the start.
+  bool Seek(int64_t offset, sys::SeekOrigin origin) {
+    const int64_t base = origin == sys::SeekOrigin::Begin ? 0
+                         : origin == sys::SeekOrigin::Current ? static_cast<int64_t>(position_)
+                                                              : static_cast<int64_t>(source_.Size());
+    if (offset < -base) return false;
+    position_ = static_cast<uint64_t>(base + offset);
+    return true;
+  }
+  uint64_t Tell() const { return position_; }
+  uint64_t Size() const { return source_.Size(); }
+  MediaSource& Source() { return source_; }
+
+ private:
+  MediaSource& source_;
+  uint64_t position_ = 0;
+};
+
+}  // namespace mv

@@ -1,0 +1,31 @@
+#include "core/ReadContainerFile.h"
+
+#include <vector>
+
+#include "core/HeaderDump.h"
+#include "settings/LangTexts.h"
+#include "settings/TextFormat.h"
+#include "sys/File.h"
+
+namespace mv {
+
+ReaderRun ReadContainerFile(ContainerReader reader, const sys::WidePath& path, MovieInfo& info,
+                            sys::MediaFramework* framework) {
+  sys::File file;
+  std::string reason;
+  if (!file.Open(path, &reason)) return {ReadResult::Fail(-1, reason), {}};
+  MediaSource source(file);
+  const std::string path8 = sys::ToNative(path);
+  ReaderContext context{path, path8, source, IsHeaderDumpPath(path8), framework};
+  ReaderRun run{reader(context, info), {}};
+  run.reads = source.Count();
+  return run;
+}
+
+std::string ReaderMessageText(const ReaderMessage& message) {
+  if (!message.literal.empty()) return message.literal;
+  const std::vector<FormatArg> args(message.args.begin(), message.args.end());
+  return FormatText(LangText(message.text), std::span<const FormatArg>(args));
+}
+
+}  // namespace mv

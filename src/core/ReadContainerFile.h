@@ -1,0 +1,23 @@
+#pragma once
+// One reader on one file, outside the analysis flow: for tools, benchmarks, fuzzers and tests that
+// look at a single reader.
+#include <string>
+
+#include "core/ContainerReader.h"
+
+namespace mv {
+
+struct ReaderRun {
+  ReadResult result;
+  ReadCount reads;  // what the reader read from the file, the head window included
+};
+
+// Opens path and runs reader on it into info. A file that cannot be opened fails with code -1 and
+// the system's reason.
+ReaderRun ReadContainerFile(ContainerReader reader, const sys::WidePath& path, MovieInfo& info,
+                            sys::MediaFramework* framework = nullptr);
+
+// The text a reader's message shows: its language text formatted with its arguments, or its own words.
+std::string ReaderMessageText(const ReaderMessage& message);
+
+}  // namespace mv

@@ -1,0 +1,26 @@
+#pragma once
+// The containers the program knows, in the order their signatures are tried: one descriptor each,
+// with its code, name, signature, extensions and reader. Recognition, the container names, the
+// readers and the extensions of the folder scan and the file dialogs all come from here.
+#include <cstdint>
+
+#include "core/ContainerReader.h"
+
+namespace mv {
+
+// The record's containerType codes. They are stored in exports people keep: never renumber.
+enum ContainerCode : uint8_t {
+  kContainerAvi = 0,
+  kContainerMpeg = 1,
+  kContainerOgg = 2,
+  kContainerRealMedia = 3,
+  kContainerDirectShow = 4,  // anything else the media framework can play
+  kContainerAsf = 5,
+  kContainerMp3 = 6,
+  kContainerMatroska = 7,
+  kContainerFlv = 8,
+};
+
+ContainerTable Containers();
+
+}  // namespace mv

@@ -1,0 +1,44 @@
+#include "support/AnalysisHarness.h"
+
+#include "readers/ContainerTable.h"
+#include "support/TestSupport.h"
+
+namespace mv::test {
+
+AnalysisHarness::AnalysisHarness() {
+  const ContainerTable real = Containers();
+  table_.assign(real.begin(), real.end());
+  services.containers = table_;
+}
+
+void AnalysisHarness::SetReader(uint8_t code, ContainerReader reader) {
+  for (ContainerDescriptor& c : table_)
+    if (c.code == code) c.reader = reader;
+}
+
+AnalyseResult AnalysisHarness::Analyse(const sys::WidePath& path, bool saveHeader) {
+  FileAnalysis done = AnalyseFile(path, saveHeader, options, services);
+  for (AnalysisMessage& m : done.messages) {
+    if (m.offersSilence && cancelOnQuestions) options.silent = true;
+    messages.push_back(std::move(m));
+  }
+  if (done.record) rows.push_back({std::move(done.caption), std::move(done.record), done.icon});
+  return done.result;
+}
+
+void AnalysisHarness::Scan(const std::filesystem::path& folder, bool recursive, const std::string& extensionList,
+                           const std::function<void()>& beforeEachFile) {
+  ScanFolder(Wide(folder), recursive, extensionList, [&](const sys::WidePath& file) {
+    if (beforeEachFile) beforeEachFile();
+    Analyse(file);
+    return true;
+  });
+}
+
+std::vector<std::string> AnalysisHarness::MessageTexts() const {
+  std::vector<std::string> texts;
+  for (const AnalysisMessage& m : messages) texts.push_back(m.text);
+  return texts;
+}
+
+}  // namespace mv::test
