@@ -6,11 +6,11 @@
 
 namespace mv {
 
-int RunBatch(const std::vector<sys::WidePath>& args) {
-  RunEnvironment environment;
+int RunBatch(const std::vector<sys::WidePath>& args, const std::string& programFolder) {
+  RunEnvironment environment(programFolder);
   FileList list;
   list.ConnectToAnalysis();
-  return BuildMainState(list, args, ProgramDataFolder(), {RemoveAssociations}).exitCode;
+  return BuildMainState(list, args, programFolder, {RemoveAssociations}).exitCode;
 }
 
 }  // namespace mv

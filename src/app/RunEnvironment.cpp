@@ -2,7 +2,6 @@
 
 #include "app/CodecServices.h"
 #include "app/ReaderTable.h"
-#include "app/RunModes.h"
 #include "core/AnalysisServices.h"
 #include "settings/ConfigPaths.h"
 #include "settings/Installation.h"
@@ -10,7 +9,7 @@
 
 namespace mv {
 
-RunEnvironment::RunEnvironment(sys::Registry* registry) {
+RunEnvironment::RunEnvironment(const std::string& programFolder, sys::Registry* registry) {
   if (!registry) {
     const std::string configFolder = UserConfigFolder();
     userRegistry_ = std::make_unique<sys::FileRegistry>(configFolder.empty() ? std::string() : configFolder + "/registry.txt");
@@ -18,7 +17,7 @@ RunEnvironment::RunEnvironment(sys::Registry* registry) {
   }
   registry_ = registry;
   sys::SetSystemRegistry(registry_);
-  RegisterInstallation(*registry_, ProgramDataFolder());
+  RegisterInstallation(*registry_, programFolder);
   InstallReaders(Services());
   InstallCodecServices(Services());
 }

@@ -41,7 +41,7 @@ int RunWindow(const std::vector<sys::WidePath>& args, const WindowRunOptions& op
   if (options.singleInstance && instance.Start(HandOffMessage(args)) == sys::SingleInstance::Outcome::HandedOff)
     return 1;
 
-  RunEnvironment environment(options.registry);
+  RunEnvironment environment(options.programFolder, options.registry);
   sys::QtMessageService messages;
   sys::SetMessageService(&messages);
   struct RestoreMessages {
@@ -51,7 +51,7 @@ int RunWindow(const std::vector<sys::WidePath>& args, const WindowRunOptions& op
   FileList list;
   std::optional<TOptionsForm> optionsForm;  // outlives the window whose button it serves
   TMainForm form(list);
-  const StartupResult startup = BuildMainState(list, args, ProgramDataFolder());
+  const StartupResult startup = BuildMainState(list, args, options.programFolder);
   if (startup.endProgram) return startup.exitCode;
 
   // Building the Options dialog applies the language once more, which names the column headers.
