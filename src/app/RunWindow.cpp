@@ -36,6 +36,8 @@ int RunWindow(const std::vector<sys::WidePath>& args, const WindowRunOptions& op
   static char* argv[] = {programName, nullptr};
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Morvelin"));
+  // Ties the window to the installed morvelin.desktop: the desktop shows its name and icon for it.
+  QGuiApplication::setDesktopFileName(QStringLiteral("morvelin"));
 
   sys::SingleInstance instance;
   if (options.singleInstance && instance.Start(HandOffMessage(args)) == sys::SingleInstance::Outcome::HandedOff)
