@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   mv::sys::MemoryRegistry registry;  // the user's settings stay untouched
-  mv::RunEnvironment environment(&registry);
+  mv::RunEnvironment environment(MORVELIN_DATA_DIR, &registry);
   const mv::AnalysisServices& services = environment.Analysis();
 
   std::vector<std::filesystem::path> files;

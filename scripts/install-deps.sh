@@ -12,6 +12,8 @@ packages=(
   ffmpeg ogmtools mkvtoolnix
   xvfb xauth
   desktop-file-utils shared-mime-info libglib2.0-bin
+  # the icons rendered from their drawing, the manual page's check, the .deb's library dependencies
+  librsvg2-bin man-db dpkg-dev
 )
 
 missing=()

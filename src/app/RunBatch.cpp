@@ -6,10 +6,10 @@
 
 namespace mv {
 
-int RunBatch(const std::vector<sys::WidePath>& args) {
-  RunEnvironment environment;
+int RunBatch(const std::vector<sys::WidePath>& args, const std::string& programFolder) {
+  RunEnvironment environment(programFolder);
   FileList list;
-  return BuildMainState(list, args, ProgramDataFolder(), environment.Analysis(), {RemoveAssociations}).exitCode;
+  return BuildMainState(list, args, programFolder, environment.Analysis(), {RemoveAssociations}).exitCode;
 }
 
 }  // namespace mv

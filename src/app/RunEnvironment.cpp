@@ -1,7 +1,6 @@
 #include "app/RunEnvironment.h"
 
 #include "app/CodecServices.h"
-#include "app/RunModes.h"
 #include "readers/ContainerTable.h"
 #include "settings/ConfigPaths.h"
 #include "settings/Installation.h"
@@ -10,7 +9,7 @@
 
 namespace mv {
 
-RunEnvironment::RunEnvironment(sys::Registry* registry) {
+RunEnvironment::RunEnvironment(const std::string& programFolder, sys::Registry* registry) {
   if (!registry) {
     const std::string configFolder = UserConfigFolder();
     userRegistry_ = std::make_unique<sys::FileRegistry>(configFolder.empty() ? std::string() : configFolder + "/registry.txt");
@@ -18,7 +17,7 @@ RunEnvironment::RunEnvironment(sys::Registry* registry) {
   }
   registry_ = registry;
   sys::SetSystemRegistry(registry_);
-  RegisterInstallation(*registry_, ProgramDataFolder());
+  RegisterInstallation(*registry_, programFolder);
   InstallCodecServices();
 
   // Creating it costs nothing: GStreamer starts on the first file it is asked about.

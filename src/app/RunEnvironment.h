@@ -3,6 +3,7 @@
 // caller brings one), the installation's entry in it, the codec checks and the analysis' services:
 // the container table, and GStreamer for the playback test and the framework-only containers.
 #include <memory>
+#include <string>
 
 #include "core/Analysis.h"
 #include "readers/PlaybackProbe.h"
@@ -12,8 +13,9 @@ namespace mv {
 
 class RunEnvironment {
  public:
+  // programFolder: the folder of the program's data, registered as the installation's folder.
   // registry: the store to use; nullptr for the user's settings file.
-  explicit RunEnvironment(sys::Registry* registry = nullptr);
+  explicit RunEnvironment(const std::string& programFolder, sys::Registry* registry = nullptr);
   ~RunEnvironment();  // the store is detached again
   RunEnvironment(const RunEnvironment&) = delete;
   RunEnvironment& operator=(const RunEnvironment&) = delete;

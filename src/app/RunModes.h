@@ -1,6 +1,7 @@
 #pragma once
 // The two ways the program runs: headless for "<path> /e" and "/u", with the main window otherwise.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "sys/Registry.h"
@@ -11,10 +12,12 @@ namespace mv {
 class TMainForm;
 
 // Start-up without any window: analyse the path and write the export into the current folder, or
-// remove the associations; then end. Needs no display and no window framework.
-int RunBatch(const std::vector<sys::WidePath>& args);
+// remove the associations; then end. Needs no display and no window framework. programFolder is the
+// folder of the program's data (codecs.xml, lang/).
+int RunBatch(const std::vector<sys::WidePath>& args, const std::string& programFolder);
 
 struct WindowRunOptions {
+  std::string programFolder;          // the folder of the program's data (codecs.xml, lang/)
   sys::Registry* registry = nullptr;  // the settings store; nullptr for the user's
   bool singleInstance = true;         // hand off to a running window, or be the one others hand off to
   std::function<void(TMainForm&)> started;  // called once the window shows
@@ -22,9 +25,6 @@ struct WindowRunOptions {
 
 // The main window's run: returns 0 after the user quit, 1 when a running window took the arguments
 // over, -1 when a switch or a start-up error ended it.
-int RunWindow(const std::vector<sys::WidePath>& args, const WindowRunOptions& options = {});
-
-// The folder that holds the program's data (codecs.xml, lang/).
-const char* ProgramDataFolder();
+int RunWindow(const std::vector<sys::WidePath>& args, const WindowRunOptions& options);
 
 }  // namespace mv

@@ -36,12 +36,14 @@ int RunWindow(const std::vector<sys::WidePath>& args, const WindowRunOptions& op
   static char* argv[] = {programName, nullptr};
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Morvelin"));
+  // Ties the window to the installed morvelin.desktop: the desktop shows its name and icon for it.
+  QGuiApplication::setDesktopFileName(QStringLiteral("morvelin"));
 
   sys::SingleInstance instance;
   if (options.singleInstance && instance.Start(HandOffMessage(args)) == sys::SingleInstance::Outcome::HandedOff)
     return 1;
 
-  RunEnvironment environment(options.registry);
+  RunEnvironment environment(options.programFolder, options.registry);
   sys::QtMessageService messages;
   sys::SetMessageService(&messages);
   struct RestoreMessages {
@@ -51,7 +53,7 @@ int RunWindow(const std::vector<sys::WidePath>& args, const WindowRunOptions& op
   FileList list;
   std::optional<TOptionsForm> optionsForm;  // outlives the window whose button it serves
   TMainForm form(list, environment.Analysis());
-  const StartupResult startup = BuildMainState(list, args, ProgramDataFolder(), environment.Analysis());
+  const StartupResult startup = BuildMainState(list, args, options.programFolder, environment.Analysis());
   if (startup.endProgram) return startup.exitCode;
 
   // Building the Options dialog applies the language once more, which names the column headers.

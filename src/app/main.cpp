@@ -1,12 +1,21 @@
-// Morvelin's entry point: a batch run for "<path> /e", the main window otherwise.
+// Morvelin's entry point: finds the program's data, then a batch run for "<path> /e", the main
+// window otherwise.
 #include <vector>
 
+#include "app/MissingProgramData.h"
+#include "app/ProgramData.h"
 #include "app/RunModes.h"
+#include "sys/ProgramPath.h"
 #include "sys/WidePath.h"
 #include "ui/Startup.h"
 
 int main(int argc, char** argv) {
   std::vector<mv::sys::WidePath> args;
   for (int i = 1; i < argc; ++i) args.push_back(mv::sys::FromNative(argv[i]));
-  return mv::IsBatchRun(args) ? mv::RunBatch(args) : mv::RunWindow(args);
+  const bool batchRun = mv::IsBatchRun(args);
+  const mv::ProgramDataSearch data = mv::FindProgramData(mv::sys::ProgramPath());
+  if (data.folder.empty()) return mv::ReportMissingProgramData(data, !batchRun);
+  mv::WindowRunOptions window;
+  window.programFolder = data.folder;
+  return batchRun ? mv::RunBatch(args, data.folder) : mv::RunWindow(args, window);
 }

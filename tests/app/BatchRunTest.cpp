@@ -63,11 +63,13 @@ TEST(BatchRun, AnalysesTheSampleFolderWritesTheExportAndEndsWithoutADisplay) {
   bool avi = false;
   for (const std::string& line : lines) avi |= line.rfind(samples + "/clip-xvid-mp3.avi;AVI;", 0) == 0;
   EXPECT_TRUE(avi) << lines.size() << " lines";
-  // The first start of this user made the settings key with the program's folder.
+  // The first start of this user made the settings key with the program's folder: in the build tree
+  // the data lies beside the executable.
   std::ifstream settings(config.path() / "morvelin" / "registry.txt");
   const std::string stored((std::istreambuf_iterator<char>(settings)), {});
-  EXPECT_NE(stored.find("[HKEY_LOCAL_MACHINE\\Software\\Morvelin]\n@=sz:\"" + std::string(MORVELIN_DATA_DIR) + "\""),
-            std::string::npos) << stored;
+  const std::string programFolder = std::filesystem::path(MORVELIN_BINARY).parent_path().lexically_normal().string();
+  EXPECT_NE(stored.find("[HKEY_LOCAL_MACHINE\\Software\\Morvelin]\n@=sz:\"" + programFolder + "\""), std::string::npos)
+      << stored;
 }
 
 TEST(BatchRun, ADamagedSettingsFileIsSetAsideAndTheRunGoesOn) {

@@ -47,6 +47,7 @@ TEST(CodecsPageOnThisMachine, ListsTheInstalledDecodersAndElementsWithTheirPlugi
 
   std::vector<Row> video, audio, filters, others;
   WindowRunOptions options;
+  options.programFolder = MORVELIN_DATA_DIR;
   options.registry = &registry;
   options.singleInstance = false;
   options.started = [&](TMainForm& form) {

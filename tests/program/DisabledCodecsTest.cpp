@@ -33,7 +33,7 @@ TEST(DisabledCodecs, ADisabledVideoCodecStaysUnsupportedThroughThePlaybackTest) 
       registry.CreateKey(RegRoot::LocalMachine, sys::kDrivers32Key);
       sys::SetText(registry, RegRoot::LocalMachine, sys::kDrivers32Key, "vidc.XVID", c.disabledDriver);
     }
-    RunEnvironment environment(&registry);
+    RunEnvironment environment(MORVELIN_DATA_DIR, &registry);
     AppSettings().ChSilent = 1;  // fast analyse stays off: the playback test runs
     FileList list;
     ListAnalysis(list, environment.Analysis())

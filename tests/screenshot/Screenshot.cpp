@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   for (const auto& [name, value] : bounds) set(name, mv::sys::RegValue::Dword(value));
 
   mv::WindowRunOptions options;
+  options.programFolder = MORVELIN_DATA_DIR;
   options.registry = &registry;
   options.singleInstance = false;
   bool saved = false;
