@@ -1,0 +1,56 @@
+#pragma once
+// The messages between the program and its media framework worker, one per frame (FrameChannel.h);
+// the first byte names the message. The worker says Ready once it has started; then the program asks
+// one question at a time (Render or Discover) and the worker answers it (Rendered or Discovered).
+// While it builds a playback pipeline the worker may ask back, any number of times, whether a decoder
+// is to be left out (SkipDecoder), and the program answers each before the final answer comes.
+//
+// Whatever the worker sends is read as from a stranger: every count, length and value is checked,
+// and a message that does not decode exactly gives no result at all.
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "sys/MediaFramework.h"
+
+namespace mv::sys::worker {
+
+enum class Message : uint8_t {
+  Ready = 1,
+  Render = 2,
+  Discover = 3,
+  SkipDecoder = 4,
+  Rendered = 5,
+  Discovered = 6,
+};
+
+// The message a frame holds; nullopt for an empty frame or an unknown first byte.
+std::optional<Message> KindOf(std::string_view frame);
+
+std::string EncodeReady();
+
+struct Request {
+  Message kind = Message::Render;  // Render or Discover
+  std::string nativePath;          // the file's path as the file system takes it
+  std::chrono::milliseconds timeout{0};
+  bool asksAboutDecoders = false;  // Render only: the worker asks SkipDecoder before using a decoder
+};
+// Nullopt for a path longer than a request may carry (64 KiB; the file system takes far less).
+std::optional<std::string> EncodeRequest(const Request& request);
+std::optional<Request> DecodeRequest(std::string_view frame);
+
+std::string EncodeSkipQuestion(std::string_view factoryName);
+std::optional<std::string> DecodeSkipQuestion(std::string_view frame);
+std::string EncodeSkipAnswer(bool skip);
+std::optional<bool> DecodeSkipAnswer(std::string_view frame);
+
+// Texts longer than a field could ever use are cut (at a character's start) and stream lists capped,
+// so an answer always fits in one frame.
+std::string EncodeRendered(const RenderResult& result);
+std::optional<RenderResult> DecodeRendered(std::string_view frame);
+std::string EncodeDiscovered(const DiscoverResult& result);
+std::optional<DiscoverResult> DecodeDiscovered(std::string_view frame);
+
+}  // namespace mv::sys::worker
