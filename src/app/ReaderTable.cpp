@@ -1,5 +1,6 @@
 #include "app/ReaderTable.h"
 
+#include "app/ProgramMediaFramework.h"
 #include "readers/Asfinfo.h"
 #include "readers/AviReader.h"
 #include "readers/OggReader.h"
@@ -8,7 +9,6 @@
 #include "readers/Mpeginfo.h"
 #include "readers/PlaybackProbe.h"
 #include "sys/MediaFramework.h"
-#include "sys/linux/gst/GstMediaFramework.h"
 
 namespace mv {
 
@@ -19,9 +19,8 @@ void InstallReaders(AnalysisServices& services) {
   services.readers[kContainerOgg] = &GetOggInfo;
   services.readers[kContainerRealMedia] = &GetRealMediaInfo;
   services.readers[kContainerFlv] = &GetFlvInfo;
-  // Installing costs nothing: GStreamer starts on the first file it is asked about.
-  static sys::GstMediaFramework gstreamer;
-  sys::SetMediaFramework(&gstreamer);
+  // Installing costs nothing: the framework's worker starts on the first file it is asked about.
+  sys::SetMediaFramework(&ProgramMediaFramework());
   services.testPlayback = &TestPlayback;
   services.readers[kContainerDirectShow] = services.readers[kContainerMp3] = &GetDirectShowInfo;
 }
