@@ -108,16 +108,21 @@ TEST(FrameworkWorkerClient, AWorkerKilledBetweenQuestionsIsReplacedWithoutAFailu
   EXPECT_NE(WorkerPid(media), pid);
 }
 
-TEST(FrameworkWorkerClient, TheWorkerAsksTheCallersFilterAboutEachDecoder) {
+TEST(FrameworkWorkerClient, TheCallersFilterDecidesEachDecoderAfreshForEveryFile) {
   FrameworkWorkerClient media(FakeWorker());
   std::vector<std::string> asked;
-  const DecoderFilter skipH264 = [&asked](std::string_view name) {
+  bool h264Disabled = false;
+  const DecoderFilter skip = [&](std::string_view name) {
     asked.emplace_back(name);
-    return name == "avdec_h264";
+    return h264Disabled && name == "avdec_h264";
   };
-  EXPECT_EQ(Render(media, "ask:avdec_h264", skipH264).error, "skip");
-  EXPECT_EQ(Render(media, "ask:avdec_aac", skipH264).error, "keep");
-  EXPECT_EQ(asked, (std::vector<std::string>{"avdec_h264", "avdec_aac"}));
+  EXPECT_EQ(Render(media, "ask:avdec_h264").error, "unasked");  // no filter: nothing to ask
+  EXPECT_EQ(Render(media, "ask:avdec_h264", skip).error, "keep");  // the worker asks back
+  h264Disabled = true;  // the user disables it on the codecs page
+  EXPECT_EQ(Render(media, "ask:avdec_h264", skip).error, "skip");  // answered with the question
+  EXPECT_EQ(Render(media, "ask:avdec_aac", skip).error, "keep");
+  // Once per decoder and file: a decoder asked about before is answered in advance, not again.
+  EXPECT_EQ(asked, (std::vector<std::string>{"avdec_h264", "avdec_h264", "avdec_h264", "avdec_aac"}));
 }
 
 TEST(FrameworkWorkerClient, AWorkerThatDoesNotStartIsReported) {

@@ -67,11 +67,17 @@ TEST(FrameworkWorkerProtocol, AnswersComeBackWhole) {
   EXPECT_EQ(std::tie(a.kind, a.formatTag, a.channels, a.sampleRate, a.byteRate),
             std::make_tuple(StreamKind::Audio, uint16_t(0x55), uint16_t(2), 44100u, 16000u));
 
-  const std::optional<Request> request = DecodeRequest(*EncodeRequest({Message::Render, "/a/b\xff.avi", std::chrono::milliseconds(5000), true}));
+  const std::optional<Request> request = DecodeRequest(*EncodeRequest(
+      {Message::Render, "/a/b\xff.avi", std::chrono::milliseconds(5000), true, {{"avdec_h264", true}, {"a52dec", false}}}));
   ASSERT_TRUE(request);
   EXPECT_EQ(request->nativePath, "/a/b\xff.avi");
   EXPECT_EQ(request->timeout.count(), 5000);
   EXPECT_TRUE(request->asksAboutDecoders);
+  ASSERT_EQ(request->decoderAnswers.size(), 2u);
+  EXPECT_EQ(request->decoderAnswers[0].factoryName, "avdec_h264");
+  EXPECT_TRUE(request->decoderAnswers[0].skip);
+  EXPECT_EQ(request->decoderAnswers[1].factoryName, "a52dec");
+  EXPECT_FALSE(request->decoderAnswers[1].skip);
   EXPECT_EQ(DecodeSkipQuestion(EncodeSkipQuestion("avdec_h264")), "avdec_h264");
   EXPECT_EQ(DecodeSkipAnswer(EncodeSkipAnswer(true)), true);
 }
@@ -79,7 +85,7 @@ TEST(FrameworkWorkerProtocol, AnswersComeBackWhole) {
 TEST(FrameworkWorkerProtocol, EveryCutOrPaddedMessageIsRejected) {
   const std::string rendered = EncodeRendered(SampleRendered());
   const std::string discovered = EncodeDiscovered(SampleDiscovered());
-  const std::string request = *EncodeRequest({Message::Discover, "/a.mp3", std::chrono::milliseconds(5000)});
+  const std::string request = *EncodeRequest({Message::Render, "/a.mp3", std::chrono::milliseconds(5000), true, {{"mpg123audiodec", false}}});
   for (size_t cut = 0; cut < rendered.size(); ++cut) EXPECT_FALSE(DecodeRendered(rendered.substr(0, cut))) << cut;
   for (size_t cut = 0; cut < discovered.size(); ++cut) EXPECT_FALSE(DecodeDiscovered(discovered.substr(0, cut))) << cut;
   for (size_t cut = 0; cut < request.size(); ++cut) EXPECT_FALSE(DecodeRequest(request.substr(0, cut))) << cut;
@@ -130,6 +136,7 @@ TEST(FrameworkWorkerProtocol, RequestsNameOneFileExactly) {
   EXPECT_FALSE(DecodeRequest(*EncodeRequest({Message::Render, std::string("/a\0b", 4), milliseconds(5000)})));
   EXPECT_FALSE(DecodeRequest(*EncodeRequest({Message::Render, "", milliseconds(5000)})));
   EXPECT_FALSE(DecodeRequest(*EncodeRequest({Message::Ready, "/a", milliseconds(5000)}))) << "not a question";
+  EXPECT_FALSE(EncodeRequest({Message::Render, "/a", milliseconds(5000), true, std::vector<DecoderAnswer>(kMaxDecoderAnswers + 1)}));
 }
 
 TEST(FrameworkWorkerProtocol, LongAnswersAreCutToFitOneFrame) {

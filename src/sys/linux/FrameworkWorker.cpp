@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sys/linux/FrameChannel.h"
 #include "sys/linux/FrameworkWorkerProtocol.h"
@@ -19,12 +20,14 @@ namespace {
 // the program would have.
 constexpr unsigned kSelfLimitSlackSeconds = 30;
 
-// Asks the program whether a decoder is to be left out, once per decoder and question. Called from
-// the pipeline's streaming threads, so one at a time. Once the conversation has broken, no decoder is
-// left out: the answer will not get through anyway.
+// Whether a decoder is to be left out: answered by the question, else asked of the program, once per
+// decoder and question. Called from the pipeline's streaming threads, so one at a time. Once the
+// conversation has broken, no decoder is left out: the answer will not get through anyway.
 class DecoderQuestions {
  public:
-  explicit DecoderQuestions(int socket) : socket_(socket) {}
+  DecoderQuestions(int socket, const std::vector<worker::DecoderAnswer>& known) : socket_(socket) {
+    for (const worker::DecoderAnswer& answer : known) answers_.emplace(answer.factoryName, answer.skip);
+  }
 
   bool operator()(std::string_view factoryName) {
     const std::lock_guard lock(mutex_);
@@ -51,7 +54,7 @@ std::string Answer(MediaFramework& framework, const worker::Request& request, in
   const WidePath path = FromNative(request.nativePath);
   if (request.kind == worker::Message::Discover)
     return worker::EncodeDiscovered(framework.Discover(path, request.timeout));
-  DecoderQuestions questions(socket);
+  DecoderQuestions questions(socket, request.decoderAnswers);
   RenderOptions options;
   options.timeout = request.timeout;
   if (request.asksAboutDecoders) options.skipDecoder = std::ref(questions);

@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "sys/linux/FrameChannel.h"
@@ -34,7 +35,12 @@ Trouble TroubleOf(FrameStatus status) {
 
 std::string SecondsText(std::chrono::milliseconds time) {
   const auto tenths = time.count() / 100;
-  return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "") + " s";
+  std::string text = std::to_string(tenths / 10);
+  if (tenths % 10 != 0) {
+    text += '.';
+    text += char('0' + tenths % 10);
+  }
+  return text + " s";
 }
 
 // Stops the worker and says what went wrong with it.
@@ -72,12 +78,15 @@ std::string StartWorker(WorkerProcess& worker, const FrameworkWorkerSettings& se
   return Abandon(worker, TroubleOf(status), settings.startTimeout);
 }
 
+// Whether the decoder a worker asks about is to be left out; empty where it has no business asking.
+using DecoderQuestionAnswer = std::function<bool(const std::string& factoryName)>;
+
 // Puts one question to the worker (started first where needed) and returns its decoded answer,
 // answering its questions about decoders on the way. On any trouble the worker is stopped and the
 // result's error says what happened.
 template <class Result>
 Result Ask(WorkerProcess& worker, const FrameworkWorkerSettings& settings, const worker::Request& request,
-           const DecoderFilter& skipDecoder, std::optional<Result> (*decode)(std::string_view)) {
+           const DecoderQuestionAnswer& skipDecoder, std::optional<Result> (*decode)(std::string_view)) {
   Result failed;
   const std::optional<std::string> question = worker::EncodeRequest(request);
   if (!question) {
@@ -106,17 +115,46 @@ Result Ask(WorkerProcess& worker, const FrameworkWorkerSettings& settings, const
       if (std::optional<Result> answer = decode(frame)) return std::move(*answer);
       break;
     }
-    const std::optional<std::string> decoder = request.asksAboutDecoders && ++questions <= kMaxQuestions
-                                                   ? worker::DecodeSkipQuestion(frame)
-                                                   : std::nullopt;
+    const std::optional<std::string> decoder =
+        skipDecoder && ++questions <= kMaxQuestions ? worker::DecodeSkipQuestion(frame) : std::nullopt;
     if (!decoder) break;
-    status = SendFrame(socket, worker::EncodeSkipAnswer(skipDecoder && skipDecoder(*decoder)), deadline);
+    status = SendFrame(socket, worker::EncodeSkipAnswer(skipDecoder(*decoder)), deadline);
   }
   failed.error = FailedOnFile(Abandon(worker, TroubleOf(status), bound));
   return failed;
 }
 
 }  // namespace
+
+// The decoders workers have asked about. Each playback question carries the caller's answer for every
+// one of them, asked afresh (a decoder disabled since is left out at once), so that a warm worker
+// need not ask back: each question between the processes costs both a wake-up.
+class FrameworkWorkerClient::KnownDecoders {
+ public:
+  std::vector<worker::DecoderAnswer> AnswersOf(const DecoderFilter& skipDecoder) {
+    std::vector<std::string> names;
+    {
+      const std::lock_guard lock(mutex_);
+      names = names_;
+    }
+    std::vector<worker::DecoderAnswer> answers;
+    for (std::string& name : names) {
+      const bool skip = skipDecoder(name);
+      answers.push_back({std::move(name), skip});
+    }
+    return answers;
+  }
+
+  void Remember(const std::string& name) {
+    const std::lock_guard lock(mutex_);
+    if (names_.size() < worker::kMaxDecoderAnswers && std::find(names_.begin(), names_.end(), name) == names_.end())
+      names_.push_back(name);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> names_;
+};
 
 class FrameworkWorkerClient::Lease {
  public:
@@ -131,7 +169,8 @@ class FrameworkWorkerClient::Lease {
   std::unique_ptr<WorkerProcess> worker_;
 };
 
-FrameworkWorkerClient::FrameworkWorkerClient(FrameworkWorkerSettings settings) : settings_(std::move(settings)) {}
+FrameworkWorkerClient::FrameworkWorkerClient(FrameworkWorkerSettings settings)
+    : settings_(std::move(settings)), knownDecoders_(std::make_unique<KnownDecoders>()) {}
 
 FrameworkWorkerClient::~FrameworkWorkerClient() = default;
 
@@ -158,14 +197,22 @@ void FrameworkWorkerClient::Release(std::unique_ptr<WorkerProcess> worker) {
 
 RenderResult FrameworkWorkerClient::Render(const WidePath& path, const RenderOptions& options) {
   Lease lease(*this);
-  const worker::Request request{Message::Render, ToNative(path), options.timeout, bool(options.skipDecoder)};
-  return Ask(lease.Worker(), settings_, request, options.skipDecoder, &worker::DecodeRendered);
+  worker::Request request{Message::Render, ToNative(path), options.timeout, bool(options.skipDecoder), {}};
+  DecoderQuestionAnswer answer;
+  if (options.skipDecoder) {
+    request.decoderAnswers = knownDecoders_->AnswersOf(options.skipDecoder);
+    answer = [this, &options](const std::string& name) {
+      knownDecoders_->Remember(name);
+      return options.skipDecoder(name);
+    };
+  }
+  return Ask(lease.Worker(), settings_, request, answer, &worker::DecodeRendered);
 }
 
 DiscoverResult FrameworkWorkerClient::Discover(const WidePath& path, std::chrono::milliseconds timeout) {
   Lease lease(*this);
-  const worker::Request request{Message::Discover, ToNative(path), timeout, false};
-  return Ask(lease.Worker(), settings_, request, DecoderFilter(), &worker::DecodeDiscovered);
+  const worker::Request request{Message::Discover, ToNative(path), timeout, false, {}};
+  return Ask(lease.Worker(), settings_, request, DecoderQuestionAnswer(), &worker::DecodeDiscovered);
 }
 
 }  // namespace mv::sys

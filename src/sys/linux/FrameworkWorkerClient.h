@@ -38,10 +38,12 @@ class FrameworkWorkerClient final : public MediaFramework {
 
  private:
   class Lease;
+  class KnownDecoders;
   std::unique_ptr<WorkerProcess> Acquire();
   void Release(std::unique_ptr<WorkerProcess> worker);
 
   const FrameworkWorkerSettings settings_;
+  const std::unique_ptr<KnownDecoders> knownDecoders_;
   std::mutex mutex_;
   std::condition_variable released_;
   std::vector<std::unique_ptr<WorkerProcess>> idle_;

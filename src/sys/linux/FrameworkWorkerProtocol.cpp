@@ -1,8 +1,10 @@
 #include "sys/linux/FrameworkWorkerProtocol.h"
 
-#include <bit>
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+
+#include "sys/linux/FrameChannel.h"
 
 namespace mv::sys::worker {
 namespace {
@@ -12,6 +14,7 @@ namespace {
 constexpr size_t kMaxStreams = 256;
 constexpr size_t kMaxText = 1024;
 constexpr size_t kMaxPath = 64 * 1024;
+static_assert(kMaxPath + kMaxDecoderAnswers * (4 + kMaxText + 1) < kMaxFrameBytes, "a question fits in a frame");
 constexpr std::chrono::milliseconds kMaxTimeout{10 * 60 * 1000};
 
 // Little-endian numbers and length-prefixed texts, appended to a message.
@@ -105,9 +108,11 @@ class MessageReader {
   bool ok_ = false;
 };
 
-// The smallest encodings of a stream: kind, flag and three empty texts; kind and ten numbers.
+// The smallest encodings of a stream: kind, flag and three empty texts; kind and ten numbers. Of an
+// answer about a decoder: an empty name and a flag.
 constexpr size_t kMinRenderedStream = 1 + 1 + 3 * 4;
 constexpr size_t kMinDiscoveredStream = 1 + 8 + 4 * 6 + 2 * 2;
+constexpr size_t kMinDecoderAnswer = 4 + 1;
 
 }  // namespace
 
@@ -129,10 +134,13 @@ std::optional<Message> KindOf(std::string_view frame) {
 std::string EncodeReady() { return MessageWriter(Message::Ready).Take(); }
 
 std::optional<std::string> EncodeRequest(const Request& request) {
-  if (request.nativePath.size() > kMaxPath) return std::nullopt;
+  if (request.nativePath.size() > kMaxPath || request.decoderAnswers.size() > kMaxDecoderAnswers) return std::nullopt;
   MessageWriter writer(request.kind);
   writer.Text(request.nativePath, kMaxPath).U32(uint32_t(std::min(request.timeout, kMaxTimeout).count()));
-  if (request.kind == Message::Render) writer.U8(request.asksAboutDecoders);
+  if (request.kind == Message::Render) {
+    writer.U8(request.asksAboutDecoders).U32(uint32_t(request.decoderAnswers.size()));
+    for (const DecoderAnswer& answer : request.decoderAnswers) writer.Text(answer.factoryName).U8(answer.skip);
+  }
   return writer.Take();
 }
 
@@ -144,7 +152,15 @@ std::optional<Request> DecodeRequest(std::string_view frame) {
   request.kind = *kind;
   request.nativePath = reader.Text(kMaxPath);
   request.timeout = std::chrono::milliseconds(reader.U32());
-  if (*kind == Message::Render) request.asksAboutDecoders = reader.Bool();
+  if (*kind == Message::Render) {
+    request.asksAboutDecoders = reader.Bool();
+    const size_t count = reader.Count(kMaxDecoderAnswers, kMinDecoderAnswer);
+    for (size_t i = 0; i < count; ++i) {
+      DecoderAnswer& answer = request.decoderAnswers.emplace_back();
+      answer.factoryName = reader.Text();
+      answer.skip = reader.Bool();
+    }
+  }
   // A path with a NUL byte would name another file than the one asked about.
   const bool pathUsable = !request.nativePath.empty() && request.nativePath.find('\0') == std::string::npos;
   if (!reader.Complete() || !pathUsable || request.timeout > kMaxTimeout) return std::nullopt;

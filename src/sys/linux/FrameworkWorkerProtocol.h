@@ -2,8 +2,9 @@
 // The messages between the program and its media framework worker, one per frame (FrameChannel.h);
 // the first byte names the message. The worker says Ready once it has started; then the program asks
 // one question at a time (Render or Discover) and the worker answers it (Rendered or Discovered).
-// While it builds a playback pipeline the worker may ask back, any number of times, whether a decoder
-// is to be left out (SkipDecoder), and the program answers each before the final answer comes.
+// A Render question carries whether each decoder the program knows of is to be left out; about any
+// other decoder the worker asks back (SkipDecoder) while it builds the pipeline, and the program
+// answers each such question before the final answer comes.
 //
 // Whatever the worker sends is read as from a stranger: every count, length and value is checked,
 // and a message that does not decode exactly gives no result at all.
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sys/MediaFramework.h"
 
@@ -31,13 +33,24 @@ std::optional<Message> KindOf(std::string_view frame);
 
 std::string EncodeReady();
 
+// The most decoders a Render question gives answers for.
+inline constexpr size_t kMaxDecoderAnswers = 512;
+
+struct DecoderAnswer {
+  std::string factoryName;
+  bool skip = false;
+};
+
 struct Request {
   Message kind = Message::Render;  // Render or Discover
   std::string nativePath;          // the file's path as the file system takes it
   std::chrono::milliseconds timeout{0};
-  bool asksAboutDecoders = false;  // Render only: the worker asks SkipDecoder before using a decoder
+  // Render only: whether decoders are to be left out at all; if so, the answers known in advance.
+  bool asksAboutDecoders = false;
+  std::vector<DecoderAnswer> decoderAnswers;
 };
-// Nullopt for a path longer than a request may carry (64 KiB; the file system takes far less).
+// Nullopt for a path longer than a request may carry (64 KiB; the file system takes far less) or more
+// than kMaxDecoderAnswers answers.
 std::optional<std::string> EncodeRequest(const Request& request);
 std::optional<Request> DecodeRequest(std::string_view frame);
 
