@@ -1,5 +1,7 @@
-// Times the playback probe per file and the whole analysis of a folder with fast analyse on and off.
-// Usage: probe_bench <folder>. Run through bench/probe_bench.sh, which makes the folder.
+// Times the playback probe per file and the whole analysis of a folder with fast analyse on and off,
+// once with GStreamer in this process and once in the program's framework worker, to show what the
+// worker costs per file. Usage: probe_bench <folder>. Run through bench/probe_bench.sh, which makes
+// the folder.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgramMediaFramework.h"
 #include "app/ReaderTable.h"
 #include "codecdb/CodecDatabase.h"
 #include "core/Analysis.h"
@@ -16,6 +19,7 @@
 #include "readers/PlaybackProbe.h"
 #include "settings/Settings.h"
 #include "sys/WidePath.h"
+#include "sys/linux/gst/GstMediaFramework.h"
 
 namespace {
 
@@ -47,33 +51,14 @@ double AnalyseFolder(const mv::sys::WidePath& folder, bool fastAnalyse, int* row
   return MillisecondsSince(start);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: probe_bench <folder>\n");
-    return 2;
-  }
-  mv::AppSettings().programFolder = MORVELIN_DATA_DIR;
-  if (mv::LoadCodecDatabase(mv::AppSettings().programFolder) != 0) {
-    std::fprintf(stderr, "cannot load the codec database: %s\n", mv::ErrorText());
-    return 1;
-  }
-  mv::InstallReaders(mv::Services());
-  mv::AppSettings().ChSilent = 1;  // no one answers messages here
-
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(argv[1]))
-    if (entry.is_regular_file()) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  if (files.empty()) return 1;
-
-  // The first question starts GStreamer (plugin registry, element classes): timed on its own.
+// The probe per file, by extension; the first question (which starts GStreamer, or the worker and
+// GStreamer in it) timed on its own.
+void MeasureProbe(const std::vector<std::filesystem::path>& files) {
   mv::MovieInfo record{};
   mv::SetCurrentRecord(&record);
   auto start = Clock::now();
   mv::TestPlayback(mv::sys::FromNative(files.front().native()), false);
-  std::printf("first playback test (starts GStreamer): %.1f ms\n", MillisecondsSince(start));
+  std::printf("  first playback test (starts GStreamer): %.1f ms\n", MillisecondsSince(start));
 
   std::map<std::string, Times> byExtension;
   for (const auto& file : files) {
@@ -88,19 +73,53 @@ int main(int argc, char** argv) {
     t.discover.push_back(MillisecondsSince(start));
   }
   mv::SetCurrentRecord(nullptr);
-  std::printf("probe per file (%zu files):\n", files.size());
+  std::printf("  probe per file (%zu files):\n", files.size());
   for (const auto& [extension, t] : byExtension) {
     std::printf("  %s\n", extension.c_str());
     PrintStats("playback", t.render);
     PrintStats("detector", t.discover);
   }
+}
 
-  const mv::sys::WidePath folder = mv::sys::FromNative(argv[1]);
-  for (bool fast : {true, false}) {
-    int rows = 0;
-    const double ms = AnalyseFolder(folder, fast, &rows);
-    std::printf("whole analysis, fast analyse %s: %.0f ms for %d rows (%.1f ms per file)\n", fast ? "on " : "off", ms,
-                rows, ms / std::max(rows, 1));
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (mv::IsFrameworkWorkerRun(argc, argv)) return mv::RunFrameworkWorker();
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: probe_bench <folder>\n");
+    return 2;
   }
+  mv::AppSettings().programFolder = MORVELIN_DATA_DIR;
+  if (mv::LoadCodecDatabase(mv::AppSettings().programFolder) != 0) {
+    std::fprintf(stderr, "cannot load the codec database: %s\n", mv::ErrorText());
+    return 1;
+  }
+  mv::InstallReaders(mv::Services());
+  mv::AppSettings().ChSilent = 1;  // no one answers messages here
+  // The program always has a filter of disabled decoders, which the worker asks about each decoder.
+  mv::SetDisabledDecoders([](std::string_view) { return false; });
+
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(argv[1]))
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  if (files.empty()) return 1;
+
+  mv::sys::GstMediaFramework inProcess;
+  const std::pair<const char*, mv::sys::MediaFramework*> frameworks[] = {
+      {"GStreamer in this process", &inProcess}, {"GStreamer in the framework worker", &mv::ProgramMediaFramework()}};
+  const mv::sys::WidePath folder = mv::sys::FromNative(argv[1]);
+  for (const auto& [name, framework] : frameworks) {
+    std::printf("%s:\n", name);
+    mv::sys::SetMediaFramework(framework);
+    MeasureProbe(files);
+    for (bool fast : {true, false}) {
+      int rows = 0;
+      const double ms = AnalyseFolder(folder, fast, &rows);
+      std::printf("  whole analysis, fast analyse %s: %.0f ms for %d rows (%.1f ms per file)\n", fast ? "on " : "off",
+                  ms, rows, ms / std::max(rows, 1));
+    }
+  }
+  mv::sys::SetMediaFramework(nullptr);
   return 0;
 }
