@@ -114,6 +114,60 @@ constexpr size_t kMinRenderedStream = 1 + 1 + 3 * 4;
 constexpr size_t kMinDiscoveredStream = 1 + 8 + 4 * 6 + 2 * 2;
 constexpr size_t kMinDecoderAnswer = 4 + 1;
 
+void WriteStream(MessageWriter& writer, const RenderedStream& s) {
+  writer.U8(uint8_t(s.kind)).U8(s.decoded).Text(s.decoderName).Text(s.decoderFactory).Text(s.fourCC);
+}
+
+void ReadStream(MessageReader& reader, RenderedStream& s) {
+  s.kind = reader.Kind();
+  s.decoded = reader.Bool();
+  s.decoderName = reader.Text();
+  s.decoderFactory = reader.Text();
+  s.fourCC = reader.Text();
+}
+
+void WriteStream(MessageWriter& writer, const DiscoveredStream& s) {
+  writer.U8(uint8_t(s.kind)).F64(s.lengthSeconds).U32(uint32_t(s.width)).U32(uint32_t(s.height));
+  writer.U32(s.frameRateNum).U32(s.frameRateDen).U32(s.bitRate);
+  writer.U16(s.formatTag).U16(s.channels).U32(s.sampleRate).U32(s.byteRate);
+}
+
+void ReadStream(MessageReader& reader, DiscoveredStream& s) {
+  s.kind = reader.Kind();
+  s.lengthSeconds = reader.F64();
+  s.width = reader.Size32();
+  s.height = reader.Size32();
+  s.frameRateNum = reader.U32();
+  s.frameRateDen = reader.U32();
+  s.bitRate = reader.U32();
+  s.formatTag = reader.U16();
+  s.channels = reader.U16();
+  s.sampleRate = reader.U32();
+  s.byteRate = reader.U32();
+}
+
+// An answer is its flag (rendered, ok), its error text and its streams.
+template <class Result>
+std::string EncodeResult(Message kind, bool flag, const Result& result) {
+  MessageWriter writer(kind);
+  writer.U8(flag).Text(result.error);
+  const size_t count = std::min(result.streams.size(), kMaxStreams);
+  writer.U32(uint32_t(count));
+  for (size_t i = 0; i < count; ++i) WriteStream(writer, result.streams[i]);
+  return writer.Take();
+}
+
+template <class Result>
+std::optional<Result> DecodeResult(std::string_view frame, Message kind, bool Result::*flag, size_t minStreamBytes) {
+  MessageReader reader(frame, kind);
+  Result result;
+  result.*flag = reader.Bool();
+  result.error = reader.Text();
+  const size_t count = reader.Count(kMaxStreams, minStreamBytes);
+  for (size_t i = 0; i < count; ++i) ReadStream(reader, result.streams.emplace_back());
+  return reader.Complete() ? std::optional(std::move(result)) : std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Message> KindOf(std::string_view frame) {
@@ -185,70 +239,16 @@ std::optional<bool> DecodeSkipAnswer(std::string_view frame) {
   return reader.Complete() ? std::optional(skip) : std::nullopt;
 }
 
-std::string EncodeRendered(const RenderResult& result) {
-  MessageWriter writer(Message::Rendered);
-  writer.U8(result.rendered).Text(result.error);
-  const size_t count = std::min(result.streams.size(), kMaxStreams);
-  writer.U32(uint32_t(count));
-  for (size_t i = 0; i < count; ++i) {
-    const RenderedStream& s = result.streams[i];
-    writer.U8(uint8_t(s.kind)).U8(s.decoded).Text(s.decoderName).Text(s.decoderFactory).Text(s.fourCC);
-  }
-  return writer.Take();
-}
+std::string EncodeRendered(const RenderResult& result) { return EncodeResult(Message::Rendered, result.rendered, result); }
 
 std::optional<RenderResult> DecodeRendered(std::string_view frame) {
-  MessageReader reader(frame, Message::Rendered);
-  RenderResult result;
-  result.rendered = reader.Bool();
-  result.error = reader.Text();
-  const size_t count = reader.Count(kMaxStreams, kMinRenderedStream);
-  for (size_t i = 0; i < count; ++i) {
-    RenderedStream& s = result.streams.emplace_back();
-    s.kind = reader.Kind();
-    s.decoded = reader.Bool();
-    s.decoderName = reader.Text();
-    s.decoderFactory = reader.Text();
-    s.fourCC = reader.Text();
-  }
-  return reader.Complete() ? std::optional(std::move(result)) : std::nullopt;
+  return DecodeResult(frame, Message::Rendered, &RenderResult::rendered, kMinRenderedStream);
 }
 
-std::string EncodeDiscovered(const DiscoverResult& result) {
-  MessageWriter writer(Message::Discovered);
-  writer.U8(result.ok).Text(result.error);
-  const size_t count = std::min(result.streams.size(), kMaxStreams);
-  writer.U32(uint32_t(count));
-  for (size_t i = 0; i < count; ++i) {
-    const DiscoveredStream& s = result.streams[i];
-    writer.U8(uint8_t(s.kind)).F64(s.lengthSeconds).U32(uint32_t(s.width)).U32(uint32_t(s.height));
-    writer.U32(s.frameRateNum).U32(s.frameRateDen).U32(s.bitRate);
-    writer.U16(s.formatTag).U16(s.channels).U32(s.sampleRate).U32(s.byteRate);
-  }
-  return writer.Take();
-}
+std::string EncodeDiscovered(const DiscoverResult& result) { return EncodeResult(Message::Discovered, result.ok, result); }
 
 std::optional<DiscoverResult> DecodeDiscovered(std::string_view frame) {
-  MessageReader reader(frame, Message::Discovered);
-  DiscoverResult result;
-  result.ok = reader.Bool();
-  result.error = reader.Text();
-  const size_t count = reader.Count(kMaxStreams, kMinDiscoveredStream);
-  for (size_t i = 0; i < count; ++i) {
-    DiscoveredStream& s = result.streams.emplace_back();
-    s.kind = reader.Kind();
-    s.lengthSeconds = reader.F64();
-    s.width = reader.Size32();
-    s.height = reader.Size32();
-    s.frameRateNum = reader.U32();
-    s.frameRateDen = reader.U32();
-    s.bitRate = reader.U32();
-    s.formatTag = reader.U16();
-    s.channels = reader.U16();
-    s.sampleRate = reader.U32();
-    s.byteRate = reader.U32();
-  }
-  return reader.Complete() ? std::optional(std::move(result)) : std::nullopt;
+  return DecodeResult(frame, Message::Discovered, &DiscoverResult::ok, kMinDiscoveredStream);
 }
 
 }  // namespace mv::sys::worker
