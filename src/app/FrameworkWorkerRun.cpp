@@ -1,7 +1,6 @@
 #include <malloc.h>
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <string>
 
 #include "app/ProgramMediaFramework.h"
@@ -12,15 +11,15 @@
 
 namespace mv {
 
-bool IsFrameworkWorkerRun(int argc, char** argv) { return argc == 2 && argv[1] == kFrameworkWorkerSwitch; }
+// Only a start by the program itself has the socket in place: a user's command line that happens to
+// be the switch (a file of that name) stays a path to analyse.
+bool IsFrameworkWorkerRun(int argc, char** argv) {
+  struct stat socket {};
+  return argc == 2 && argv[1] == kFrameworkWorkerSwitch && fstat(sys::kWorkerSocket, &socket) == 0 &&
+         S_ISSOCK(socket.st_mode);
+}
 
 int RunFrameworkWorker() {
-  struct stat socket {};
-  if (fstat(sys::kWorkerSocket, &socket) != 0 || !S_ISSOCK(socket.st_mode)) {
-    std::fprintf(stderr, "%s is how the program starts its own workers, not a switch to give it\n",
-                 std::string(kFrameworkWorkerSwitch).c_str());
-    return 2;
-  }
   // glibc gives each thread that meets contention a malloc arena of its own, reserving 64 MiB of
   // address space apiece, up to eight per core: on a large machine that alone would fill the worker's
   // address-space limit. Two arenas serve one file's pipeline.

@@ -12,7 +12,8 @@ namespace mv {
 
 inline constexpr std::string_view kFrameworkWorkerSwitch = "--framework-worker";
 
-// True for the command line the program starts its workers with; main() asks before anything else.
+// True for the start of a worker by the program (the switch alone, and the worker's socket in place);
+// main() asks before anything else.
 bool IsFrameworkWorkerRun(int argc, char** argv);
 // The worker's whole run: answers the program over the socket it was started with until the program
 // closes it. Returns the exit code.
