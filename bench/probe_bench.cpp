@@ -1,5 +1,7 @@
-// Times the playback probe per file and the whole analysis of a folder with fast analyse on and off.
-// Usage: probe_bench <folder>. Run through bench/probe_bench.sh, which makes the folder.
+// Times the playback probe per file and the whole analysis of a folder with fast analyse on and off,
+// once with GStreamer in this process and once in the program's framework worker, to show what the
+// worker costs per file. Usage: probe_bench <folder>. Run through bench/probe_bench.sh, which makes
+// the folder.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -8,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "app/RunEnvironment.h"
+#include "app/ProgramMediaFramework.h"
 #include "codecdb/CodecDatabase.h"
 #include "codecdb/ExtensionList.h"
-#include "core/ExtensionPatterns.h"
 #include "core/Analysis.h"
+#include "core/ExtensionPatterns.h"
 #include "core/ReadContainerFile.h"
+#include "readers/ContainerTable.h"
 #include "readers/PlaybackProbe.h"
-#include "settings/Settings.h"
-#include "sys/MemoryRegistry.h"
 #include "sys/WidePath.h"
+#include "sys/linux/gst/GstMediaFramework.h"
 
 namespace {
 
@@ -46,8 +48,8 @@ double AnalyseFolder(const mv::sys::WidePath& folder, bool fastAnalyse, const mv
   options.silent = true;  // no one answers messages here
   options.fastScan = fastAnalyse;
   *rows = 0;
-  const auto start = Clock::now();
   const std::string extensions = mv::ExtensionPatterns(mv::ExtensionList(), services.containers);
+  const auto start = Clock::now();
   mv::ScanFolder(folder, false, extensions, [&](const mv::sys::WidePath& file) {
     if (mv::AnalyseFile(file, false, options, services).record) ++*rows;
     return true;
@@ -55,34 +57,14 @@ double AnalyseFolder(const mv::sys::WidePath& folder, bool fastAnalyse, const mv
   return MillisecondsSince(start);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: probe_bench <folder>\n");
-    return 2;
-  }
-  mv::AppSettings().programFolder = MORVELIN_DATA_DIR;
-  if (mv::LoadCodecDatabase(mv::AppSettings().programFolder) != 0) {
-    std::fprintf(stderr, "cannot load the codec database from %s\n", MORVELIN_DATA_DIR);
-    return 1;
-  }
-  mv::sys::MemoryRegistry registry;  // the user's settings stay untouched
-  mv::RunEnvironment environment(MORVELIN_DATA_DIR, &registry);
-  const mv::AnalysisServices& services = environment.Analysis();
-
-  std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(argv[1]))
-    if (entry.is_regular_file()) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  if (files.empty()) return 1;
-
-  // The first question starts GStreamer (plugin registry, element classes): timed on its own.
+// The probe per file, by extension; the first question (which starts GStreamer, or the worker and
+// GStreamer in it) timed on its own.
+void MeasureProbe(const std::vector<std::filesystem::path>& files, const mv::AnalysisServices& services) {
   mv::MovieInfo record{};
   std::string reason;
   auto start = Clock::now();
   services.testPlayback(mv::sys::FromNative(files.front().native()), record, false, reason);
-  std::printf("first playback test (starts GStreamer): %.1f ms\n", MillisecondsSince(start));
+  std::printf("  first playback test (starts GStreamer): %.1f ms\n", MillisecondsSince(start));
 
   std::map<std::string, Times> byExtension;
   for (const auto& file : files) {
@@ -96,19 +78,51 @@ int main(int argc, char** argv) {
     mv::ReadContainerFile(mv::GetDirectShowInfo, path, record, services.framework);
     t.discover.push_back(MillisecondsSince(start));
   }
-  std::printf("probe per file (%zu files):\n", files.size());
+  std::printf("  probe per file (%zu files):\n", files.size());
   for (const auto& [extension, t] : byExtension) {
     std::printf("  %s\n", extension.c_str());
     PrintStats("playback", t.render);
     PrintStats("detector", t.discover);
   }
+}
 
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (mv::IsFrameworkWorkerRun(argc, argv)) return mv::RunFrameworkWorker();
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: probe_bench <folder>\n");
+    return 2;
+  }
+  if (mv::LoadCodecDatabase(MORVELIN_DATA_DIR) != 0) {
+    std::fprintf(stderr, "cannot load the codec database from %s\n", MORVELIN_DATA_DIR);
+    return 1;
+  }
+
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(argv[1]))
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  if (files.empty()) return 1;
+
+  mv::sys::GstMediaFramework inProcess;
+  const std::pair<const char*, mv::sys::MediaFramework*> frameworks[] = {
+      {"GStreamer in this process", &inProcess}, {"GStreamer in the framework worker", &mv::ProgramMediaFramework()}};
   const mv::sys::WidePath folder = mv::sys::FromNative(argv[1]);
-  for (bool fast : {true, false}) {
-    int rows = 0;
-    const double ms = AnalyseFolder(folder, fast, services, &rows);
-    std::printf("whole analysis, fast analyse %s: %.0f ms for %d rows (%.1f ms per file)\n", fast ? "on " : "off", ms,
-                rows, ms / std::max(rows, 1));
+  for (const auto& [name, framework] : frameworks) {
+    std::printf("%s:\n", name);
+    // The program always has a filter of disabled decoders, which the worker asks about each decoder.
+    const mv::PlaybackProbe probe{framework, [](std::string_view) { return false; }};
+    mv::AnalysisServices services{mv::Containers(), {}, framework};
+    services.testPlayback = [&probe](const mv::sys::WidePath& path, mv::MovieInfo& info, bool nameCodecs,
+                                     std::string& reason) { return mv::TestPlayback(probe, path, info, nameCodecs, reason); };
+    MeasureProbe(files, services);
+    for (bool fast : {true, false}) {
+      int rows = 0;
+      const double ms = AnalyseFolder(folder, fast, services, &rows);
+      std::printf("  whole analysis, fast analyse %s: %.0f ms for %d rows (%.1f ms per file)\n", fast ? "on " : "off",
+                  ms, rows, ms / std::max(rows, 1));
+    }
   }
   return 0;
 }

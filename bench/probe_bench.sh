@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Benchmark of the playback probe: its time per file, and the whole analysis of a folder of a few
-# hundred generated files with fast analyse on and off. Builds a release tree of its own (build-bench)
+# hundred generated files with fast analyse on and off; each with GStreamer in the process and in the
+# program's framework worker, which is what the program runs. Builds a release tree of its own (build-bench)
 # and works in bench/work/ (ignored by git). Usage: bash bench/probe_bench.sh [copies per kind, 50]
 set -euo pipefail
 cd "$(dirname "$0")/.."

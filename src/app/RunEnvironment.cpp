@@ -1,11 +1,11 @@
 #include "app/RunEnvironment.h"
 
 #include "app/CodecServices.h"
+#include "app/ProgramMediaFramework.h"
 #include "readers/ContainerTable.h"
 #include "settings/ConfigPaths.h"
 #include "settings/Installation.h"
 #include "sys/linux/FileRegistry.h"
-#include "sys/linux/gst/GstMediaFramework.h"
 
 namespace mv {
 
@@ -20,11 +20,10 @@ RunEnvironment::RunEnvironment(const std::string& programFolder, sys::Registry* 
   RegisterInstallation(*registry_, programFolder);
   InstallCodecServices();
 
-  // Creating it costs nothing: GStreamer starts on the first file it is asked about.
-  framework_ = std::make_unique<sys::GstMediaFramework>();
-  probe_ = {framework_.get(), DecodersLeftOutOfPlayback()};
+  // Nothing starts yet: the framework's worker starts on the first file it is asked about.
+  probe_ = {&ProgramMediaFramework(), DecodersLeftOutOfPlayback()};
   analysis_.containers = Containers();
-  analysis_.framework = framework_.get();
+  analysis_.framework = probe_.framework;
   analysis_.testPlayback = [this](const sys::WidePath& path, MovieInfo& info, bool nameCodecs, std::string& reason) {
     return TestPlayback(probe_, path, info, nameCodecs, reason);
   };

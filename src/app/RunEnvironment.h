@@ -1,7 +1,8 @@
 #pragma once
 // What every run sets up before the start-up sequence: the settings store (the user's, unless the
 // caller brings one), the installation's entry in it, the codec checks and the analysis' services:
-// the container table, and GStreamer for the playback test and the framework-only containers.
+// the container table, and GStreamer (in its worker process) for the playback test and the
+// framework-only containers.
 #include <memory>
 #include <string>
 
@@ -26,7 +27,6 @@ class RunEnvironment {
  private:
   std::unique_ptr<sys::Registry> userRegistry_;
   sys::Registry* registry_;
-  std::unique_ptr<sys::MediaFramework> framework_;
   PlaybackProbe probe_;
   AnalysisServices analysis_;
 };

@@ -1,15 +1,18 @@
-// Morvelin's entry point: finds the program's data, then a batch run for "<path> /e", the main
-// window otherwise.
+// Morvelin's entry point: the media framework's worker when the program starts itself as one, before
+// anything else is set up; otherwise it finds the program's data, then a batch run for "<path> /e",
+// the main window otherwise.
 #include <vector>
 
 #include "app/MissingProgramData.h"
 #include "app/ProgramData.h"
+#include "app/ProgramMediaFramework.h"
 #include "app/RunModes.h"
 #include "sys/ProgramPath.h"
 #include "sys/WidePath.h"
 #include "ui/Startup.h"
 
 int main(int argc, char** argv) {
+  if (mv::IsFrameworkWorkerRun(argc, argv)) return mv::RunFrameworkWorker();
   std::vector<mv::sys::WidePath> args;
   for (int i = 1; i < argc; ++i) args.push_back(mv::sys::FromNative(argv[i]));
   const bool batchRun = mv::IsBatchRun(args);

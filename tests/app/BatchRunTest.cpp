@@ -85,6 +85,38 @@ TEST(BatchRun, ADamagedSettingsFileIsSetAsideAndTheRunGoesOn) {
   EXPECT_EQ(aside, 1u);
 }
 
+TEST(BatchRun, AFileThatCrashesTheMediaFrameworkCostsAtMostItsOwnRow) {
+  test::TempDir cwd, config, media;
+  const std::filesystem::path samples = std::string(MORVELIN_DATA_DIR) + "/samples";
+  std::vector<std::string> good;
+  for (const auto& e : std::filesystem::directory_iterator(samples)) {
+    if (e.path().extension() == ".md") continue;
+    std::filesystem::copy_file(e.path(), media.path() / e.path().filename());
+    good.push_back((media.path() / e.path().filename()).string());
+  }
+  // Its RealMedia signature brings it to the own reader, whose header walk finds no codec it knows of:
+  // the playback test is asked about it, and GStreamer's RealMedia demuxer dies on SIGSEGV on it.
+  // Files after it in the folder's order (tone.mp3) are then answered by a fresh framework worker.
+  const std::string hostile = (media.path() / "realmedia-mutated-1.rm").string();
+  std::filesystem::copy_file(test::FixturePath("hostile/realmedia-mutated-1.rm"), hostile);
+
+  const ProgramRun run = RunProgram(cwd.path(), config.path(), {media.path().string(), "/e"});
+  EXPECT_EQ(run.exitStatus, 255) << run.errors;
+  const auto lines = CrlfLines(cwd.path() / "morvelin-list.csv");
+  auto row = [&lines](const std::string& file) {
+    for (const std::string& line : lines)
+      if (line.rfind(file + ";", 0) == 0) return line;
+    return std::string();
+  };
+  for (const std::string& file : good) EXPECT_NE(row(file), "") << file;
+  const std::string tone = row(media.path() / "tone.mp3");
+  EXPECT_NE(tone.find(";MP3;"), std::string::npos) << tone;
+  EXPECT_NE(tone.find(";44100;"), std::string::npos) << "the detector's sample rate: " << tone;
+  EXPECT_LE(lines.size(), good.size() + 2);  // the header, the good files and the crashing file's row
+  const std::string crashed = row(hostile);
+  EXPECT_TRUE(crashed.empty() || crashed.find(";RMF;") != std::string::npos) << crashed;
+}
+
 TEST(BatchRun, AnExportThatCannotBeWrittenIsSaid) {
   test::TempDir cwd, config, media;
   std::filesystem::create_directory(cwd.path() / "morvelin-list.csv");  // a folder in the file's place

@@ -10,12 +10,14 @@
 #include <cstdio>
 #include <string_view>
 
+#include "app/ProgramMediaFramework.h"
 #include "app/RunModes.h"
 #include "settings/SettingsStore.h"
 #include "sys/MemoryRegistry.h"
 #include "ui/forms/MainForm.h"
 
 int main(int argc, char** argv) {
+  if (mv::IsFrameworkWorkerRun(argc, argv)) return mv::RunFrameworkWorker();  // the window's framework worker
   const bool codecsPage = argc == 4 && std::string_view(argv[3]) == "codecs";
   if (argc != 3 && !codecsPage) {
     std::fprintf(stderr, "usage: %s <output.png> <samples folder> [codecs]\n", argv[0]);

@@ -1,0 +1,44 @@
+#include "app/ProgramMediaFramework.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "sys/linux/FrameworkWorkerClient.h"
+
+namespace mv {
+namespace {
+
+// The worker's address space. GStreamer with its plugins maps about 0.4 GiB (libraries 0.26 GiB, two
+// malloc arenas, an 8 MiB stack per streaming or decoding thread); a demuxer that believes a size
+// field of a hostile file asks for gigabytes, and under this limit gets a failed allocation (and the
+// worker ends) instead of the machine's memory. AddressSanitizer reserves terabytes of shadow memory
+// up front, which no limit admits.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr uint64_t kWorkerAddressSpace = 0;
+#else
+constexpr uint64_t kWorkerAddressSpace = uint64_t(2) << 30;
+#endif
+
+// Workers start only when that many questions are asked at once; a scan on one thread uses one.
+constexpr unsigned kMostWorkers = 4;
+
+std::string& WorkerProgram() {
+  static std::string program = "/proc/self/exe";
+  return program;
+}
+
+}  // namespace
+
+void SetFrameworkWorkerProgram(std::string program) { WorkerProgram() = std::move(program); }
+
+sys::MediaFramework& ProgramMediaFramework() {
+  static sys::FrameworkWorkerClient client([] {
+    sys::FrameworkWorkerSettings settings;
+    settings.launch = {WorkerProgram(), {std::string(kFrameworkWorkerSwitch)}, "morvelin", kWorkerAddressSpace};
+    settings.maxWorkers = std::clamp(std::thread::hardware_concurrency(), 1u, kMostWorkers);
+    return settings;
+  }());
+  return client;
+}
+
+}  // namespace mv

@@ -1,0 +1,53 @@
+#pragma once
+// The media framework asked in a worker process (FrameworkWorker.h), so that a plugin that crashes,
+// hangs or exhausts memory on a file costs that file's answer and never the program. Workers start on
+// the first question and stay for the next; one whose answer does not come in time, or comes
+// damaged, or that dies, is killed and collected, the file gets a failure naming what happened, and a
+// fresh worker takes the next question. Safe to call from several threads: each call has a worker to
+// itself, up to `maxWorkers` of them, and waits for one beyond that.
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "sys/MediaFramework.h"
+#include "sys/linux/WorkerProcess.h"
+
+namespace mv::sys {
+
+struct FrameworkWorkerSettings {
+  WorkerLaunch launch;
+  // Until the worker says it is ready: it loads the framework's plugins first, which is slow when their
+  // registry has to be rebuilt.
+  std::chrono::milliseconds startTimeout{60'000};
+  // Allowed on top of a question's own timeout (the worker keeps that one itself) for passing the
+  // question and answer and for tearing the pipeline down.
+  std::chrono::milliseconds answerMargin{2'000};
+  size_t maxWorkers = 1;
+};
+
+class FrameworkWorkerClient final : public MediaFramework {
+ public:
+  explicit FrameworkWorkerClient(FrameworkWorkerSettings settings);
+  ~FrameworkWorkerClient() override;
+
+  RenderResult Render(const WidePath& path, const RenderOptions& options) override;
+  DiscoverResult Discover(const WidePath& path, std::chrono::milliseconds timeout) override;
+
+ private:
+  class Lease;
+  class KnownDecoders;
+  std::unique_ptr<WorkerProcess> Acquire();
+  void Release(std::unique_ptr<WorkerProcess> worker);
+
+  const FrameworkWorkerSettings settings_;
+  const std::unique_ptr<KnownDecoders> knownDecoders_;
+  std::mutex mutex_;
+  std::condition_variable released_;
+  std::vector<std::unique_ptr<WorkerProcess>> idle_;
+  size_t workers_ = 0;  // idle and leased
+};
+
+}  // namespace mv::sys
