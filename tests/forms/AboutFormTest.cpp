@@ -20,7 +20,7 @@ class AboutFormTest : public ::testing::Test {
     test::ResetGlobalState();
     if (const char* old = std::getenv("WINEPREFIX")) savedPrefix = old;
     ::setenv("WINEPREFIX", prefix.path().c_str(), 1);
-    sys::SetLauncher([this](const std::string& program, const std::vector<std::string>& args) {
+    sys::SetLauncher([this](const std::string& program, const std::vector<std::string>& args, sys::OpenFailed) {
       launched.push_back(program + " " + (args.empty() ? std::string() : args.front()));
       return launcherWorks;
     });

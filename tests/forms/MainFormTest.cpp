@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QProcess>
 #include <QTabWidget>
 #include <QTest>
@@ -313,9 +314,11 @@ TEST_F(MainFormTest, ResizeRules) {
 
 TEST_F(MainFormTest, LinksAndFilesOpenThroughTheDesktopAndFailuresSpeakUnlessSilent) {
   std::vector<std::vector<std::string>> launched;
+  std::vector<sys::OpenFailed> openers;  // what each opener would call when it ends with a failure
   bool launcherWorks = true;
-  sys::SetLauncher([&](const std::string&, const std::vector<std::string>& args) {
+  sys::SetLauncher([&](const std::string&, const std::vector<std::string>& args, sys::OpenFailed failed) {
     launched.push_back(args);
+    openers.push_back(std::move(failed));
     return launcherWorks;
   });
   ChooseFiles({AddMediaFile("clip.avi", kClip)});
@@ -333,13 +336,43 @@ TEST_F(MainFormTest, LinksAndFilesOpenThroughTheDesktopAndFailuresSpeakUnlessSil
   EXPECT_EQ(launched[2], std::vector<std::string>{(dir_.path() / "clip.avi").string()});
   EXPECT_TRUE(messages.messages.empty());
 
-  launcherWorks = false;
-  Find<QPushButton>("FWebBtn")->click();
+  // The desktop found no program for the file: its opener's exit status says so.
+  openers[2]();
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].text, "cannot open");
+
+  launcherWorks = false;
+  Find<QPushButton>("FWebBtn")->click();
+  ASSERT_EQ(messages.messages.size(), 2u);
+  EXPECT_EQ(messages.messages[1].text, "cannot open");
   Find<QCheckBox>("ChSilent")->click();
   Find<QPushButton>("FWebBtn")->click();
-  EXPECT_EQ(messages.messages.size(), 1u);
+  openers[0]();
+  EXPECT_EQ(messages.messages.size(), 2u);
+  sys::SetLauncher({});
+}
+
+TEST_F(MainFormTest, WithHidePathTheListShowsNamesButOpensAndCopiesTheWholePath) {
+  std::vector<std::string> launched;
+  sys::SetLauncher([&](const std::string&, const std::vector<std::string>& args, sys::OpenFailed) {
+    launched.push_back(args.at(0));
+    return true;
+  });
+  Find<QCheckBox>("ChHidePath")->click();
+  const auto clip = AddMediaFile("sub/clip.avi", kClip);
+  Media()["clip.avi"] = kClip;
+  ChooseFiles({clip});
+  EXPECT_EQ(Caption(0), "clip.avi");
+  QDir::setCurrent(QString::fromStdString(dir_.path().string()));  // where the bare name is not
+
+  const QPoint onRow = LV()->visualRect(LV()->model()->index(0, 0)).center();
+  QTest::mouseClick(LV()->viewport(), Qt::LeftButton, {}, onRow);
+  QTest::mouseDClick(LV()->viewport(), Qt::LeftButton, {}, onRow);
+  EXPECT_EQ(launched, std::vector<std::string>{clip.string()});
+  QTest::keyClick(LV(), Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(sys::ClipboardText(), clip.string());
+  Find<QAction>("Copyinfotoclipboard")->trigger();
+  EXPECT_TRUE(QString::fromStdString(sys::ClipboardText()).startsWith(QString::fromStdString(clip.string()) + "\r\n"));
   sys::SetLauncher({});
 }
 

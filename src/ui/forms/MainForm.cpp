@@ -82,6 +82,11 @@ constexpr int kScanProgressText = 124;
 // during a scan: often enough for Escape and the count, rarely enough not to slow a fast scan.
 constexpr int kPumpIntervalMs = 200;
 
+// A link or file the desktop could not open, now or when its opener ended.
+void SayNotOpened() {
+  if (!AppSettings().ChSilent) sys::ShowMessage(LangText(TextId::kCannotOpenLink));
+}
+
 // The window that follows changes made elsewhere: check boxes the analysis ticks (silent mode after a
 // Cancel) and languages loaded.
 TMainForm* listeningWindow = nullptr;
@@ -509,11 +514,12 @@ void TMainForm::DeleteSelectedRow() {
 void TMainForm::LVDblClick() {
   const int row = SelectedRow();
   if (row < 0) return;
-  if (!sys::OpenDocument(list_.Row(row).caption) && !AppSettings().ChSilent) sys::ShowMessage(LangText(3));
+  // The file itself, also when the list shows only its name.
+  if (!sys::OpenDocument(list_.Row(row).path, SayNotOpened)) SayNotOpened();
 }
 
 void TMainForm::OpenLinkOrComplain(const std::string& link) {
-  if (!sys::OpenLink(link) && !AppSettings().ChSilent) sys::ShowMessage(LangText(3));
+  if (!sys::OpenLink(link, SayNotOpened)) SayNotOpened();
 }
 
 void TMainForm::LVColumnRightClick(int column) {
@@ -528,7 +534,7 @@ void TMainForm::CopyinfotoclipboardClick() {
   if (row < 0) return;
   std::vector<std::string> audioLines;
   for (int i = 0; i < aDetails_->count(); ++i) audioLines.push_back(aDetails_->itemText(i).toStdString());
-  sys::SetClipboardText(CopyInfoText(sys::ToNative(list_.Row(row).caption), fDetails_->text().toStdString(),
+  sys::SetClipboardText(CopyInfoText(sys::ToNative(list_.Row(row).path), fDetails_->text().toStdString(),
                                      vDetails_->text().toStdString(), audioLines));
 }
 
@@ -624,7 +630,7 @@ void TMainForm::ExpFileListBtnClick() {
   if (busy_) return;
   const auto file = dialogs_->ChooseExportFile(this, QString::fromStdString(DefaultExportFileName()));
   if (!file) return;
-  ExportFileList(list_, FromQtPath(*file));  // a file that cannot be written is let go silently
+  SaveExport(FromQtPath(*file), FileListExportText(list_, AppSettings().ChExpCol != 0));
 }
 
 void TMainForm::AboutBtnClick() {
