@@ -20,10 +20,10 @@ class SettingsReader {
   explicit SettingsReader(const sys::Registry& registry) : registry_(registry) {}
 
   // The data as the narrow interface gives it, when it fits the buffer.
-  std::optional<std::vector<uint8_t>> Bytes(const char* name, bool wide = false) const {
+  std::optional<std::vector<uint8_t>> Bytes(const char* name) const {
     const auto value = registry_.QueryValue(kSettingsRoot, kSettingsKey, name);
     if (!value) return std::nullopt;
-    std::vector<uint8_t> data = wide ? value->WideData() : value->data;
+    std::vector<uint8_t> data = value->data;
     if (data.size() > kReadBuffer) return std::nullopt;
     return data;
   }
@@ -38,12 +38,14 @@ class SettingsReader {
     return text;
   }
 
+  // Text of any length: a path is read back as it was written.
   std::optional<sys::WidePath> WideText(const char* name) const {
-    const auto data = Bytes(name, true);
-    if (!data) return std::nullopt;
+    const auto value = registry_.QueryValue(kSettingsRoot, kSettingsKey, name);
+    if (!value) return std::nullopt;
+    const std::vector<uint8_t> data = value->WideData();
     sys::WidePath text;
-    for (size_t i = 0; i + 1 < data->size(); i += 2) {
-      const char16_t unit = static_cast<char16_t>((*data)[i] | (*data)[i + 1] << 8);
+    for (size_t i = 0; i + 1 < data.size(); i += 2) {
+      const char16_t unit = static_cast<char16_t>(data[i] | data[i + 1] << 8);
       if (unit == 0) break;
       text += unit;
     }

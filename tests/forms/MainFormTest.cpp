@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QProcess>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 
@@ -207,6 +208,15 @@ TEST_F(MainFormTest, ExportButtonWritesTheListWhereTheUserChose) {
   const std::string text(bytes.begin(), bytes.end());
   EXPECT_EQ(text.substr(0, 8), "Titles\r\n");
   EXPECT_NE(text.find((dir_.path() / "clip.avi").string() + ";AVI;"), std::string::npos);
+
+  // A full disk shows only when the data is flushed: it is said all the same.
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  LangTexts()[19] = "%s: %s";
+  CapturedMessages messages;
+  dialogs_->exportFile = QStringLiteral("/dev/full");
+  Find<QPushButton>("ExpFileListBtn")->click();
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text, "/dev/full: No space left on device");
 }
 
 TEST_F(MainFormTest, LoadedLanguagePutsCaptionsHintsAndTheListFontInPlace) {
@@ -227,7 +237,7 @@ TEST_F(MainFormTest, LoadedLanguagePutsCaptionsHintsAndTheListFontInPlace) {
 TEST_F(MainFormTest, BoundsAndCheckBoxesComeBackAtTheNextStart) {
   sys::MemoryRegistry registry;
   ASSERT_TRUE(registry.CreateKey(kSettingsRoot, kSettingsKey));
-  form_->setGeometry(120, 90, 700, 480);
+  form_->setGeometry(40, 30, 700, 480);
   for (const char* box : {"ChClearList", "ChScanRec", "ChSilent", "ChFastScan"}) Find<QCheckBox>(box)->click();
   LV()->header()->resizeSection(1, 150);
   form_->close();
@@ -241,12 +251,20 @@ TEST_F(MainFormTest, BoundsAndCheckBoxesComeBackAtTheNextStart) {
   list_.ApplyStoredColumnWidths();
   form_->ApplyStoredBounds();
   form_->show();
-  EXPECT_EQ(form_->geometry(), QRect(120, 90, 700, 480));
+  EXPECT_EQ(form_->geometry(), QRect(40, 30, 700, 480));
   EXPECT_EQ(LV()->header()->sectionSize(1), 150);
   const std::pair<const char*, bool> expected[] = {{"ChClearList", false}, {"ChScanRec", true}, {"ChSilent", true},
                                                    {"ChFastScan", true},   {"ChHidePath", false}, {"ChSaveHeader", false}};
   for (const auto& [box, checked] : expected) EXPECT_EQ(Find<QCheckBox>(box)->isChecked(), checked) << box;
   EXPECT_EQ(AppSettings().ChSilent, 1);
+
+  // Bounds from a hand-edited file, or from screens that are gone: the window lands on this screen.
+  MainWindowBounds() = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+  form_->ApplyStoredBounds();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(form_->geometry())) << form_->geometry().x() << "," << form_->geometry().y() << " "
+                                                  << form_->width() << "x" << form_->height();
+  EXPECT_EQ(form_->size(), screen.size());
 }
 
 TEST_F(MainFormTest, ASecondStartHandsItsPathToThisWindowAndEnds) {

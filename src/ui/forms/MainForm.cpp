@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
@@ -35,6 +36,7 @@
 #include "ui/HandOff.h"
 #include "ui/ListKeys.h"
 #include "ui/LoadLanguage.h"
+#include "ui/WindowPlacement.h"
 #include "ui/forms/MainFormListModel.h"
 #include "ui/forms/MainFormRowIcons.h"
 
@@ -329,7 +331,13 @@ void TMainForm::ShowCheckBoxStates() {
 }
 
 void TMainForm::ApplyStoredBounds() {
-  const WindowBounds& b = MainWindowBounds();
+  // Stored bounds may come from other screens, or from a hand-edited file.
+  std::vector<ScreenArea> screens;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect area = screen->availableGeometry();
+    screens.push_back({area.left(), area.top(), area.width(), area.height()});
+  }
+  const WindowBounds b = FitWindowBounds(MainWindowBounds(), screens, kMinWidth, kMinHeight);
   setGeometry(b.left, b.top, b.width, b.height);
 }
 

@@ -41,7 +41,7 @@ class TMainForm final : public QWidget, private ListAnalysisObserver {
   void ApplyLanguageTexts();
   // The check boxes from CheckBoxes().
   void ShowCheckBoxStates();
-  // Window bounds from MainWindowBounds() / back into it.
+  // Window bounds from MainWindowBounds(), fitted to the screens / back into it.
   void ApplyStoredBounds();
   void StoreBounds() const;
 
