@@ -108,6 +108,8 @@ constexpr std::pair<const char*, int32_t WindowBounds::*> kBounds[] = {
 
 std::string Indexed(const char* name, size_t k) { return name + std::to_string(k); }
 
+sys::RegValue DwordOf(int32_t value) { return sys::RegValue::Dword(static_cast<uint32_t>(value)); }
+
 }  // namespace
 
 void LoadSettings(const sys::Registry& registry, const std::string& defaultProgramFolder) {
@@ -143,17 +145,23 @@ bool SaveSettings(sys::Registry& registry) {
   const auto set = [&](const std::string& name, const sys::RegValue& value) {
     registry.SetValue(kSettingsRoot, kSettingsKey, name, value);  // a single failed write is let go
   };
-  const auto number = [](int32_t value) { return sys::RegValue::Dword(static_cast<uint32_t>(value)); };
   set("szInitDir", sys::RegValue::WideString(settings.lastPath));
   set("szLang", sys::RegValue::String(settings.languageName));
   set("szFontName", sys::RegValue::String(settings.listFontName));
-  for (const auto& [name, flag] : kFlagsWritten) set(name, number(settings.*flag));
+  for (const auto& [name, flag] : kFlagsWritten) set(name, DwordOf(settings.*flag));
   const ListColumnLayout& columns = ListColumns();
   for (size_t k = 0; k < kListColumnCount; ++k) {
-    set(Indexed("colId", k), number(columns.columnSlots[k]));
-    set(Indexed("colWidth", k), number(columns.columnSlots[k] < 0 ? 0 : columns.columnWidths[k]));
+    set(Indexed("colId", k), DwordOf(columns.columnSlots[k]));
+    set(Indexed("colWidth", k), DwordOf(columns.columnSlots[k] < 0 ? 0 : columns.columnWidths[k]));
   }
-  for (const auto& [name, field] : kBounds) set(name, number(MainWindowBounds().*field));
+  for (const auto& [name, field] : kBounds) set(name, DwordOf(MainWindowBounds().*field));
+  return registry.Flush();
+}
+
+bool SaveAssociationSettings(sys::Registry& registry) {
+  if (!registry.KeyExists(kSettingsRoot, kSettingsKey)) return false;
+  registry.SetValue(kSettingsRoot, kSettingsKey, "ChAssocFiles", DwordOf(AppSettings().ChAssocFiles));
+  registry.SetValue(kSettingsRoot, kSettingsKey, "ChAssocDir", DwordOf(AppSettings().ChAssocDir));
   return registry.Flush();
 }
 
