@@ -219,6 +219,33 @@ TEST_F(MainFormTest, ExportButtonWritesTheListWhereTheUserChose) {
   EXPECT_EQ(messages.messages[0].text, "/dev/full: No space left on device");
 }
 
+// Every shipped language's captions fit their buttons and check boxes above the list, none on top of
+// another; English keeps the designed places.
+TEST_F(MainFormTest, EveryLanguagesCaptionsFitAboveTheList) {
+  AppSettings().programFolder = MORVELIN_DATA_DIR;
+  const char* buttons[] = {"SelFileBtn", "SelDirBtn", "OptionsBtn", "ExpFileListBtn", "AboutBtn", "CloseBtn"};
+  const char* boxes[] = {"ChClearList", "ChSaveHeader", "ChHidePath", "ChScanRec", "ChSilent", "ChFastScan"};
+  for (const char* language : {"Deutsch", "Fran\xC3\xA7" "ais", "Espa\xC3\xB1ol", "Portugu\xC3\xAA" "s", "English"}) {
+    SCOPED_TRACE(language);
+    AppSettings().languageName = language;
+    ASSERT_EQ(LoadLanguage(), 0);
+    std::vector<QWidget*> controls;
+    for (const char* name : buttons) controls.push_back(Find<QWidget>(name));
+    for (const char* name : boxes) controls.push_back(Find<QWidget>(name));
+    for (QWidget* control : controls) {
+      EXPECT_GE(control->width(), control->sizeHint().width()) << control->objectName().toStdString();
+      EXPECT_LE(control->geometry().right() + 8, form_->minimumWidth()) << control->objectName().toStdString();
+      for (QWidget* other : controls)
+        EXPECT_TRUE(other == control || !other->geometry().intersects(control->geometry()))
+            << control->objectName().toStdString() << " meets " << other->objectName().toStdString();
+    }
+  }
+  EXPECT_EQ(Find<QWidget>("SelFileBtn")->geometry(), QRect(8, 5, 86, 25));
+  EXPECT_EQ(Find<QWidget>("ChClearList")->pos(), QPoint(286, 5));
+  EXPECT_EQ(Find<QWidget>("ChFastScan")->pos(), QPoint(486, 41));
+  EXPECT_EQ(form_->minimumWidth(), TMainForm::kMinWidth);
+}
+
 TEST_F(MainFormTest, LoadedLanguagePutsCaptionsHintsAndTheListFontInPlace) {
   AppSettings().programFolder = MORVELIN_DATA_DIR;
   AppSettings().languageName = "English";

@@ -49,15 +49,20 @@ QString Text(int n) { return QString::fromStdString(LangText(n)); }
 sys::WidePath FromQtPath(const QString& path) { return sys::FromNative(QFile::encodeName(path).toStdString()); }
 QString ToQtPath(const sys::WidePath& path) { return QFile::decodeName(QByteArray::fromStdString(sys::ToNative(path))); }
 
-// The controls above the list keep these places (page coordinates): two rows of three buttons, then
-// two columns of three check boxes.
+// The controls above the list have these places (page coordinates): two rows of three buttons, then
+// two columns of three check boxes. Captions longer than these places make them wider and push
+// what is right of them further right.
 constexpr int kButtonWidth = 86;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonLeft = 8;
+constexpr int kButtonGap = 4;
 constexpr int kButtonTops[2] = {5, 33};
 constexpr int kCheckBoxHeight = 18;
 constexpr int kCheckBoxTops[3] = {5, 23, 41};
 constexpr int kCheckBoxColumns[2][2] = {{286, 196}, {486, 131}};  // left, width
+constexpr int kCheckBoxGap = 4;
+constexpr int kButtonsToCheckBoxes = 12;
+constexpr int kRightMargin = 15;
 
 // The six boxes of the first page: their settings, language texts and places.
 struct CheckBoxBinding {
@@ -118,6 +123,7 @@ TMainForm::TMainForm(FileList& list, const AnalysisServices& services, QWidget* 
 
   BuildPageAVI();
   ConnectList();
+  LayoutTopArea();
 
   escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   escape_->setEnabled(false);
@@ -160,7 +166,6 @@ void TMainForm::BuildPageAVI() {
   for (const auto& b : buttons) {
     auto* button = new QPushButton(pageAVI_);
     button->setObjectName(QString::fromLatin1(b.name));
-    button->setGeometry(kButtonLeft + b.column * (kButtonWidth + 4), kButtonTops[b.row], kButtonWidth, kButtonHeight);
     QObject::connect(button, &QPushButton::clicked, this, [this, click = b.click] { (this->*click)(); });
     this->*b.button = button;
   }
@@ -169,8 +174,6 @@ void TMainForm::BuildPageAVI() {
     const CheckBoxBinding& binding = kCheckBoxes[i];
     auto* box = new QCheckBox(pageAVI_);
     box->setObjectName(QString::fromLatin1(binding.name));
-    const auto [left, width] = kCheckBoxColumns[binding.column];
-    box->setGeometry(left, kCheckBoxTops[binding.row], width, kCheckBoxHeight);
     QObject::connect(box, &QCheckBox::clicked, this, [&binding](bool checked) {
       CheckBoxes().*binding.state = checked;
       AppSettings().*binding.flag = checked ? 1 : 0;
@@ -319,6 +322,7 @@ void TMainForm::ApplyLanguageTexts() {
   aDetails_->setToolTip(Text(105));
   for (QPushButton* web : {fWebBtn_, vWebBtn_, aWebBtn_}) web->setText(Text(110));
   popupMenuFL_->actions().constFirst()->setText(Text(123));
+  LayoutTopArea();
 
   QFont font = lv_->font();
   font.setFamily(QString::fromStdString(AppSettings().listFontName));
@@ -337,7 +341,7 @@ void TMainForm::ApplyStoredBounds() {
     const QRect area = screen->availableGeometry();
     screens.push_back({area.left(), area.top(), area.width(), area.height()});
   }
-  const WindowBounds b = FitWindowBounds(MainWindowBounds(), screens, kMinWidth, kMinHeight);
+  const WindowBounds b = FitWindowBounds(MainWindowBounds(), screens, minimumWidth(), kMinHeight);
   setGeometry(b.left, b.top, b.width, b.height);
 }
 
@@ -348,13 +352,36 @@ void TMainForm::StoreBounds() const {
 
 // ---- Layout -------------------------------------------------------------------------------------
 
+void TMainForm::LayoutTopArea() {
+  const std::array<QPushButton*, 6> buttons = {selFileBtn_, selDirBtn_, optionsBtn_, expFileListBtn_, aboutBtn_, closeBtn_};
+  int buttonWidth = kButtonWidth;
+  for (const QPushButton* button : buttons) buttonWidth = std::max(buttonWidth, button->sizeHint().width());
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    const int column = static_cast<int>(i % 3), row = static_cast<int>(i / 3);
+    buttons[i]->setGeometry(kButtonLeft + column * (buttonWidth + kButtonGap), kButtonTops[row], buttonWidth, kButtonHeight);
+  }
+  int left = std::max(kCheckBoxColumns[0][0], kButtonLeft + 3 * buttonWidth + 2 * kButtonGap + kButtonsToCheckBoxes);
+  for (int column = 0; column < 2; ++column) {
+    left = std::max(left, kCheckBoxColumns[column][0]);
+    int width = kCheckBoxColumns[column][1];
+    for (size_t i = 0; i < std::size(kCheckBoxes); ++i)
+      if (kCheckBoxes[i].column == column) width = std::max(width, checkBoxes_[i]->sizeHint().width());
+    for (size_t i = 0; i < std::size(kCheckBoxes); ++i)
+      if (kCheckBoxes[i].column == column)
+        checkBoxes_[i]->setGeometry(left, kCheckBoxTops[kCheckBoxes[i].row], width, kCheckBoxHeight);
+    left += width + kCheckBoxGap;
+  }
+  // The window is never narrower than what is above the list.
+  setMinimumWidth(std::max(kMinWidth, left - kCheckBoxGap + kRightMargin));
+}
+
 void TMainForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   FormResize();
 }
 
 void TMainForm::FormResize() {
-  const int w = std::max(width(), kMinWidth);
+  const int w = std::max(width(), minimumWidth());
   const int h = std::max(height(), kMinHeight);
   pages_->setGeometry(0, 0, w, h);
   lv_->setGeometry(8, 62, w - 24, h - 162);
