@@ -2,11 +2,16 @@
 # (scripts/build-deb.sh does both and checks the result).
 set(CPACK_PACKAGE_NAME "morvelin")
 set(CPACK_PACKAGE_VENDOR "Morvelin")
-set(CPACK_PACKAGE_CONTACT "Morvelin developers <${MORVELIN_CONTACT}>")
+# The maintainer's address and the home page are the build's (empty unless the build names them).
+if(MORVELIN_MAIL_ADDRESS)
+  set(CPACK_PACKAGE_CONTACT "Morvelin developers <${MORVELIN_MAIL_ADDRESS}>")
+else()
+  set(CPACK_PACKAGE_CONTACT "Morvelin developers")
+endif()
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "tells what is inside media files and whether this machine can play them")
 set(CPACK_PACKAGE_DESCRIPTION
     "Morvelin reads the headers of AVI, MPEG, ASF/WMV, Ogg/OGM, RealMedia, FLV and Matroska files with its own readers, asks GStreamer which of their codecs this machine can decode, and shows one row per file: container, play time, the video stream and up to three audio streams with their codecs, sizes and rates, and a quality rating. It runs as a window, as a batch run that writes a semicolon-separated export, and from scripts.")
-set(CPACK_PACKAGE_HOMEPAGE_URL "${MORVELIN_HOMEPAGE_URL}")
+set(CPACK_PACKAGE_HOMEPAGE_URL "${MORVELIN_WEB_URL}")
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # morvelin_<version>_<architecture>.deb

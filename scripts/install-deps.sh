@@ -11,7 +11,7 @@ packages=(
   libgtest-dev
   ffmpeg ogmtools mkvtoolnix
   xvfb xauth
-  desktop-file-utils shared-mime-info libglib2.0-bin
+  desktop-file-utils shared-mime-info libglib2.0-bin xdg-utils
   # the icons rendered from their drawing, the manual page's check, the .deb's library dependencies
   librsvg2-bin man-db dpkg-dev
 )

@@ -32,7 +32,7 @@ void InstallCodecServices() {
   sys::SetCodecChecks(&checks);
 
   static sys::GstCodecInventory inventory(&DatabaseFourCCs);
-  static sys::RegisteredCodecManagers managers(inventory);
+  static sys::RegisteredCodecManagers managers(inventory, &IsVideoCodecDisabled, &IsFilterDisabled);
   sys::SetCodecManagers(&managers);
 }
 

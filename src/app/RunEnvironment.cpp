@@ -2,6 +2,7 @@
 
 #include "app/CodecServices.h"
 #include "app/ProgramMediaFramework.h"
+#include "inventory/CodecMarkers.h"
 #include "readers/ContainerTable.h"
 #include "settings/ConfigPaths.h"
 #include "settings/Installation.h"
@@ -14,9 +15,14 @@ RunEnvironment::RunEnvironment(const std::string& programFolder, sys::Registry* 
     const std::string configFolder = UserConfigFolder();
     userRegistry_ = std::make_unique<sys::FileRegistry>(configFolder.empty() ? std::string() : configFolder + "/registry.txt");
     registry = userRegistry_.get();
+    // What the machine has installed is no setting: it lives in a cache file of its own.
+    const std::string cacheFolder = UserCacheFolder();
+    registrations_ = std::make_unique<sys::FileRegistry>(cacheFolder.empty() ? std::string() : cacheFolder + "/installed-elements.txt");
   }
   registry_ = registry;
   sys::SetSystemRegistry(registry_);
+  sys::SetCodecRegistrations(registrations_.get());
+  MoveRegistrationsOutOfSettings();
   RegisterInstallation(*registry_, programFolder);
   InstallCodecServices();
 
@@ -29,6 +35,9 @@ RunEnvironment::RunEnvironment(const std::string& programFolder, sys::Registry* 
   };
 }
 
-RunEnvironment::~RunEnvironment() { sys::SetSystemRegistry(nullptr); }
+RunEnvironment::~RunEnvironment() {
+  sys::SetCodecRegistrations(nullptr);
+  sys::SetSystemRegistry(nullptr);
+}
 
 }  // namespace mv

@@ -1,8 +1,9 @@
 #pragma once
 // What every run sets up before the start-up sequence: the settings store (the user's, unless the
-// caller brings one), the installation's entry in it, the codec checks and the analysis' services:
-// the container table, and GStreamer (in its worker process) for the playback test and the
-// framework-only containers.
+// caller brings one, which then also keeps the codec registrations), the installation's entry in it,
+// the store of codec registrations, the codec checks and the analysis' services: the container
+// table, and GStreamer (in its worker process) for the playback test and the framework-only
+// containers.
 #include <memory>
 #include <string>
 
@@ -15,7 +16,7 @@ namespace mv {
 class RunEnvironment {
  public:
   // programFolder: the folder of the program's data, registered as the installation's folder.
-  // registry: the store to use; nullptr for the user's settings file.
+  // registry: the store to use; nullptr for the user's settings file and cache file.
   explicit RunEnvironment(const std::string& programFolder, sys::Registry* registry = nullptr);
   ~RunEnvironment();  // the store is detached again
   RunEnvironment(const RunEnvironment&) = delete;
@@ -26,6 +27,7 @@ class RunEnvironment {
 
  private:
   std::unique_ptr<sys::Registry> userRegistry_;
+  std::unique_ptr<sys::Registry> registrations_;  // the user's cache file, with the user's settings
   sys::Registry* registry_;
   PlaybackProbe probe_;
   AnalysisServices analysis_;

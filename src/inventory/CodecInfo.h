@@ -16,7 +16,7 @@ inline constexpr int kCodecKindCount = 4;
 
 struct CodecInfo {
   char id[40];  // FourCC; "0x%04X" of the format tag with an optional ".alias"; class identifier
-  char name[50];
+  char name[256];  // wide enough for the longest element names
   char version[20];
   char company[50];
   char fileName[260];

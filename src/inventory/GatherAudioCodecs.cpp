@@ -67,7 +67,7 @@ std::optional<std::vector<uint32_t>> CachedTags(const sys::Registry& registry, c
 // Gives each tag the alias writes as cached to the first entry of that tag that has no alias yet,
 // together with the alias's driver file.
 void ReadAcmDriverCache(sys::CodecManagers& managers) {
-  const sys::Registry& registry = sys::SystemRegistry();
+  const sys::Registry& registry = sys::CodecRegistrations();
   if (!registry.KeyExists(sys::RegRoot::LocalMachine, sys::kAcmDriverCacheKey)) return;
   std::vector<CodecInfo>& audio = InventoryList(CodecKind::Audio);
   for (const std::string& alias : registry.SubKeyNames(sys::RegRoot::LocalMachine, sys::kAcmDriverCacheKey)) {

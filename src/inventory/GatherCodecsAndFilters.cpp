@@ -15,7 +15,7 @@ void AppendCurrent(CodecKind kind) { InventoryList(kind).push_back(CurrentCodec(
 
 // The file that implements a class, from its registration; empty when it is not registered.
 void ReadClassFile(const std::string& clsid) {
-  const auto file = sys::QueryText(sys::SystemRegistry(), sys::RegRoot::ClassesRoot, sys::InprocServerKey(clsid), "");
+  const auto file = sys::QueryText(sys::CodecRegistrations(), sys::RegRoot::ClassesRoot, sys::InprocServerKey(clsid), "");
   SetText(CurrentCodec().fileName, file.value_or(std::string()));
 }
 
@@ -29,7 +29,7 @@ void GatherVideoCodecs(sys::CodecManagers& managers) {
     c.disabled = !driver.empty() && driver.front() == kDisabledMarker;
     if (c.disabled) driver.erase(0, 1);
     SetText(c.fileName, DriverFilePath(managers, driver));
-    ReadVersionInfo(managers);
+    ReadVersionInfo(managers, CodecKind::Video);
     AppendCurrent(CodecKind::Video);
   }
 }
@@ -45,7 +45,7 @@ void GatherFilters(sys::CodecManagers& managers) {
     SetText(c.id, clsid);
     SetText(c.name, *moniker.friendlyName);
     ReadClassFile(clsid);
-    ReadVersionInfo(managers);
+    ReadVersionInfo(managers, CodecKind::Filter);
     AppendCurrent(CodecKind::Filter);
   }
 }
@@ -74,7 +74,7 @@ void GatherMediaObjects() {
     SetText(c.id, object.clsid);
     SetText(c.name, object.name);
     ReadClassFile(object.clsid);
-    ReadVersionInfo(*managers);
+    ReadVersionInfo(*managers, CodecKind::Dmo);
     AppendCurrent(CodecKind::Dmo);
   }
 }

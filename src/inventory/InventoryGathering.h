@@ -3,6 +3,7 @@
 // filling CurrentCodec() and appending a copy of it.
 #include <string>
 
+#include "inventory/CodecInfo.h"
 #include "sys/CodecManagers.h"
 
 namespace mv {
@@ -15,9 +16,9 @@ void GatherMediaObjects();
 // Empties the texts of CurrentCodec() and clears its disabled flag.
 void ResetCurrent();
 
-// Fills the name (video entries only), version and company of CurrentCodec() from the version
-// resource of its file. -1 when it names no file, else 0.
-int ReadVersionInfo(sys::CodecManagers& managers);
+// Fills the version and company of CurrentCodec(), an entry of kind, from the version resource of
+// its file, and for a video codec also the name. -1 when it names no file, else 0.
+int ReadVersionInfo(sys::CodecManagers& managers, CodecKind kind);
 
 // The audio step: one entry per format tag of each driver, PCM once, then the driver cache's aliases
 // and files.

@@ -17,7 +17,7 @@ void ResetCurrent() {
   c.disabled = 0;
 }
 
-int ReadVersionInfo(sys::CodecManagers& managers) {
+int ReadVersionInfo(sys::CodecManagers& managers, CodecKind kind) {
   CodecInfo& c = CurrentCodec();
   if (GetText(c.fileName).empty()) return -1;
   const auto resource = managers.ReadVersionResource(std::string(GetText(c.fileName)));
@@ -34,7 +34,9 @@ int ReadVersionInfo(sys::CodecManagers& managers) {
   }
   if (!resource->QueryString(table, "FileVersion")) table = kFallbackTable;
 
-  if (GetText(c.id).size() <= 4) {  // a video codec: its file names it better than the database
+  // A video codec's own file names it better than the database. By the kind, not by an id of four
+  // characters or fewer: elements have short names too ("tee").
+  if (kind == CodecKind::Video) {
     if (const auto description = resource->QueryString(table, "FileDescription")) SetText(c.name, *description);
   }
   if (const auto version = resource->QueryString(table, "FileVersion")) SetText(c.version, *version);

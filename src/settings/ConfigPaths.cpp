@@ -3,13 +3,21 @@
 #include <cstdlib>
 
 namespace mv {
+namespace {
 
-std::string UserConfigFolder() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  if (config && config[0] == '/') return std::string(config) + "/morvelin";
+// $<variable>/morvelin, or ~/<fallback>/morvelin when the variable is not set or not absolute.
+std::string UserFolder(const char* variable, const char* fallback) {
+  const char* base = std::getenv(variable);
+  if (base && base[0] == '/') return std::string(base) + "/morvelin";
   const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return std::string(home) + "/.config/morvelin";
+  if (home && home[0] == '/') return std::string(home) + "/" + fallback + "/morvelin";
   return {};
 }
+
+}  // namespace
+
+std::string UserConfigFolder() { return UserFolder("XDG_CONFIG_HOME", ".config"); }
+
+std::string UserCacheFolder() { return UserFolder("XDG_CACHE_HOME", ".cache"); }
 
 }  // namespace mv

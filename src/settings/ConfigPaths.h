@@ -8,4 +8,7 @@ namespace mv {
 // empty when neither can be found.
 std::string UserConfigFolder();
 
+// $XDG_CACHE_HOME/morvelin, or ~/.cache/morvelin, likewise: files the program can make again.
+std::string UserCacheFolder();
+
 }  // namespace mv

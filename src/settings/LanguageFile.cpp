@@ -1,5 +1,7 @@
 #include "settings/LanguageFile.h"
 
+#include "settings/LocaleLanguage.h"
+
 #include <algorithm>
 
 #include "sys/File.h"
@@ -93,6 +95,7 @@ std::string LanguageFilePath(const std::string& programFolder, const std::string
 
 bool ReadLanguageFile(const std::string& programFolder, const std::string& languageName, const LanguageTables& tables) {
   return ReadOne(LanguageFilePath(programFolder, languageName), tables) ||
+         ReadOne(LanguageFilePath(programFolder, BaseLanguageName(languageName)), tables) ||
          ReadOne(LanguageFilePath(programFolder, "English"), tables);
 }
 

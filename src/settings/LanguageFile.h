@@ -29,7 +29,8 @@ void ReadLanguageText(std::string_view contents, const LanguageTables& tables);
 // the name could lead outside that folder (a "/" in it, or "." or "..").
 std::string LanguageFilePath(const std::string& programFolder, const std::string& languageName);
 
-// Reads the file of languageName, or English.txt when that cannot be opened; false when neither can.
+// Reads the file of languageName; when that cannot be opened, the file of its language without the
+// region (BaseLanguageName), then English.txt. False when none can be opened.
 bool ReadLanguageFile(const std::string& programFolder, const std::string& languageName, const LanguageTables& tables);
 
 }  // namespace mv

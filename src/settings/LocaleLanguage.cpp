@@ -1,6 +1,7 @@
 #include "settings/LocaleLanguage.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace mv {
 namespace {
@@ -45,6 +46,12 @@ constexpr LanguageFileName kNames[] = {
     {10, -1, "Español"},       {31, -1, "Türkçe"},           {34, -1, "Ukrainian"},
 };
 
+// The regional files of the table above and the file of their language.
+constexpr std::pair<const char*, const char*> kBaseLanguages[] = {
+    {"Español-SudA", "Español"},
+    {"Brasileiro", "Português"},
+};
+
 }  // namespace
 
 uint32_t LocaleIdFromName(std::string_view locale) {
@@ -74,6 +81,12 @@ std::string LanguageNameForLocale(uint32_t localeId) {
   for (const LanguageFileName& n : kNames)
     if (n.primary == primary && (n.sub < 0 || static_cast<uint32_t>(n.sub) == sub)) return n.name;
   return "English";
+}
+
+std::string BaseLanguageName(std::string_view languageName) {
+  for (const auto& [regional, base] : kBaseLanguages)
+    if (languageName == regional) return base;
+  return {};
 }
 
 }  // namespace mv

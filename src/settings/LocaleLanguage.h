@@ -17,4 +17,8 @@ uint32_t UserLocaleId();
 // The base name of the language file for a locale identifier; "English" for any other language.
 std::string LanguageNameForLocale(uint32_t localeId);
 
+// The file of the same language without the region, for a regional file that may be missing:
+// "Español" for "Español-SudA", "Português" for "Brasileiro"; empty for any other name.
+std::string BaseLanguageName(std::string_view languageName);
+
 }  // namespace mv

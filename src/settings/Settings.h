@@ -56,6 +56,7 @@ struct WindowBounds {
   int32_t top = 114;
   int32_t width = 649;
   int32_t height = 412;
+  bool operator==(const WindowBounds&) const = default;
 };
 
 Settings& AppSettings();

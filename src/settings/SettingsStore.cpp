@@ -20,10 +20,10 @@ class SettingsReader {
   explicit SettingsReader(const sys::Registry& registry) : registry_(registry) {}
 
   // The data as the narrow interface gives it, when it fits the buffer.
-  std::optional<std::vector<uint8_t>> Bytes(const char* name, bool wide = false) const {
+  std::optional<std::vector<uint8_t>> Bytes(const char* name) const {
     const auto value = registry_.QueryValue(kSettingsRoot, kSettingsKey, name);
     if (!value) return std::nullopt;
-    std::vector<uint8_t> data = wide ? value->WideData() : value->data;
+    std::vector<uint8_t> data = value->data;
     if (data.size() > kReadBuffer) return std::nullopt;
     return data;
   }
@@ -38,12 +38,14 @@ class SettingsReader {
     return text;
   }
 
+  // Text of any length: a path is read back as it was written.
   std::optional<sys::WidePath> WideText(const char* name) const {
-    const auto data = Bytes(name, true);
-    if (!data) return std::nullopt;
+    const auto value = registry_.QueryValue(kSettingsRoot, kSettingsKey, name);
+    if (!value) return std::nullopt;
+    const std::vector<uint8_t> data = value->WideData();
     sys::WidePath text;
-    for (size_t i = 0; i + 1 < data->size(); i += 2) {
-      const char16_t unit = static_cast<char16_t>((*data)[i] | (*data)[i + 1] << 8);
+    for (size_t i = 0; i + 1 < data.size(); i += 2) {
+      const char16_t unit = static_cast<char16_t>(data[i] | data[i + 1] << 8);
       if (unit == 0) break;
       text += unit;
     }
@@ -106,6 +108,8 @@ constexpr std::pair<const char*, int32_t WindowBounds::*> kBounds[] = {
 
 std::string Indexed(const char* name, size_t k) { return name + std::to_string(k); }
 
+sys::RegValue DwordOf(int32_t value) { return sys::RegValue::Dword(static_cast<uint32_t>(value)); }
+
 }  // namespace
 
 void LoadSettings(const sys::Registry& registry, const std::string& defaultProgramFolder) {
@@ -141,17 +145,23 @@ bool SaveSettings(sys::Registry& registry) {
   const auto set = [&](const std::string& name, const sys::RegValue& value) {
     registry.SetValue(kSettingsRoot, kSettingsKey, name, value);  // a single failed write is let go
   };
-  const auto number = [](int32_t value) { return sys::RegValue::Dword(static_cast<uint32_t>(value)); };
   set("szInitDir", sys::RegValue::WideString(settings.lastPath));
   set("szLang", sys::RegValue::String(settings.languageName));
   set("szFontName", sys::RegValue::String(settings.listFontName));
-  for (const auto& [name, flag] : kFlagsWritten) set(name, number(settings.*flag));
+  for (const auto& [name, flag] : kFlagsWritten) set(name, DwordOf(settings.*flag));
   const ListColumnLayout& columns = ListColumns();
   for (size_t k = 0; k < kListColumnCount; ++k) {
-    set(Indexed("colId", k), number(columns.columnSlots[k]));
-    set(Indexed("colWidth", k), number(columns.columnSlots[k] < 0 ? 0 : columns.columnWidths[k]));
+    set(Indexed("colId", k), DwordOf(columns.columnSlots[k]));
+    set(Indexed("colWidth", k), DwordOf(columns.columnSlots[k] < 0 ? 0 : columns.columnWidths[k]));
   }
-  for (const auto& [name, field] : kBounds) set(name, number(MainWindowBounds().*field));
+  for (const auto& [name, field] : kBounds) set(name, DwordOf(MainWindowBounds().*field));
+  return registry.Flush();
+}
+
+bool SaveAssociationSettings(sys::Registry& registry) {
+  if (!registry.KeyExists(kSettingsRoot, kSettingsKey)) return false;
+  registry.SetValue(kSettingsRoot, kSettingsKey, "ChAssocFiles", DwordOf(AppSettings().ChAssocFiles));
+  registry.SetValue(kSettingsRoot, kSettingsKey, "ChAssocDir", DwordOf(AppSettings().ChAssocDir));
   return registry.Flush();
 }
 

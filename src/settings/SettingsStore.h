@@ -19,4 +19,8 @@ void LoadSettings(const sys::Registry& registry, const std::string& defaultProgr
 // written) or the store could not keep them.
 bool SaveSettings(sys::Registry& registry);
 
+// Writes only ChAssocFiles and ChAssocDir, for a run that changes them and ends without saving the
+// rest; the same rules as SaveSettings.
+bool SaveAssociationSettings(sys::Registry& registry);
+
 }  // namespace mv

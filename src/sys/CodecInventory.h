@@ -14,7 +14,6 @@ struct InstalledPlugin {
   std::string file;  // the plugin's file, the key the other entries name it by
   std::string version;
   std::string package;  // the package or origin the plugin comes with
-  std::string description;
 };
 
 // A coding that an installed decoder handles.

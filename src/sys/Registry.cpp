@@ -6,6 +6,7 @@ namespace mv::sys {
 namespace {
 MemoryRegistry memoryRegistry;
 Registry* current = &memoryRegistry;
+Registry* registrations = nullptr;
 }  // namespace
 
 RegValue RegValue::String(std::string_view text) {
@@ -42,5 +43,9 @@ std::vector<uint8_t> RegValue::WideData() const {
 Registry& SystemRegistry() { return *current; }
 
 void SetSystemRegistry(Registry* registry) { current = registry ? registry : &memoryRegistry; }
+
+Registry& CodecRegistrations() { return registrations ? *registrations : *current; }
+
+void SetCodecRegistrations(Registry* registry) { registrations = registry; }
 
 }  // namespace mv::sys

@@ -59,4 +59,12 @@ Registry& SystemRegistry();
 // Installs a store (nullptr restores the in-memory one). The caller keeps ownership.
 void SetSystemRegistry(Registry* registry);
 
+// The store of the codec and element registrations (sys/CodecRegistryKeys.h): what describes the
+// machine's installed codecs, kept apart from the user's settings because it is large and can be
+// made again at any time. The settings store itself while none is installed.
+Registry& CodecRegistrations();
+// Installs a store for the registrations (nullptr: back to the settings store). The caller keeps
+// ownership.
+void SetCodecRegistrations(Registry* registry);
+
 }  // namespace mv::sys

@@ -10,16 +10,22 @@
 
 namespace mv::sys {
 
+// Called once the opener has ended without opening what it was given (its exit status says so): the
+// desktop has no program for it, or that program failed. The opener runs on its own meanwhile, so
+// this comes later, from the event loop.
+using OpenFailed = std::function<void()>;
+
 // Opens a web address. An address without a scheme is taken as an http address. False when the
 // opener could not be started or the address could be mistaken for an option.
-bool OpenLink(const std::string& address);
+bool OpenLink(const std::string& address, OpenFailed failed = {});
 
 // Opens a file (or folder) with its associated program; a relative path is taken from the current
 // folder. False when the opener could not be started.
-bool OpenDocument(const WidePath& path);
+bool OpenDocument(const WidePath& path, OpenFailed failed = {});
 
-// Starts program with args as a detached process; true when it started. Tests replace it.
-using Launcher = std::function<bool(const std::string& program, const std::vector<std::string>& args)>;
+// Starts program with args; true when it started. When it later ends with a failure, calls failed
+// (when given). Tests replace it.
+using Launcher = std::function<bool(const std::string& program, const std::vector<std::string>& args, OpenFailed failed)>;
 // Installs a launcher; an empty one restores the real one.
 void SetLauncher(Launcher launcher);
 

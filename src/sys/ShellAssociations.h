@@ -24,9 +24,8 @@ class ShellAssociations {
   // this name and program for all its types. False when it could not be written.
   virtual bool AddVerb(ShellVerbKind kind, const std::vector<std::string>& fileTypes, const std::string& verbText,
                        const std::string& programPath) = 0;
-  // Withdraws the entry of `kind` from fileTypes; the entry goes when no type is left. Returns how
-  // many of them it was offered for and no longer is (0 also when it could not be changed).
-  virtual int RemoveVerb(ShellVerbKind kind, const std::vector<std::string>& fileTypes) = 0;
+  // Withdraws the entry of `kind` from every type it is offered for. False when it is still offered.
+  virtual bool RemoveVerb(ShellVerbKind kind) = 0;
 };
 
 // The associations in use: the desktop's until another is installed.

@@ -23,6 +23,7 @@ enum class TextId : int {
   kMpegHasLpcm = 16,
   kCannotReadCodecDatabase = 17,
   kCannotCreateHeaderDump = 18,  // %s the dump's name
+  kExportNotWritten = 19,        // %s the file, %s the reason
   // Words and formats of the list.
   kSupported = 30,
   kNotSupported = 31,
@@ -86,6 +87,8 @@ enum class TextId : int {
   kDisableMenuItem = 122,
   kCopyInfoMenuItem = 123,
   kScanProgress = 124,
+  kCodecsFilterPlaceholder = 125,
+  kCodecsFilterHint = 126,
   // The Options dialog.
   kOptionsTitle = 130,
   kColumnLabel = 131,

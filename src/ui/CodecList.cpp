@@ -31,6 +31,16 @@ CodecRow LVvcInsert() {
   return row;
 }
 
+bool CodecRowMatches(const CodecRow& row, std::string_view filter) {
+  if (filter.empty()) return true;
+  const auto lower = [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); };
+  const auto contains = [&](std::string_view text) {
+    return std::search(text.begin(), text.end(), filter.begin(), filter.end(),
+                       [&](char a, char b) { return lower(a) == lower(b); }) != text.end();
+  };
+  return contains(row.caption) || std::any_of(row.subItems.begin(), row.subItems.end(), contains);
+}
+
 int LVvcCompare(const CodecRow& a, const CodecRow& b, const CodecSortState& sort) {
   const int column = std::clamp(sort.sortColumn, 0, kCodecColumnCount - 1);
   const int result = CollateText(Cell(a, column), Cell(b, column));
@@ -44,7 +54,9 @@ void CodecList::Build(CodecKind kind) {
     const SystemInfo info;
     const int count = info.Count(kind);
     for (int i = 0; i < count; ++i) {
-      if (info.Get(kind, i) == 0) rows_.push_back(LVvcInsert());
+      if (info.Get(kind, i) != 0) continue;
+      rows_.push_back(LVvcInsert());
+      rows_.back().entry = i;
     }
   }
   sort_.sortColumn = kind == CodecKind::Video || kind == CodecKind::Audio ? 0 : 2;
@@ -64,8 +76,12 @@ void CodecList::Sort() {
                    [this](const CodecRow& a, const CodecRow& b) { return LVvcCompare(a, b, sort_) < 0; });
 }
 
+bool CodecList::Markable(int row) const {
+  return row >= 0 && row < static_cast<int>(rows_.size()) && CanBeDisabled(kind_);
+}
+
 void CodecList::SetState(int row, bool disabled) {
-  if (!Valid(row) || kind_ == CodecKind::Audio) return;  // audio entries carry no marker
+  if (!Markable(row)) return;
   CodecRow& r = rows_[static_cast<size_t>(row)];
   r.subItems[0] = StateText(disabled);
   r.data = disabled ? 1 : 0;
@@ -79,9 +95,10 @@ void CodecList::Disable(int row) { SetState(row, true); }
 
 void CodecList::Enable(int row) { SetState(row, false); }
 
-std::string CodecList::ExportText() const {
+std::string CodecList::ExportText(std::string_view filter) const {
   std::string text;
   for (const CodecRow& row : rows_) {
+    if (!CodecRowMatches(row, filter)) continue;
     text += CsvField(row.caption, false);
     for (const std::string& item : row.subItems) text += ";" + CsvField(item, false);
     text += "\r\n";

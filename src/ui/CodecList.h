@@ -3,6 +3,7 @@
 // disabling and enabling the entry of a row. The window shows these rows as they are.
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "inventory/CodecInfo.h"
@@ -15,6 +16,7 @@ struct CodecRow {
   std::string caption;                                    // the entry's id
   std::array<std::string, kCodecColumnCount - 1> subItems;  // state text, name, version, company, file
   int data = 0;                                           // 1 while the row shows the entry disabled
+  int entry = -1;  // the entry's index in its gathered list: which row is which across sorts
 };
 
 struct CodecSortState {
@@ -30,6 +32,10 @@ CodecRow LVvcInsert();
 // user's text order, case-sensitive, reversed when that column sorts descending.
 int LVvcCompare(const CodecRow& a, const CodecRow& b, const CodecSortState& sort);
 
+// Whether a row is shown under a filter: an empty filter shows every row, any other the rows with
+// the filter's text in one of their texts, letters compared without regard to case.
+bool CodecRowMatches(const CodecRow& row, std::string_view filter);
+
 class CodecList {
  public:
   // Rows for every gathered entry of kind (gathering first if this is the first build of the run),
@@ -39,25 +45,26 @@ class CodecList {
   void ColumnClick(int column);
   void Sort();
 
-  // Shows row as disabled (enabled) and marks (unmarks) its entry in the registry. Rows outside the
-  // list are ignored.
+  // Shows row as disabled (enabled) and disables (enables) its entry. Rows outside the list, and
+  // rows of a kind that cannot be disabled, are ignored.
   void Disable(int row);
   void Enable(int row);
 
   // Whether the menu items apply to a selected row: Disable while it shows enabled, Enable while it
-  // shows disabled.
-  bool CanDisable(int row) const { return Valid(row) && rows_[static_cast<size_t>(row)].data == 0; }
-  bool CanEnable(int row) const { return Valid(row) && rows_[static_cast<size_t>(row)].data == 1; }
+  // shows disabled; neither for the kinds that cannot be disabled.
+  bool CanDisable(int row) const { return Markable(row) && rows_[static_cast<size_t>(row)].data == 0; }
+  bool CanEnable(int row) const { return Markable(row) && rows_[static_cast<size_t>(row)].data == 1; }
 
-  // One line per row in the present order, "Id;State;Name;Version;Company;Filename", ending in CR LF.
-  std::string ExportText() const;
+  // One line per row that the filter shows, in the present order,
+  // "Id;State;Name;Version;Company;Filename", ending in CR LF.
+  std::string ExportText(std::string_view filter = {}) const;
 
   CodecKind Kind() const { return kind_; }
   const CodecSortState& SortState() const { return sort_; }
   const std::vector<CodecRow>& Rows() const { return rows_; }
 
  private:
-  bool Valid(int row) const { return row >= 0 && row < static_cast<int>(rows_.size()); }
+  bool Markable(int row) const;
   void SetState(int row, bool disabled);
 
   CodecKind kind_ = CodecKind::Video;

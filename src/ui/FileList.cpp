@@ -18,9 +18,10 @@ void FileList::FillCells(FileRow& row) const {
     row.cells[k - 1] = slots[k] < 0 ? std::string() : GetColData(*row.record, slots[k]);
 }
 
-int FileList::AddRow(sys::WidePath caption, std::unique_ptr<MovieInfo> record, int icon) {
+int FileList::AddRow(sys::WidePath caption, std::unique_ptr<MovieInfo> record, int icon, sys::WidePath path) {
   if (!sorted_) SortRows();
-  auto row = std::make_unique<FileRow>(FileRow{std::move(caption), {}, std::move(record), icon, {}});
+  if (path.empty()) path = caption;
+  auto row = std::make_unique<FileRow>(FileRow{std::move(path), std::move(caption), {}, std::move(record), icon, {}});
   row->narrowCaption = sys::ToNative(row->caption);
   FillCells(*row);
   const auto& slots = ListColumns().columnSlots;

@@ -25,8 +25,9 @@ class FileList {
   const FileRow& Row(int index) const { return *rows_.at(static_cast<size_t>(index)); }
 
   // Adds a row that owns record, with its cells formatted from it (LVInsert), at its place in the
-  // present sort order; returns its index.
-  int AddRow(sys::WidePath caption, std::unique_ptr<MovieInfo> record, int icon);
+  // present sort order; returns its index. path is the file's whole path, for a caption that shows
+  // less of it (hide path); empty when the caption is the whole path.
+  int AddRow(sys::WidePath caption, std::unique_ptr<MovieInfo> record, int icon, sys::WidePath path = {});
   // Deletes one row and its record; an index outside the list is ignored.
   void DeleteRow(int index);
   // Deletes every row and its record.

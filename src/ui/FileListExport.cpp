@@ -1,11 +1,14 @@
 #include "ui/FileListExport.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <memory>
 
 #include "text/TextField.h"
 #include "settings/LangTexts.h"
 #include "settings/Settings.h"
+#include "settings/TextFormat.h"
+#include "sys/File.h"
+#include "sys/MessageService.h"
 #include "ui/ColumnCatalogue.h"
 #include "ui/ColumnCells.h"
 #include "ui/CsvField.h"
@@ -90,13 +93,35 @@ std::string FileListExportText(const FileList& list, bool columnLayout) {
   return text;
 }
 
-bool WriteExportFile(const sys::WidePath& path, const std::string& text) {
+bool WriteExportFile(const sys::WidePath& path, const std::string& text, std::string* reason) {
+  const auto fail = [&] {
+    if (reason) *reason = sys::SystemErrorText(errno);
+    return false;
+  };
   const std::string name = sys::ToNative(path);
-  if (name.empty()) return false;
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "wb"), std::fclose);
-  if (!file) return false;
-  const bool written = std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-  return written && std::fflush(file.get()) == 0;
+  if (name.empty()) {
+    errno = ENOENT;
+    return fail();
+  }
+  std::FILE* file = std::fopen(name.c_str(), "wb");
+  if (!file) return fail();
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size() && std::fflush(file) == 0;
+  const int writeError = errno;
+  // A full disk may only show when the file is closed.
+  if (std::fclose(file) != 0 || !written) {
+    if (!written) errno = writeError;
+    return fail();
+  }
+  return true;
+}
+
+bool SaveExport(const sys::WidePath& path, const std::string& text) {
+  std::string reason;
+  if (WriteExportFile(path, text, &reason)) return true;
+  if (!AppSettings().ChSilent)
+    sys::ShowMessage(FormatText(LangText(TextId::kExportNotWritten), {sys::ToNative(path), reason}), sys::MessageButtons::Ok,
+                     sys::MessageIcon::Error);
+  return false;
 }
 
 bool ExportFileList(const FileList& list, const sys::WidePath& path) {

@@ -16,8 +16,13 @@ std::string FileListExportText(const FileList& list, bool columnLayout);
 // the file cannot be opened or written.
 bool ExportFileList(const FileList& list, const sys::WidePath& path);
 
-// Writes text to path, creating or truncating it. False when the file cannot be opened or written.
-bool WriteExportFile(const sys::WidePath& path, const std::string& text);
+// Writes text to path, creating or truncating it. False when the file cannot be opened, written or
+// closed, with the system's reason in *reason when given.
+bool WriteExportFile(const sys::WidePath& path, const std::string& text, std::string* reason = nullptr);
+
+// What the window's export buttons do: writes text to path, and when that fails tells the user so
+// (language text 19 with the file and the reason) unless silent mode is on. False on failure.
+bool SaveExport(const sys::WidePath& path, const std::string& text);
 
 // The export's default file name, language text 113 (or another export's text), reduced to a plain
 // name (a path in the language file does not choose where the export goes); empty when nothing

@@ -11,6 +11,7 @@
 namespace mv {
 
 struct FileRow {
+  sys::WidePath path;               // the file's full path: what is opened and copied
   sys::WidePath caption;            // the file's path, or its bare name when it was added with ChHidePath
   std::string narrowCaption;        // the caption as 8-bit text, as the sorting and the export use it
   std::unique_ptr<MovieInfo> record;  // owned by the row

@@ -34,7 +34,7 @@ int ListAnalysis::AnalyseFile(const sys::WidePath& path, bool saveHeader) {
   ShowMessages(done.messages);
   if (done.record) {
     observer_->BeforeRowAdded();
-    list_.SetCurrentRow(list_.AddRow(std::move(done.caption), std::move(done.record), done.icon));
+    list_.SetCurrentRow(list_.AddRow(std::move(done.caption), std::move(done.record), done.icon, path));
     observer_->AfterRowAdded();
   }
   return done.result;

@@ -13,7 +13,7 @@ std::optional<ListShortcut> ShortcutForLetter(char letter) {
 
 std::string ShortcutText(ListShortcut shortcut, const FileRow& row) {
   switch (shortcut) {
-    case ListShortcut::CopyFileName: return sys::ToNative(row.caption);
+    case ListShortcut::CopyFileName: return sys::ToNative(row.path);
     case ListShortcut::CopyVideoCodec: return row.record ? row.record->videoCodecName : "";
     case ListShortcut::CopyAudioCodec: return row.record ? row.record->audio[0].codecName : "";
   }

@@ -10,7 +10,7 @@
 namespace mv {
 
 enum class ListShortcut {
-  CopyFileName,    // Ctrl+F: the row's caption
+  CopyFileName,    // Ctrl+F: the row's file, with its folder also when the caption hides it
   CopyVideoCodec,  // Ctrl+V: the video codec name
   CopyAudioCodec,  // Ctrl+A: the first audio codec name
 };

@@ -20,8 +20,9 @@ class AboutFormTest : public ::testing::Test {
     test::ResetGlobalState();
     if (const char* old = std::getenv("WINEPREFIX")) savedPrefix = old;
     ::setenv("WINEPREFIX", prefix.path().c_str(), 1);
-    sys::SetLauncher([this](const std::string& program, const std::vector<std::string>& args) {
+    sys::SetLauncher([this](const std::string& program, const std::vector<std::string>& args, sys::OpenFailed failed) {
       launched.push_back(program + " " + (args.empty() ? std::string() : args.front()));
+      openers.push_back(std::move(failed));
       return launcherWorks;
     });
   }
@@ -35,6 +36,7 @@ class AboutFormTest : public ::testing::Test {
   test::TempDir prefix;
   std::optional<std::string> savedPrefix;
   std::vector<std::string> launched;
+  std::vector<sys::OpenFailed> openers;
   bool launcherWorks = true;
 };
 
@@ -46,11 +48,13 @@ TEST_F(AboutFormTest, DirectXIsNotInstalledWithoutAWinePrefixAndReadFromOneWhenT
   EXPECT_EQ(TAboutForm().DirectX()->text(), "9.0");
 }
 
+const AboutAddresses kAddresses{"dev@example.org", "https://example.org/morvelin", "https://example.org/directx"};
+
 TEST_F(AboutFormTest, ShowsTheBuildsVersionAndAddressesAndTheLanguagesTitles) {
-  TAboutForm about;
+  TAboutForm about(nullptr, kAddresses);
   EXPECT_EQ(about.Version()->text(), MORVELIN_TEST_VERSION);
-  EXPECT_FALSE(about.Mail()->text().isEmpty());
-  EXPECT_TRUE(about.Web()->text().startsWith("http"));
+  EXPECT_EQ(about.Mail()->text(), "dev@example.org");
+  EXPECT_EQ(about.Web()->text(), "https://example.org/morvelin");
   LangTexts()[68] = "&About && more";
   LangTexts()[108] = "Version";
   LangTexts()[109] = "Mail";
@@ -62,22 +66,46 @@ TEST_F(AboutFormTest, ShowsTheBuildsVersionAndAddressesAndTheLanguagesTitles) {
   EXPECT_EQ(about.LbWeb()->text(), "Web :");
 }
 
-TEST_F(AboutFormTest, LinksLightUpUnderTheMouseAndOpenTheirAddresses) {
-  TAboutForm about;
-  for (QLabel* link : {about.Mail(), about.Web(), about.DirectX()}) {
+TEST_F(AboutFormTest, AnAddressThatIsNotThereHasNoLineAndNoLink) {
+  TAboutForm about(nullptr, {"", "https://example.org/morvelin", ""});
+  about.show();
+  EXPECT_FALSE(about.Mail()->isVisible());
+  EXPECT_FALSE(about.LbEmail()->isVisible());
+  EXPECT_TRUE(about.Web()->isVisible());
+  EXPECT_TRUE(about.DirectX()->isVisible()) << "the version is shown, just not as a link";
+  EXPECT_EQ(about.Links(), std::vector<QLabel*>{about.Web()});
+  about.MailClick();
+  QTest::mouseClick(about.DirectX(), Qt::LeftButton);
+  EXPECT_TRUE(launched.empty());
+
+  // A build without addresses (the default) shows neither line.
+  TAboutForm plain(nullptr, {"", "", ""});
+  EXPECT_TRUE(plain.Links().empty());
+  EXPECT_TRUE(plain.Web()->isHidden());
+}
+
+TEST_F(AboutFormTest, LinksLightUpUnderTheMouseInThePalettesLinkColourAndOpenTheirAddresses) {
+  TAboutForm about(nullptr, kAddresses);
+  ASSERT_EQ(about.Links().size(), 3u);
+  QPalette dark = about.palette();
+  dark.setColor(QPalette::Link, QColor(110, 180, 255));
+  about.setPalette(dark);  // a theme changed while the program runs
+  for (QLabel* link : about.Links()) {
+    EXPECT_EQ(link->foregroundRole(), QPalette::Link);
+    EXPECT_EQ(link->palette().color(link->foregroundRole()), QColor(110, 180, 255));
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(link, &enter);
-    EXPECT_TRUE(link->styleSheet().contains("blue") && link->styleSheet().contains("bold") &&
-                link->styleSheet().contains("underline"));
+    EXPECT_TRUE(link->font().bold() && link->font().underline());
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(link, &leave);
-    EXPECT_TRUE(link->styleSheet().contains("black") && !link->styleSheet().contains("underline"));
+    EXPECT_FALSE(link->font().bold() || link->font().underline());
   }
+  EXPECT_NE(about.Version()->foregroundRole(), QPalette::Link);
   QTest::mouseClick(about.Mail(), Qt::LeftButton);
   QTest::mouseClick(about.Web(), Qt::LeftButton);
-  ASSERT_EQ(launched.size(), 2u);
-  EXPECT_EQ(launched[0], "xdg-open mailto:" + about.Mail()->text().toStdString());
-  EXPECT_EQ(launched[1], "xdg-open " + about.Web()->text().toStdString());
+  QTest::mouseClick(about.DirectX(), Qt::LeftButton);
+  EXPECT_EQ(launched, (std::vector<std::string>{"xdg-open mailto:dev@example.org", "xdg-open https://example.org/morvelin",
+                                                "xdg-open https://example.org/directx"}));
 
   LangTexts()[3] = "link failed";
   LangTexts()[4] = "mail failed";
@@ -88,6 +116,13 @@ TEST_F(AboutFormTest, LinksLightUpUnderTheMouseAndOpenTheirAddresses) {
   ASSERT_EQ(messages.messages.size(), 2u);
   EXPECT_EQ(messages.messages[0].text, "mail failed");
   EXPECT_EQ(messages.messages[1].text, "link failed");
+  // The desktop's opener ended without opening the address.
+  launcherWorks = true;
+  about.WebClick();
+  ASSERT_TRUE(openers.back());
+  openers.back()();
+  ASSERT_EQ(messages.messages.size(), 3u);
+  EXPECT_EQ(messages.messages[2].text, "link failed");
 }
 
 }  // namespace

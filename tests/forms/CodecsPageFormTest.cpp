@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -80,6 +81,9 @@ TEST_F(CodecsPageFormTest, ShowingThePageBuildsTheCheckedKindAndRadiosSwitchIt) 
   EXPECT_EQ(Cell(0, 0), "0x0055");
   EXPECT_FALSE(page->HasContextMenu()) << "audio entries have no context menu";
 
+  page->RadioButton(CodecKind::Dmo)->click();
+  EXPECT_FALSE(page->HasContextMenu()) << "other elements cannot be disabled";
+
   page->RadioButton(CodecKind::Filter)->click();
   EXPECT_TRUE(page->HasContextMenu());
   EXPECT_EQ(Cell(0, 2), "H.264 decoder") << "filters sort by Name";
@@ -137,9 +141,59 @@ TEST_F(CodecsPageFormTest, ExportProposesTheKindsNameAndWritesTheShownRows) {
                                   'i', 'b', '/', 'd', 'i', 'v', 'x', '.', 's', 'o', '\r', '\n', 'X', 'V', 'I', 'D', ';',
                                   'E', 'n', 'a', 'b', 'l', 'e', 'd', ';', ';', ';', ';', '/', 'l', 'i', 'b', '/', 'x',
                                   'v', 'i', 'd', '.', 's', 'o', '\r', '\n'}));
-  chosenFile = QString::fromStdString((dir.path() / "missing" / "out.csv").string());
-  page->ExpVCListBtnClick();  // cannot be created: let go silently
+  // A file that cannot be created is said, with its name and why, unless silent mode is on.
+  LangTexts()[19] = "Cannot write %s: %s";
+  test::CapturedMessages messages;
+  const std::string missing = (dir.path() / "missing" / "out.csv").string();
+  chosenFile = QString::fromStdString(missing);
+  page->ExpVCListBtnClick();
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text, "Cannot write " + missing + ": No such file or directory");
+  AppSettings().ChSilent = 1;
+  page->ExpVCListBtnClick();
+  EXPECT_EQ(messages.messages.size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+}
+
+TEST_F(CodecsPageFormTest, TheFilterShowsTheMatchingRowsAndTheExportWritesThem) {
+  managers.video.push_back({"H264", "/lib/libav.so"});
+  tabs.setCurrentWidget(pageCodecs);
+  ASSERT_EQ(Rows(), 3);
+  page->FilterField()->setText(QStringLiteral("LIB/X"));  // any text of a row, letters of either case
+  ASSERT_EQ(Rows(), 1);
+  EXPECT_EQ(Cell(0, 0), "XVID");
+  page->RadioButton(CodecKind::Filter)->click();  // the filter stays for another kind
+  EXPECT_EQ(Rows(), 0);
+  page->FilterField()->setText(QStringLiteral("decoder"));
+  ASSERT_EQ(Rows(), 1);
+  EXPECT_EQ(Cell(0, 0), "avdec_h264");
+  // Disabling the shown row marks that entry, not the row at its place in the whole list.
+  SelectRow(0);
+  page->Disable()->trigger();
+  EXPECT_EQ(page->List().Rows()[0].caption, "avdec_h264");
+  EXPECT_EQ(page->List().Rows()[0].data, 1);
+  EXPECT_EQ(page->List().Rows()[1].data, 0);
+
+  test::TempDir dir;
+  chosenFile = QString::fromStdString((dir.path() / "shown.csv").string());
+  page->ExpVCListBtnClick();
+  EXPECT_EQ(test::ReadFileText(dir.path() / "shown.csv"), "avdec_h264;Disabled;H.264 decoder;;;\r\n");
+  page->FilterField()->clear();
+  EXPECT_EQ(Rows(), 2);
+}
+
+TEST_F(CodecsPageFormTest, TheSelectedRowStaysSelectedWhenTheListIsSorted) {
+  managers.video.push_back({"H264", "/lib/libav.so"});
+  tabs.setCurrentWidget(pageCodecs);
+  SelectRow(2);  // XVID
+  page->LVvcColumnClick(0);  // descending by Id: XVID first
+  EXPECT_EQ(Cell(0, 0), "XVID");
+  const QModelIndexList selected = page->LVvc()->selectionModel()->selectedRows();
+  ASSERT_EQ(selected.size(), 1);
+  EXPECT_EQ(selected[0].row(), 0);
+  EXPECT_TRUE(page->Disable()->isEnabled());
+  page->Disable()->trigger();
+  EXPECT_EQ(Cell(0, 1), "Disabled");
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QProcess>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 
@@ -206,6 +208,42 @@ TEST_F(MainFormTest, ExportButtonWritesTheListWhereTheUserChose) {
   const std::string text(bytes.begin(), bytes.end());
   EXPECT_EQ(text.substr(0, 8), "Titles\r\n");
   EXPECT_NE(text.find((dir_.path() / "clip.avi").string() + ";AVI;"), std::string::npos);
+
+  // A full disk shows only when the data is flushed: it is said all the same.
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  LangTexts()[19] = "%s: %s";
+  CapturedMessages messages;
+  dialogs_->exportFile = QStringLiteral("/dev/full");
+  Find<QPushButton>("ExpFileListBtn")->click();
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text, "/dev/full: No space left on device");
+}
+
+// Every shipped language's captions fit their buttons and check boxes above the list, none on top of
+// another; English keeps the designed places.
+TEST_F(MainFormTest, EveryLanguagesCaptionsFitAboveTheList) {
+  AppSettings().programFolder = MORVELIN_DATA_DIR;
+  const char* buttons[] = {"SelFileBtn", "SelDirBtn", "OptionsBtn", "ExpFileListBtn", "AboutBtn", "CloseBtn"};
+  const char* boxes[] = {"ChClearList", "ChSaveHeader", "ChHidePath", "ChScanRec", "ChSilent", "ChFastScan"};
+  for (const char* language : {"Deutsch", "Fran\xC3\xA7" "ais", "Espa\xC3\xB1ol", "Portugu\xC3\xAA" "s", "English"}) {
+    SCOPED_TRACE(language);
+    AppSettings().languageName = language;
+    ASSERT_EQ(LoadLanguage(), 0);
+    std::vector<QWidget*> controls;
+    for (const char* name : buttons) controls.push_back(Find<QWidget>(name));
+    for (const char* name : boxes) controls.push_back(Find<QWidget>(name));
+    for (QWidget* control : controls) {
+      EXPECT_GE(control->width(), control->sizeHint().width()) << control->objectName().toStdString();
+      EXPECT_LE(control->geometry().right() + 8, form_->minimumWidth()) << control->objectName().toStdString();
+      for (QWidget* other : controls)
+        EXPECT_TRUE(other == control || !other->geometry().intersects(control->geometry()))
+            << control->objectName().toStdString() << " meets " << other->objectName().toStdString();
+    }
+  }
+  EXPECT_EQ(Find<QWidget>("SelFileBtn")->geometry(), QRect(8, 5, 86, 25));
+  EXPECT_EQ(Find<QWidget>("ChClearList")->pos(), QPoint(286, 5));
+  EXPECT_EQ(Find<QWidget>("ChFastScan")->pos(), QPoint(486, 41));
+  EXPECT_EQ(form_->minimumWidth(), TMainForm::kMinWidth);
 }
 
 TEST_F(MainFormTest, LoadedLanguagePutsCaptionsHintsAndTheListFontInPlace) {
@@ -226,7 +264,7 @@ TEST_F(MainFormTest, LoadedLanguagePutsCaptionsHintsAndTheListFontInPlace) {
 TEST_F(MainFormTest, BoundsAndCheckBoxesComeBackAtTheNextStart) {
   sys::MemoryRegistry registry;
   ASSERT_TRUE(registry.CreateKey(kSettingsRoot, kSettingsKey));
-  form_->setGeometry(120, 90, 700, 480);
+  form_->setGeometry(40, 30, 700, 480);
   for (const char* box : {"ChClearList", "ChScanRec", "ChSilent", "ChFastScan"}) Find<QCheckBox>(box)->click();
   LV()->header()->resizeSection(1, 150);
   form_->close();
@@ -240,12 +278,20 @@ TEST_F(MainFormTest, BoundsAndCheckBoxesComeBackAtTheNextStart) {
   list_.ApplyStoredColumnWidths();
   form_->ApplyStoredBounds();
   form_->show();
-  EXPECT_EQ(form_->geometry(), QRect(120, 90, 700, 480));
+  EXPECT_EQ(form_->geometry(), QRect(40, 30, 700, 480));
   EXPECT_EQ(LV()->header()->sectionSize(1), 150);
   const std::pair<const char*, bool> expected[] = {{"ChClearList", false}, {"ChScanRec", true}, {"ChSilent", true},
                                                    {"ChFastScan", true},   {"ChHidePath", false}, {"ChSaveHeader", false}};
   for (const auto& [box, checked] : expected) EXPECT_EQ(Find<QCheckBox>(box)->isChecked(), checked) << box;
   EXPECT_EQ(AppSettings().ChSilent, 1);
+
+  // Bounds from a hand-edited file, or from screens that are gone: the window lands on this screen.
+  MainWindowBounds() = {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+  form_->ApplyStoredBounds();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(form_->geometry())) << form_->geometry().x() << "," << form_->geometry().y() << " "
+                                                  << form_->width() << "x" << form_->height();
+  EXPECT_EQ(form_->size(), screen.size());
 }
 
 TEST_F(MainFormTest, ASecondStartHandsItsPathToThisWindowAndEnds) {
@@ -313,9 +359,11 @@ TEST_F(MainFormTest, ResizeRules) {
 
 TEST_F(MainFormTest, LinksAndFilesOpenThroughTheDesktopAndFailuresSpeakUnlessSilent) {
   std::vector<std::vector<std::string>> launched;
+  std::vector<sys::OpenFailed> openers;  // what each opener would call when it ends with a failure
   bool launcherWorks = true;
-  sys::SetLauncher([&](const std::string&, const std::vector<std::string>& args) {
+  sys::SetLauncher([&](const std::string&, const std::vector<std::string>& args, sys::OpenFailed failed) {
     launched.push_back(args);
+    openers.push_back(std::move(failed));
     return launcherWorks;
   });
   ChooseFiles({AddMediaFile("clip.avi", kClip)});
@@ -333,13 +381,43 @@ TEST_F(MainFormTest, LinksAndFilesOpenThroughTheDesktopAndFailuresSpeakUnlessSil
   EXPECT_EQ(launched[2], std::vector<std::string>{(dir_.path() / "clip.avi").string()});
   EXPECT_TRUE(messages.messages.empty());
 
-  launcherWorks = false;
-  Find<QPushButton>("FWebBtn")->click();
+  // The desktop found no program for the file: its opener's exit status says so.
+  openers[2]();
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].text, "cannot open");
+
+  launcherWorks = false;
+  Find<QPushButton>("FWebBtn")->click();
+  ASSERT_EQ(messages.messages.size(), 2u);
+  EXPECT_EQ(messages.messages[1].text, "cannot open");
   Find<QCheckBox>("ChSilent")->click();
   Find<QPushButton>("FWebBtn")->click();
-  EXPECT_EQ(messages.messages.size(), 1u);
+  openers[0]();
+  EXPECT_EQ(messages.messages.size(), 2u);
+  sys::SetLauncher({});
+}
+
+TEST_F(MainFormTest, WithHidePathTheListShowsNamesButOpensAndCopiesTheWholePath) {
+  std::vector<std::string> launched;
+  sys::SetLauncher([&](const std::string&, const std::vector<std::string>& args, sys::OpenFailed) {
+    launched.push_back(args.at(0));
+    return true;
+  });
+  Find<QCheckBox>("ChHidePath")->click();
+  const auto clip = AddMediaFile("sub/clip.avi", kClip);
+  Media()["clip.avi"] = kClip;
+  ChooseFiles({clip});
+  EXPECT_EQ(Caption(0), "clip.avi");
+  QDir::setCurrent(QString::fromStdString(dir_.path().string()));  // where the bare name is not
+
+  const QPoint onRow = LV()->visualRect(LV()->model()->index(0, 0)).center();
+  QTest::mouseClick(LV()->viewport(), Qt::LeftButton, {}, onRow);
+  QTest::mouseDClick(LV()->viewport(), Qt::LeftButton, {}, onRow);
+  EXPECT_EQ(launched, std::vector<std::string>{clip.string()});
+  QTest::keyClick(LV(), Qt::Key_F, Qt::ControlModifier);
+  EXPECT_EQ(sys::ClipboardText(), clip.string());
+  Find<QAction>("Copyinfotoclipboard")->trigger();
+  EXPECT_TRUE(QString::fromStdString(sys::ClipboardText()).startsWith(QString::fromStdString(clip.string()) + "\r\n"));
   sys::SetLauncher({});
 }
 

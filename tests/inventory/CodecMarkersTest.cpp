@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "inventory/CodecMarkers.h"
+#include "settings/SettingsStore.h"
 #include "sys/CodecRegistryKeys.h"
 #include "sys/MemoryRegistry.h"
 #include "sys/RegistryValueText.h"
@@ -14,7 +15,10 @@ const std::string kId = "{DDDDDDDD-0000-0000-0000-000000000004}";
 
 class CodecMarkersTest : public ::testing::Test {
  protected:
-  void SetUp() override { sys::SetSystemRegistry(&registry); }
+  void SetUp() override {
+    registry.CreateKey(kSettingsRoot, kSettingsKey);
+    sys::SetSystemRegistry(&registry);
+  }
   void TearDown() override { sys::SetSystemRegistry(nullptr); }
 
   void Put(RegRoot root, const std::string& key, const std::string& name, const std::string& text) {
@@ -76,6 +80,12 @@ TEST_F(CodecMarkersTest, FilterMarksItsInstanceAndItsClassDescription) {
   // Enabling again leaves a description without a marker as it is.
   EnableCodecEntry(CodecKind::Filter, kId);
   EXPECT_EQ(Description(), "Splitter");
+  // The description collects one marker per disable; one enable takes one away.
+  DisableCodecEntry(CodecKind::Filter, kId);
+  DisableCodecEntry(CodecKind::Filter, kId);
+  EXPECT_EQ(Description(), "::Splitter");
+  EnableCodecEntry(CodecKind::Filter, kId);
+  EXPECT_EQ(Description(), ":Splitter");
 }
 
 TEST_F(CodecMarkersTest, FilterWithoutInstanceOrDescriptionChangesWhatIsThere) {
@@ -85,14 +95,24 @@ TEST_F(CodecMarkersTest, FilterWithoutInstanceOrDescriptionChangesWhatIsThere) {
   EXPECT_EQ(Description(), ":" + kId);
 }
 
-TEST_F(CodecMarkersTest, MediaObjectDescriptionCollectsOneMarkerPerDisable) {
+TEST_F(CodecMarkersTest, OnlyVideoCodecsAndPlaybackElementsCanBeDisabled) {
   Put(RegRoot::ClassesRoot, sys::ClassKey(kId), "", "Resampler");
-  DisableCodecEntry(CodecKind::Dmo, kId);
-  DisableCodecEntry(CodecKind::Dmo, kId);
-  EXPECT_EQ(Description(), "::Resampler");
-  EnableCodecEntry(CodecKind::Dmo, kId);
-  EXPECT_EQ(Description(), ":Resampler");
-  EXPECT_FALSE(registry.KeyExists(RegRoot::ClassesRoot, sys::FilterInstanceKey(kId)));
+  for (CodecKind kind : {CodecKind::Audio, CodecKind::Dmo}) {
+    EXPECT_FALSE(CanBeDisabled(kind));
+    DisableCodecEntry(kind, kId);
+  }
+  EXPECT_EQ(Description(), "Resampler");
+  EXPECT_TRUE(CanBeDisabled(CodecKind::Video));
+  EXPECT_TRUE(CanBeDisabled(CodecKind::Filter));
+}
+
+TEST_F(CodecMarkersTest, WithoutSettingsNoChoiceIsKept) {
+  registry.DeleteKey(kSettingsRoot, kSettingsKey);
+  Put(RegRoot::LocalMachine, std::string(sys::kDrivers32Key), "vidc.XVID", "/usr/lib/xvid.so");
+  DisableCodecEntry(CodecKind::Video, "XVID");
+  EXPECT_EQ(VideoDriver(), ":/usr/lib/xvid.so");
+  EXPECT_FALSE(IsVideoCodecDisabled("XVID"));
+  EXPECT_FALSE(registry.KeyExists(kSettingsRoot, kSettingsKey));
 }
 
 }  // namespace

@@ -138,13 +138,15 @@ TEST_F(SystemInfoTest, FiltersSkipUnreadableMonikersAndReadTheMarkerAndTheirFile
       {true, std::nullopt, "no CLSID"},
       {true, b, std::nullopt},
       {true, b, "Filter B"},
+      {true, "tee", "Tee pipe fitting"},  // an id as short as a FourCC: still not named by its file
   };
   SetText(RegRoot::ClassesRoot, sys::InprocServerKey(a), "", "/lib/a.ax");
+  SetText(RegRoot::ClassesRoot, sys::InprocServerKey("tee"), "", "/lib/a.ax");
   managers.versions["/lib/a.ax"] =
       Resource({}, "040904E4", {{"FileDescription", "not used"}, {"FileVersion", "6.6"}, {"CompanyName", "A Inc."}});
 
   const auto filters = Gather(CodecKind::Filter);
-  ASSERT_EQ(filters.size(), 2u);
+  ASSERT_EQ(filters.size(), 3u);
   EXPECT_EQ(filters[0].id, a);
   EXPECT_EQ(filters[0].disabled, 1);
   EXPECT_STREQ(filters[0].name, "Filter A");
@@ -155,6 +157,8 @@ TEST_F(SystemInfoTest, FiltersSkipUnreadableMonikersAndReadTheMarkerAndTheirFile
   EXPECT_EQ(filters[1].disabled, 0);
   EXPECT_STREQ(filters[1].fileName, "");
   EXPECT_STREQ(filters[1].company, "");  // no file, so no version information was asked for
+  EXPECT_STREQ(filters[2].name, "Tee pipe fitting");
+  EXPECT_STREQ(filters[2].version, "6.6");
 }
 
 TEST_F(SystemInfoTest, MediaObjectsAreNeverDisabledAndCanBeLeftOutForTheRun) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QApplication>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/RunModes.h"
+#include "support/TestSupport.h"
 #include "settings/SettingsStore.h"
 #include "sys/MemoryRegistry.h"
 #include "ui/forms/MainForm.h"
@@ -80,6 +82,51 @@ TEST(CodecsPageOnThisMachine, ListsTheInstalledDecodersAndElementsWithTheirPlugi
   EXPECT_NE(decoder->name.find("H.264"), std::string::npos) << decoder->name;
   EXPECT_NE(Find(filters, "matroskademux"), nullptr);
   EXPECT_NE(Find(others, "videoconvert"), nullptr);
+}
+
+// The user's files after the codecs page was shown and a decoder disabled: the settings file holds the
+// choice and nothing of the machine's elements, which go to a cache file that a later run leaves
+// alone while GStreamer's registry does not change.
+TEST(CodecsPageOnThisMachine, KeepsTheInstalledElementsInACacheAndOnlyTheChoicesInTheSettings) {
+  test::TempDir home;
+  test::ScopedEnv config("XDG_CONFIG_HOME", (home.path() / "config").c_str());
+  test::ScopedEnv cache("XDG_CACHE_HOME", (home.path() / "cache").c_str());
+  const auto settingsFile = home.path() / "config/morvelin/registry.txt";
+  const auto cacheFile = home.path() / "cache/morvelin/installed-elements.txt";
+
+  const auto run = [](bool disable) {
+    WindowRunOptions options;
+    options.programFolder = MORVELIN_DATA_DIR;
+    options.singleInstance = false;
+    options.started = [disable](TMainForm& form) {
+      QTimer::singleShot(0, &form, [&form, disable] {
+        form.findChild<QTabWidget*>(QStringLiteral("PageControl"))->setCurrentIndex(1);
+        auto* lvvc = form.PageCodecs()->findChild<QTreeView*>(QStringLiteral("LVvc"));
+        const QModelIndexList h264 = lvvc->model()->match(lvvc->model()->index(0, 0), Qt::DisplayRole, "H264");
+        if (disable && !h264.isEmpty()) {
+          lvvc->selectionModel()->select(h264.first(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+          form.PageCodecs()->findChild<QAction*>(QStringLiteral("Disable"))->trigger();
+        }
+        QApplication::quit();
+      });
+    };
+    return RunWindow({}, options);
+  };
+  ASSERT_EQ(run(true), 0);
+  const std::string settings = test::ReadFileText(settingsFile);
+  EXPECT_LT(settings.size(), 4096u) << settings;
+  EXPECT_EQ(settings.find("CLSID"), std::string::npos);
+  EXPECT_NE(settings.find("[HKEY_LOCAL_MACHINE\\Software\\Morvelin\\DisabledVideoCodecs]\n\"H264\"=dword:00000001"),
+            std::string::npos)
+      << settings;
+  const std::string registrations = test::ReadFileText(cacheFile);
+  EXPECT_NE(registrations.find("\"vidc.H264\"=sz:\":"), std::string::npos) << "registered, and marked as disabled";
+  EXPECT_NE(registrations.find("avdec_h264"), std::string::npos);
+
+  const auto written = std::filesystem::last_write_time(cacheFile);
+  ASSERT_EQ(run(false), 0);
+  EXPECT_EQ(std::filesystem::last_write_time(cacheFile), written) << "an unchanged registry leaves the cache alone";
+  EXPECT_EQ(test::ReadFileText(cacheFile), registrations);
 }
 
 }  // namespace

@@ -7,31 +7,28 @@
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
 #include "support/TestSupport.h"
-#include "sys/CodecRegistryKeys.h"
 #include "sys/MemoryRegistry.h"
-#include "sys/RegistryValueText.h"
 #include "ui/FileList.h"
 #include "ui/ListAnalysis.h"
 
 namespace mv {
 namespace {
 
-using sys::RegRoot;
-
 struct Case {
-  const char* disabledDriver;  // data of "vidc.XVID"; nullptr: not registered
+  const char* disabledVideoCodec;  // the user's choice; nullptr: none
   uint16_t videoSupported;
 };
 
 TEST(DisabledCodecs, ADisabledVideoCodecStaysUnsupportedThroughThePlaybackTest) {
-  for (const Case c : {Case{nullptr, 1}, Case{"libgstlibav.so", 1}, Case{":libgstlibav.so", 0}}) {
-    SCOPED_TRACE(c.disabledDriver ? c.disabledDriver : "not registered");
+  for (const Case c : {Case{nullptr, 1}, Case{"H264", 1}, Case{"xvid", 0}}) {
+    SCOPED_TRACE(c.disabledVideoCodec ? c.disabledVideoCodec : "none disabled");
     test::ResetGlobalState();
     sys::MemoryRegistry registry;
     registry.CreateKey(kSettingsRoot, kSettingsKey);
-    if (c.disabledDriver) {
-      registry.CreateKey(RegRoot::LocalMachine, sys::kDrivers32Key);
-      sys::SetText(registry, RegRoot::LocalMachine, sys::kDrivers32Key, "vidc.XVID", c.disabledDriver);
+    if (c.disabledVideoCodec) {
+      const std::string choices = std::string(kSettingsKey) + "\\DisabledVideoCodecs";
+      registry.CreateKey(kSettingsRoot, choices);
+      registry.SetValue(kSettingsRoot, choices, c.disabledVideoCodec, sys::RegValue::Dword(1));
     }
     RunEnvironment environment(MORVELIN_DATA_DIR, &registry);
     AppSettings().ChSilent = 1;  // fast analyse stays off: the playback test runs

@@ -1,13 +1,21 @@
-// Takes the README's picture: the main window under the offscreen platform, started as the program
-// starts with the bundled samples on its command line, with its own settings (English, hide path,
-// a few more columns, a roomier window) so the user's settings neither leak in nor change. With
-// "codecs" it shows the codecs page with the installed video decoders instead.
+// Takes the README's pictures: the main window under the offscreen platform, started as the program
+// starts with the bundled samples on its command line, with its own settings (hide path, a few more
+// columns, a roomier window) so the user's settings neither leak in nor change.
 //
-//   morvelin_screenshot <output.png> <samples folder> [codecs]
+//   morvelin_screenshot <output.png> <samples folder> [view [filter]]
+//
+// view: "main" (the default) the media files page in English; "german" the same in German; "dark"
+// the same under a dark palette; "about-dark" the About dialog under a dark palette; "codecs" the
+// codecs page with the installed video decoders, the rows that contain filter when one is given.
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPalette>
+#include <QStyleFactory>
 #include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "app/ProgramMediaFramework.h"
@@ -16,14 +24,43 @@
 #include "sys/MemoryRegistry.h"
 #include "ui/forms/MainForm.h"
 
+namespace {
+
+// A dark palette as dark desktop themes have it: light text on dark grey, a light blue for links.
+void UseDarkPalette() {
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QPalette dark;
+  const QColor window(45, 45, 48), base(30, 30, 32), text(225, 225, 225), disabled(130, 130, 130);
+  dark.setColor(QPalette::Window, window);
+  dark.setColor(QPalette::WindowText, text);
+  dark.setColor(QPalette::Base, base);
+  dark.setColor(QPalette::AlternateBase, window);
+  dark.setColor(QPalette::ToolTipBase, window);
+  dark.setColor(QPalette::ToolTipText, text);
+  dark.setColor(QPalette::Text, text);
+  dark.setColor(QPalette::PlaceholderText, disabled);
+  dark.setColor(QPalette::Button, window);
+  dark.setColor(QPalette::ButtonText, text);
+  dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+  dark.setColor(QPalette::HighlightedText, Qt::white);
+  dark.setColor(QPalette::Link, QColor(110, 180, 255));
+  for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    dark.setColor(QPalette::Disabled, role, disabled);
+  QApplication::setPalette(dark);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   if (mv::IsFrameworkWorkerRun(argc, argv)) return mv::RunFrameworkWorker();  // the window's framework worker
-  const bool codecsPage = argc == 4 && std::string_view(argv[3]) == "codecs";
-  if (argc != 3 && !codecsPage) {
-    std::fprintf(stderr, "usage: %s <output.png> <samples folder> [codecs]\n", argv[0]);
+  const std::string_view view = argc >= 4 ? argv[3] : "main";
+  const bool known = view == "main" || view == "german" || view == "dark" || view == "about-dark" || view == "codecs";
+  if (argc < 3 || argc > 5 || !known || (argc == 5 && view != "codecs")) {
+    std::fprintf(stderr, "usage: %s <output.png> <samples folder> [main|german|dark|about-dark|codecs [filter]]\n", argv[0]);
     return 2;
   }
   const QString output = QString::fromLocal8Bit(argv[1]);
+  const QString filter = argc == 5 ? QString::fromLocal8Bit(argv[4]) : QString();
   qputenv("QT_QPA_PLATFORM", "offscreen");
 
   mv::sys::MemoryRegistry registry;
@@ -31,7 +68,7 @@ int main(int argc, char** argv) {
   auto set = [&](const char* name, const mv::sys::RegValue& value) {
     registry.SetValue(mv::kSettingsRoot, mv::kSettingsKey, name, value);
   };
-  set("szLang", mv::sys::RegValue::String("English"));
+  set("szLang", mv::sys::RegValue::String(view == "german" ? "Deutsch" : "English"));
   set("szFontName", mv::sys::RegValue::String("DejaVu Sans"));
   set("ChHidePath", mv::sys::RegValue::Dword(1));
   set("ChClearList", mv::sys::RegValue::Dword(1));
@@ -49,11 +86,21 @@ int main(int argc, char** argv) {
   options.singleInstance = false;
   bool saved = false;
   options.started = [&](mv::TMainForm& form) {
+    if (view == "dark" || view == "about-dark") UseDarkPalette();
     QTimer::singleShot(200, &form, [&] {
+      form.resize(960, 440);  // wider than the offscreen platform's screen, which the start fits it to
       form.SelectRow(0);
-      if (codecsPage) form.findChild<QTabWidget*>(QStringLiteral("PageControl"))->setCurrentIndex(1);
+      QWidget* shown = &form;
+      if (view == "codecs") {
+        form.findChild<QTabWidget*>(QStringLiteral("PageControl"))->setCurrentIndex(1);
+        form.PageCodecs()->findChild<QLineEdit*>(QStringLiteral("CodecFilter"))->setText(filter);
+      } else if (view == "about-dark") {
+        auto* about = form.findChild<QDialog*>(QStringLiteral("AboutForm"));
+        about->show();
+        shown = about;
+      }
       QApplication::processEvents();
-      saved = form.grab().save(output, "PNG");
+      saved = shown->grab().save(output, "PNG");
       QApplication::quit();
     });
   };

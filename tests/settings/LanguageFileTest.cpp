@@ -73,16 +73,20 @@ TEST(LanguageFile, ASectionWithMoreEntriesThanSlotsStopsAtItsLast) {
   EXPECT_EQ(u.texts[1], "");
 }
 
-TEST(LanguageFile, AMissingLanguageFallsBackToEnglishAndNamesStayInsideTheFolder) {
+TEST(LanguageFile, AMissingLanguageFallsBackToItsBaseFileThenToEnglishAndNamesStayInsideTheFolder) {
   test::TempDir dir;
   dir.Write("lang/English.txt", "<Error strings>\nEnglish\n");
   dir.Write("lang/Deutsch.txt", "<Error strings>\nDeutsch\n");
+  dir.Write("lang/Espa\xC3\xB1ol.txt", "<Error strings>\nEspanol\n");
+  dir.Write("lang/Portugu\xC3\xAAs.txt", "<Error strings>\nPortugues\n");
   dir.Write("secret.txt", "<Error strings>\nsecret\n");
   const std::string folder = dir.path().string();
   struct Case {
     const char* language;
     const char* loaded;
-  } cases[] = {{"Deutsch", "Deutsch"}, {"Italiano", "English"}, {"../secret", "English"}, {"", "English"}, {"..", "English"}};
+  } cases[] = {{"Deutsch", "Deutsch"},           {"Italiano", "English"},    {"../secret", "English"},
+               {"", "English"},                  {"..", "English"},          {"Espa\xC3\xB1ol-SudA", "Espanol"},
+               {"Brasileiro", "Portugues"},      {"Chinese simplified", "English"}};
   for (const Case& c : cases) {
     Tables t;
     EXPECT_TRUE(ReadLanguageFile(folder, c.language, t.View()));

@@ -111,26 +111,25 @@ TEST_F(SettingsStoreTest, StoredSlotsOutsideTheCatalogueAreEmptyColumnsAndTheirW
   EXPECT_FALSE(ListColumns().storedWidths[6].has_value());
 }
 
-TEST_F(SettingsStoreTest, TextsThatDoNotFitTheirBufferKeepTheirDefaults) {
+TEST_F(SettingsStoreTest, NamesThatDoNotFitKeepTheirDefaultsButAnyLastFolderIsReadBack) {
   registry.CreateKey(kSettingsRoot, kSettingsKey);
-  // Read through the wide interface into 256 bytes: 127 characters and the terminator fit, 128 do not.
-  Set("szInitDir", RegValue::WideString(u"/" + std::u16string(126, u'a')));
   Set("szLang", RegValue::String(std::string(20, 'x')));  // more than a language name holds
   Set("szFontName", RegValue::String(std::string(99, 'f')));
   LoadSettings(registry, "/opt/morvelin");
-  EXPECT_EQ(AppSettings().lastPath.size(), 127u);
   EXPECT_TRUE(AppSettings().languageName.empty());
   EXPECT_EQ(AppSettings().listFontName.size(), 99u);
-
-  Set("szInitDir", RegValue::WideString(u"/" + std::u16string(199, u'a')));
   Set("szFontName", RegValue::String(std::string(100, 'f')));
   LoadSettings(registry, "/opt/morvelin");
-  EXPECT_TRUE(AppSettings().lastPath.empty());
   EXPECT_EQ(AppSettings().listFontName, "MS Sans Serif");
-  // Written at exit all the same.
-  AppSettings().lastPath = u"/" + std::u16string(199, u'a');
-  SaveSettings(registry);
-  EXPECT_EQ(registry.QueryValue(kSettingsRoot, kSettingsKey, "szInitDir")->data.size(), 201u);
+
+  // A last folder comes back as it was written, however long (a 256-byte buffer held 127 characters).
+  for (const size_t length : {127u, 128u, 200u, 4095u}) {
+    const sys::WidePath folder = u"/" + std::u16string(length - 1, u'\u00E9');
+    AppSettings().lastPath = folder;
+    SaveSettings(registry);
+    LoadSettings(registry, "/opt/morvelin");
+    EXPECT_EQ(AppSettings().lastPath, folder) << length;
+  }
 }
 
 TEST_F(SettingsStoreTest, NumbersAreTheFirstFourBytesWhateverTheStoredType) {

@@ -90,6 +90,11 @@ std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& p) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
+std::string ReadFileText(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 std::filesystem::path FixturePath(const std::string& name) { return std::filesystem::path(MORVELIN_FIXTURES_DIR) / name; }
 
 std::filesystem::path PublicSample(const std::string& name) {

@@ -63,6 +63,7 @@ void ResetGlobalState();
 
 sys::WidePath Wide(const std::filesystem::path& p);
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& p);
+std::string ReadFileText(const std::filesystem::path& p);  // empty when the file cannot be read
 std::filesystem::path FixturePath(const std::string& name);
 // A file of the shared public samples, or an empty path when that folder is not there.
 std::filesystem::path PublicSample(const std::string& name);

@@ -17,17 +17,12 @@
 namespace mv::sys {
 namespace {
 
-std::string ReadText(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // desktop-file-validate's verdict; empty when it has nothing to say.
 void ExpectValidEntry(const std::string& path) {
   if (!test::ProgramInPath("desktop-file-validate")) GTEST_SKIP() << "desktop-file-validate is not installed";
   std::string output;
-  EXPECT_EQ(test::RunProgram({"desktop-file-validate", path}, &output), 0) << output << ReadText(path);
-  EXPECT_EQ(output, "") << ReadText(path);
+  EXPECT_EQ(test::RunProgram({"desktop-file-validate", path}, &output), 0) << output << test::ReadFileText(path);
+  EXPECT_EQ(output, "") << test::ReadFileText(path);
 }
 
 TEST(MimeGlobs, PicksTheBestGlobOfTheExtensionAcrossFolders) {
@@ -119,13 +114,13 @@ class DesktopAssociationsTest : public ::testing::Test {
   std::string Home() const { return (dir.path() / "data").string(); }
   std::string Files() const { return shell.EntryPath(ShellVerbKind::Files); }
   std::string Folders() const { return shell.EntryPath(ShellVerbKind::Folders); }
-  std::optional<DesktopEntry> Entry(const std::string& path) const { return ParseDesktopEntry(ReadText(path)); }
+  std::optional<DesktopEntry> Entry(const std::string& path) const { return ParseDesktopEntry(test::ReadFileText(path)); }
 
   test::TempDir dir;
   DesktopAssociations shell{(dir.path() / "data").string(), {(dir.path() / "mime").string()}};
 };
 
-TEST_F(DesktopAssociationsTest, OneEntryPerKindListsItsTypesUntilTheLastGoes) {
+TEST_F(DesktopAssociationsTest, OneEntryPerKindListsItsTypesUntilItIsWithdrawn) {
   EXPECT_EQ(Files(), Home() + "/applications/morvelin-analyse-files.desktop");
   // Two extensions of one type give it once; an unknown extension gives nothing.
   EXPECT_EQ(shell.FileTypesOfExtensions({".MPEG", ".M1V", ".MPG", ".AVI"}),
@@ -148,15 +143,24 @@ TEST_F(DesktopAssociationsTest, OneEntryPerKindListsItsTypesUntilTheLastGoes) {
   EXPECT_EQ(Entry(Files())->name, "Analysieren");
   EXPECT_EQ(Entry(Files())->mimeTypes.size(), 2u);
 
-  EXPECT_EQ(shell.RemoveVerb(ShellVerbKind::Files, {"video/mpeg", "video/mpeg", "x/other"}), 1);
-  EXPECT_EQ(shell.RemoveVerb(ShellVerbKind::Files, {"video/mpeg"}), 0);  // nothing left to remove
-  EXPECT_EQ(Entry(Files())->mimeTypes, std::vector<std::string>{"video/x-msvideo"});
-  EXPECT_EQ(shell.RemoveVerb(ShellVerbKind::Files, {"video/x-msvideo"}), 1);
+  // The folder's MIME cache follows the entries: GLib finds an entry for its types only there.
+  if (test::ProgramInPath("update-desktop-database")) {
+    const std::string cache = test::ReadFileText(Home() + "/applications/mimeinfo.cache");
+    EXPECT_NE(cache.find("video/x-msvideo=morvelin-analyse-files.desktop;"), std::string::npos) << cache;
+    EXPECT_NE(cache.find("inode/directory=morvelin-analyse-folder.desktop;"), std::string::npos) << cache;
+  }
+
+  EXPECT_TRUE(shell.RemoveVerb(ShellVerbKind::Files));
   EXPECT_FALSE(std::filesystem::exists(Files()));
-  EXPECT_EQ(shell.RemoveVerb(ShellVerbKind::Files, {"video/x-msvideo"}), 0);
+  EXPECT_TRUE(shell.RemoveVerb(ShellVerbKind::Files)) << "nothing left to remove";
   EXPECT_TRUE(std::filesystem::exists(Folders()));  // the other kind is untouched
+  if (test::ProgramInPath("update-desktop-database")) {
+    EXPECT_EQ(test::ReadFileText(Home() + "/applications/mimeinfo.cache").find("morvelin-analyse-files"), std::string::npos);
+  }
   // No temporary files stay behind.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Home() + "/applications"), {}), 1);
+  for (const auto& file : std::filesystem::directory_iterator(Home() + "/applications"))
+    EXPECT_TRUE(file.path().filename() == "morvelin-analyse-folder.desktop" || file.path().filename() == "mimeinfo.cache")
+        << file.path();
 }
 
 TEST_F(DesktopAssociationsTest, RefusesWhatItCannotWriteAndOverwritesAForeignFile) {
@@ -167,7 +171,6 @@ TEST_F(DesktopAssociationsTest, RefusesWhatItCannotWriteAndOverwritesAForeignFil
   EXPECT_FALSE(std::filesystem::exists(Files()));
 
   dir.Write("data/applications/morvelin-analyse-files.desktop", "not an entry\n");
-  EXPECT_EQ(shell.RemoveVerb(ShellVerbKind::Files, {"video/mpeg"}), 0);
   ASSERT_TRUE(shell.AddVerb(ShellVerbKind::Files, {"video/mpeg"}, "Analyse", "/m"));
   EXPECT_EQ(Entry(Files())->mimeTypes, std::vector<std::string>{"video/mpeg"});
 
@@ -202,7 +205,7 @@ TEST_F(DesktopAssociationsTest, TheDesktopRunsTheProgramWithTheFileAsItsOnlyArgu
   ASSERT_EQ(test::RunProgram({"gio", "launch", Files(), media}, &output), 0) << output;
   const auto args = dir.path() / folder / "args";
   for (int i = 0; i < 100 && !std::filesystem::exists(args); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(ReadText(args), "1\n" + media + "\n");
+  EXPECT_EQ(test::ReadFileText(args), "1\n" + media + "\n");
 }
 
 }  // namespace

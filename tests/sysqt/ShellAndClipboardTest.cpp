@@ -2,9 +2,11 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 
 #include <filesystem>
 
+#include "support/TestSupport.h"
 #include "sys/Clipboard.h"
 #include "sys/Shell.h"
 #include "sys/linux/qt/QtMessageService.h"
@@ -20,7 +22,7 @@ struct Launch {
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetLauncher([this](const std::string& program, const std::vector<std::string>& args) {
+    SetLauncher([this](const std::string& program, const std::vector<std::string>& args, OpenFailed) {
       launches_.push_back({program, args});
       return launcherWorks_;
     });
@@ -69,6 +71,28 @@ TEST_F(ShellTest, AnOpenerThatCannotStartIsReported) {
   launcherWorks_ = false;
   EXPECT_FALSE(OpenLink("https://example.org"));
   EXPECT_FALSE(OpenDocument(u"/media/clip.avi"));
+}
+
+// The real opener, a stand-in for xdg-open first in PATH: its exit status decides whether the failure
+// is told, once it has ended.
+TEST(Opener, AFailingExitStatusIsToldWhenTheOpenerEnds) {
+  test::TempDir bin;
+  const auto opener = bin.Write("xdg-open", "#!/bin/sh\ncase \"$1\" in *ok*) exit 0;; *) exit 3;; esac\n");
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  const std::string path = bin.path().string() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
+  test::ScopedEnv searchPath("PATH", path.c_str());
+
+  int failures = 0;
+  ASSERT_TRUE(OpenLink("https://example.org/ok", [&] { ++failures; }));
+  ASSERT_TRUE(OpenDocument(u"/media/no handler.avi", [&] { ++failures; }));
+  EXPECT_EQ(failures, 0) << "the opener runs on its own";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return failures == 1; }, 5000));
+  QTest::qWait(100);
+  EXPECT_EQ(failures, 1);
+
+  test::ScopedEnv noOpener("PATH", bin.path().c_str());
+  std::filesystem::remove(opener);
+  EXPECT_FALSE(OpenLink("https://example.org/ok", [&] { ++failures; })) << "no opener to start";
 }
 
 TEST(Clipboard, HoldsWhatWasPutThereLast) {

@@ -2,11 +2,14 @@
 // desktop-file-validate.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <algorithm>
 #include <set>
 
+#include "codecdb/ExtensionList.h"
+#include "settings/SettingsStore.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
+#include "sys/MemoryRegistry.h"
 #include "sys/ProgramPath.h"
 #include "sys/linux/DesktopEntry.h"
 #include "ui/Associations.h"
@@ -18,9 +21,17 @@ namespace mv {
 namespace {
 
 std::optional<sys::DesktopEntry> ReadEntry(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return std::nullopt;
-  return sys::ParseDesktopEntry(std::string(std::istreambuf_iterator<char>(in), {}));
+  if (!std::filesystem::exists(p)) return std::nullopt;
+  return sys::ParseDesktopEntry(test::ReadFileText(p));
+}
+
+// The entries GLib's lookup lists for a file type (what GTK file managers offer), from
+// "gio mime <type>"; nothing when gio is not installed.
+std::optional<std::string> OfferedFor(const std::string& type) {
+  if (!test::ProgramInPath("gio")) return std::nullopt;
+  std::string output;
+  test::RunProgram({"gio", "mime", type}, &output);
+  return output;
 }
 
 void ExpectValid(const std::filesystem::path& entry) {
@@ -35,6 +46,7 @@ class AssociationsTest : public ::testing::Test {
   void SetUp() override {
     test::ResetGlobalState();
     languages.Load();
+    ExtensionList() = "*.asf;*.avi;*.divx;*.mpg;*.m1v;*.MPEG;*.ogg;*.avi;*.[ab]vi;*.;avi";
   }
   void TearDown() override {
     test::ResetGlobalState();
@@ -51,8 +63,9 @@ TEST_F(AssociationsTest, FilesAreOfferedForTheTypesOfTheKnownExtensions) {
   ASSERT_TRUE(entry);
   EXPECT_EQ(entry->name, "Analyse with Morvelin");
   EXPECT_EQ(entry->exec, sys::ExecLine(sys::ProgramPath()));
-  // .MPEG and .MPG share one type, listed once; .OGG has two; .M1V, .RM ... are unknown here and
-  // bring nothing.
+  // The extensions of the extension list's plain patterns, each once: .MPEG and .MPG share one type,
+  // listed once; .OGG has two; .M1V is unknown here and brings nothing.
+  EXPECT_EQ(AssociatedExtensions(), (std::vector<std::string>{".ASF", ".AVI", ".DIVX", ".MPG", ".M1V", ".MPEG", ".OGG"}));
   EXPECT_EQ(entry->mimeTypes, (std::vector<std::string>{"application/vnd.ms-asf", "video/x-msvideo", "video/mpeg",
                                                         "audio/ogg", "video/ogg"}));
   EXPECT_FALSE(std::filesystem::exists(desktop.FolderEntry()));
@@ -82,14 +95,32 @@ TEST_F(AssociationsTest, AFailingDesktopStillTakesTheSetting) {
   EXPECT_FALSE(std::filesystem::exists(desktop.FilesEntry()));
 }
 
-TEST_F(AssociationsTest, TheUninstallSwitchRemovesBothOffers) {
+// The offers as GLib's lookup sees them: there after the choice, gone after "/u", which also stores
+// both settings as off, so the next start does not make them again. The "/u" run has not loaded the
+// extension list: the offer goes all the same.
+TEST_F(AssociationsTest, GLibListsTheOffersAfterTheChoiceAndNoLongerAfterTheUninstallSwitch) {
+  sys::MemoryRegistry settings;
+  settings.CreateKey(kSettingsRoot, kSettingsKey);
+  sys::SetSystemRegistry(&settings);
   UpdateAssoc(kAssocFiles, 1);
   UpdateAssoc(kAssocFolders, 1);
+  if (const auto offered = OfferedFor("video/x-msvideo")) {
+    EXPECT_NE(offered->find("morvelin-analyse-files.desktop"), std::string::npos) << *offered;
+    EXPECT_NE(OfferedFor("inode/directory")->find("morvelin-analyse-folder.desktop"), std::string::npos);
+  }
+  ASSERT_TRUE(SaveSettings(settings));
+
+  ExtensionList().clear();
   RemoveAssociations();
   EXPECT_FALSE(std::filesystem::exists(desktop.FilesEntry()));
   EXPECT_FALSE(std::filesystem::exists(desktop.FolderEntry()));
-  EXPECT_EQ(AppSettings().ChAssocFiles, 0);
-  EXPECT_EQ(AppSettings().ChAssocDir, 0);
+  if (const auto offered = OfferedFor("video/x-msvideo")) {
+    EXPECT_EQ(offered->find("morvelin"), std::string::npos) << *offered;
+    EXPECT_EQ(OfferedFor("inode/directory")->find("morvelin"), std::string::npos);
+  }
+  for (const char* flag : {"ChAssocFiles", "ChAssocDir"})
+    EXPECT_EQ(settings.QueryValue(kSettingsRoot, kSettingsKey, flag), sys::RegValue::Dword(0)) << flag;
+  sys::SetSystemRegistry(nullptr);
 }
 
 // The dialog with the shipped language files: switched on, then each language in turn leaves one
@@ -107,7 +138,9 @@ TEST_F(AssociationsTest, ALanguageChangeRenamesTheOffers) {
   for (const std::string& language : options.Languages()) {
     SCOPED_TRACE(language);
     options.ComboLangChange(language);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(applications), {}), 2);
+    EXPECT_EQ(std::count_if(std::filesystem::directory_iterator(applications), {},
+                            [](const auto& file) { return file.path().extension() == ".desktop"; }),
+              2);
     const auto files = ReadEntry(desktop.FilesEntry());
     const auto folders = ReadEntry(desktop.FolderEntry());
     ASSERT_TRUE(files && folders);

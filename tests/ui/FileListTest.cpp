@@ -271,6 +271,14 @@ TEST_F(FileListTest, TheAnalysisAddsItsRowHereAndRemembersItsIndex) {
   EXPECT_EQ(list.CurrentRow(), 0);
   EXPECT_EQ(Captions(list), (std::vector<std::string>{a.string(), b.string()}));
   EXPECT_EQ(list.Row(1).cells[0], "Read by hand");
+
+  // With hide path the caption is the bare name; the row still knows the whole path.
+  AppSettings().ChHidePath = 1;
+  const auto c = dir.Write("sub/c.avi", test::Bytes().text("RIFF").u32(100).text("AVI ").zeros(40).data());
+  ASSERT_EQ(analysis.AnalyseFile(test::Wide(c), false), kRowAdded);
+  EXPECT_EQ(list.Row(list.CurrentRow()).caption, u"c.avi");
+  EXPECT_EQ(list.Row(list.CurrentRow()).narrowCaption, "c.avi");
+  EXPECT_EQ(list.Row(list.CurrentRow()).path, test::Wide(c));
 }
 
 }  // namespace

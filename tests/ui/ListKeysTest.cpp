@@ -9,7 +9,8 @@ namespace {
 
 TEST(ListKeys, CtrlLettersCopyTheRowsNames) {
   FileRow row;
-  row.caption = u"/media/f\u00E9te.avi";
+  row.path = u"/media/f\u00E9te.avi";
+  row.caption = u"f\u00E9te.avi";  // hide path: Ctrl+F still copies the whole path
   row.record = std::make_unique<MovieInfo>();
   SetText(row.record->videoCodecName, "Xvid");
   SetText(row.record->audio[0].codecName, "MP3");

@@ -98,11 +98,23 @@ TEST_F(StartupTest, WithoutAStoredLanguageTheLocaleChooses) {
   EXPECT_EQ(AppSettings().languageName, "Deutsch");
   const std::string german = LangText(113);
 
-  test::ResetGlobalState();
-  setenv("LC_ALL", "es_AR.UTF-8", 1);  // no such file ships: English stands in
-  EXPECT_FALSE(BuildMainState(list, {}, "/unused", analysis.services).endProgram);
-  EXPECT_EQ(AppSettings().languageName, "Español-SudA");
-  EXPECT_EQ(LangText(113), "morvelin-list.csv");
+  // No regional file ships for these: the language's own file stands in, not English.
+  const struct {
+    const char* locale;
+    const char* language;
+    int text;
+    const char* loaded;
+  } regional[] = {{"es_AR.UTF-8", "Espa\xC3\xB1ol-SudA", 65, "Elegir los archivos multimedia que se van a analizar"},
+                  {"pt_BR.UTF-8", "Brasileiro", 65, "Selecionar ficheiros multim\xC3\xA9" "dia para analisar"},
+                  {"ja_JP.UTF-8", "English", 65, "Select media files to analyse"}};
+  for (const auto& r : regional) {
+    SCOPED_TRACE(r.locale);
+    test::ResetGlobalState();
+    setenv("LC_ALL", r.locale, 1);
+    EXPECT_FALSE(BuildMainState(list, {}, "/unused", analysis.services).endProgram);
+    EXPECT_EQ(AppSettings().languageName, r.language);
+    EXPECT_EQ(LangText(r.text), r.loaded);
+  }
   EXPECT_NE(german, LangText(113));
 }
 

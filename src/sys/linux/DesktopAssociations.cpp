@@ -11,6 +11,7 @@
 
 #include "sys/XdgDirs.h"
 #include "sys/linux/DesktopEntry.h"
+#include "sys/linux/DesktopMimeCache.h"
 #include "sys/linux/MimeGlobs.h"
 
 namespace mv::sys {
@@ -104,23 +105,17 @@ bool DesktopAssociations::AddVerb(ShellVerbKind kind, const std::vector<std::str
       entry.mimeTypes.push_back(type);
   }
   // An entry for no type would be offered for nothing.
-  return !entry.mimeTypes.empty() && WriteEntry(path, entry);
+  if (entry.mimeTypes.empty() || !WriteEntry(path, entry)) return false;
+  RefreshDesktopMimeCache(std::filesystem::path(path).parent_path().string());
+  return true;
 }
 
-int DesktopAssociations::RemoveVerb(ShellVerbKind kind, const std::vector<std::string>& fileTypes) {
+bool DesktopAssociations::RemoveVerb(ShellVerbKind kind) {
   const std::string path = EntryPath(kind);
-  std::optional<DesktopEntry> entry = path.empty() ? std::nullopt : ReadEntry(path);
-  if (!entry) return 0;
-  int removed = 0;
-  for (const std::string& type : fileTypes) {
-    const auto it = std::find(entry->mimeTypes.begin(), entry->mimeTypes.end(), type);
-    if (it == entry->mimeTypes.end()) continue;
-    entry->mimeTypes.erase(it);
-    ++removed;
-  }
-  if (removed == 0) return 0;
-  const bool changed = entry->mimeTypes.empty() ? ::unlink(path.c_str()) == 0 : WriteEntry(path, *entry);
-  return changed ? removed : 0;
+  if (path.empty()) return true;  // no folder for entries: nothing can be offered
+  if (::unlink(path.c_str()) != 0) return errno == ENOENT;
+  RefreshDesktopMimeCache(std::filesystem::path(path).parent_path().string());
+  return true;
 }
 
 }  // namespace mv::sys

@@ -1,7 +1,7 @@
 #pragma once
 // The associations of a Linux desktop: file types from the shared MIME database, and for each kind of
-// offer one desktop entry in <data home>/applications that lists its types. File managers show such
-// an entry in the "open with" choices of those types.
+// offer one desktop entry in <data home>/applications that lists its types, with that folder's MIME
+// cache kept up to date. File managers show such an entry in the "open with" choices of those types.
 #include <string>
 #include <vector>
 
@@ -21,7 +21,7 @@ class DesktopAssociations final : public ShellAssociations {
   std::string FolderFileType() override { return "inode/directory"; }
   bool AddVerb(ShellVerbKind kind, const std::vector<std::string>& fileTypes, const std::string& verbText,
                const std::string& programPath) override;
-  int RemoveVerb(ShellVerbKind kind, const std::vector<std::string>& fileTypes) override;
+  bool RemoveVerb(ShellVerbKind kind) override;
 
   // The entry file of a kind; empty when there is no data home.
   std::string EntryPath(ShellVerbKind kind) const;

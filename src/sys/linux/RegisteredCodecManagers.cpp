@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <set>
+#include <cstdio>
 
 #include "sys/CodecRegistryKeys.h"
 #include "sys/RegistryValueText.h"
@@ -13,8 +13,6 @@ namespace {
 constexpr char kMarker = ':';
 constexpr uint32_t kPcmTag = 1;
 constexpr std::string_view kAliasPrefix = "msacm.";
-
-enum class KeepMarkers { None, One, All };
 
 // Writes the registrations, touching a value only when it does not hold the wanted data already (so
 // an unchanged inventory leaves the store file alone).
@@ -27,24 +25,23 @@ class Registrar {
     if (registry_.QueryValue(root, key, name) != value) registry_.SetValue(root, key, name, value);
   }
 
-  // Sets text, led by the disable markers the value carries now as keep says: a driver or an
-  // instance carries at most one, a class description every one it was given. Returns the new value.
+  // Sets text, led by the disable marker when disabled. Returns the new value.
   std::string SetText(RegRoot root, const std::string& key, std::string_view name, const std::string& text,
-                      KeepMarkers keep) {
-    const auto current = QueryText(registry_, root, key, name);
-    size_t markers = 0;
-    if (current && keep != KeepMarkers::None) {
-      markers = std::min(current->find_first_not_of(kMarker), current->size());
-      if (keep == KeepMarkers::One) markers = std::min<size_t>(markers, 1);
-    }
-    const std::string wanted = std::string(markers, kMarker) + text;
+                      bool disabled) {
+    const std::string wanted = disabled ? kMarker + text : text;
     Set(root, key, name, RegValue::String(wanted));
     return wanted;
   }
 
-  void SetClass(const InstalledElement& element) {
-    SetText(RegRoot::ClassesRoot, ClassKey(element.name), "", element.longName, KeepMarkers::All);
-    SetText(RegRoot::ClassesRoot, InprocServerKey(element.name), "", element.file, KeepMarkers::None);
+  // The class key's description keeps every marker it was given, and has one while the element is
+  // disabled.
+  void SetClass(const InstalledElement& element, bool disabled) {
+    const std::string key = ClassKey(element.name);
+    const auto current = QueryText(registry_, RegRoot::ClassesRoot, key, "");
+    size_t markers = current ? std::min(current->find_first_not_of(kMarker), current->size()) : 0;
+    if (disabled) markers = std::max<size_t>(markers, 1);
+    Set(RegRoot::ClassesRoot, key, "", RegValue::String(std::string(markers, kMarker) + element.longName));
+    SetText(RegRoot::ClassesRoot, InprocServerKey(element.name), "", element.file, false);
   }
 
   Registry& registry() { return registry_; }
@@ -52,6 +49,38 @@ class Registrar {
  private:
   Registry& registry_;
 };
+
+// What the registrations were made from: a digest of everything the framework reported.
+std::string ReportFingerprint(const CodecReport& report) {
+  uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a
+  const auto add = [&](std::string_view text) {
+    for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3ull;
+    hash = (hash ^ 0xFF) * 0x100000001b3ull;  // a byte no UTF-8 text holds ends each field
+  };
+  for (const auto* decoders : {&report.videoDecoders, &report.audioDecoders}) {
+    add("decoders");
+    for (const InstalledDecoder& d : *decoders) {
+      for (std::string_view text : {std::string_view(d.fourCC), std::string_view(d.codingName),
+                                    std::string_view(d.element), std::string_view(d.file)})
+        add(text);
+      add(std::to_string(d.formatTag));
+    }
+  }
+  for (const auto* elements : {&report.playbackElements, &report.otherElements}) {
+    add("elements");
+    for (const InstalledElement& e : *elements)
+      for (std::string_view text : {std::string_view(e.name), std::string_view(e.longName), std::string_view(e.file)})
+        add(text);
+  }
+  add("plugins");
+  for (const InstalledPlugin& p : report.plugins)
+    for (std::string_view text : {std::string_view(p.file), std::string_view(p.version), std::string_view(p.package)})
+      add(text);
+  add(report.pluginFolder);
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
 
 // "1.22.0" -> 1, 22, 0 (missing or unreadable parts are 0).
 std::array<uint32_t, 4> VersionParts(std::string_view text) {
@@ -82,16 +111,29 @@ const InstalledPlugin* FindPlugin(const CodecReport& report, std::string_view fi
 }  // namespace
 
 const CodecReport& RegisteredCodecManagers::Report() {
-  if (!report_) report_ = inventory_.Report();
+  if (report_) return *report_;
+  report_ = inventory_.Report();
+  // Registrations made from another report are removed, those of elements that are gone with them.
+  Registry& registry = CodecRegistrations();
+  const RegValue fingerprint = RegValue::String(ReportFingerprint(*report_));
+  if (registry.QueryValue(RegRoot::LocalMachine, kRegistrationsSourceKey, "Fingerprint") != fingerprint) {
+    registry.DeleteKey(RegRoot::LocalMachine, kMachineRegistrationsKey);
+    registry.DeleteKey(RegRoot::ClassesRoot, kClassRegistrationsKey);
+    registry.CreateKey(RegRoot::LocalMachine, kRegistrationsSourceKey);
+    registry.SetValue(RegRoot::LocalMachine, kRegistrationsSourceKey, "Fingerprint", fingerprint);
+    registry.Flush();
+  }
   return *report_;
 }
 
 std::vector<VideoCompressor> RegisteredCodecManagers::VideoCompressors() {
-  Registrar registrar(SystemRegistry());
+  const CodecReport& report = Report();
+  Registrar registrar(CodecRegistrations());
   std::vector<VideoCompressor> compressors;
-  for (const InstalledDecoder& decoder : Report().videoDecoders) {
+  for (const InstalledDecoder& decoder : report.videoDecoders) {
     const std::string driver = registrar.SetText(RegRoot::LocalMachine, std::string(kDrivers32Key),
-                                                 VideoDriverValueName(decoder.fourCC), decoder.file, KeepMarkers::One);
+                                                 VideoDriverValueName(decoder.fourCC), decoder.file,
+                                                 videoCodecDisabled_(decoder.fourCC));
     compressors.push_back({decoder.fourCC, driver});
   }
   registrar.registry().Flush();
@@ -121,17 +163,14 @@ std::vector<AudioDriver> RegisteredCodecManagers::AudioDrivers() {
     driver.formatTagCount = static_cast<uint32_t>(driver.formatTags.size());
   }
 
-  // The driver cache and the drivers' files, with the aliases of drivers that are gone removed.
-  Registrar registrar(SystemRegistry());
-  Registry& registry = registrar.registry();
+  // The driver cache and the drivers' files.
+  Registrar registrar(CodecRegistrations());
   const std::string cacheKey(kAcmDriverCacheKey);
   const std::string driversKey(kDrivers32Key);
-  registry.CreateKey(RegRoot::LocalMachine, cacheKey);
-  std::set<std::string> aliases;
+  registrar.registry().CreateKey(RegRoot::LocalMachine, cacheKey);
   for (size_t i = 0; i < drivers.size(); ++i) {
     const std::string alias = std::string(kAliasPrefix) + firstOfDriver[i]->element;
-    aliases.insert(alias);
-    registrar.SetText(RegRoot::LocalMachine, driversKey, alias, firstOfDriver[i]->file, KeepMarkers::None);
+    registrar.SetText(RegRoot::LocalMachine, driversKey, alias, firstOfDriver[i]->file, false);
     const std::string key = cacheKey + "\\" + alias;
     std::vector<uint8_t> cache;  // per tag: the tag, then the largest format size (not known here: 0)
     for (const AudioFormatTag& tag : drivers[i].formatTags)
@@ -140,24 +179,21 @@ std::vector<AudioDriver> RegisteredCodecManagers::AudioDrivers() {
     registrar.Set(RegRoot::LocalMachine, key, "cFormatTags", RegValue::Dword(drivers[i].formatTagCount));
     registrar.Set(RegRoot::LocalMachine, key, "aFormatTagCache", RegValue::Binary(std::move(cache)));
   }
-  for (const std::string& alias : registry.SubKeyNames(RegRoot::LocalMachine, cacheKey))
-    if (!aliases.count(alias)) registry.DeleteKey(RegRoot::LocalMachine, cacheKey + "\\" + alias);
-  for (const std::string& name : registry.ValueNames(RegRoot::LocalMachine, driversKey))
-    if (name.starts_with(kAliasPrefix) && !aliases.count(name)) registry.DeleteValue(RegRoot::LocalMachine, driversKey, name);
-  registry.Flush();
+  registrar.registry().Flush();
   return drivers;
 }
 
 std::vector<FilterMoniker> RegisteredCodecManagers::LegacyFilters() {
-  Registrar registrar(SystemRegistry());
+  const CodecReport& report = Report();
+  Registrar registrar(CodecRegistrations());
   std::vector<FilterMoniker> monikers;
-  for (const InstalledElement& element : Report().playbackElements) {
+  for (const InstalledElement& element : report.playbackElements) {
     const std::string instance = FilterInstanceKey(element.name);
+    const bool disabled = elementDisabled_(element.name);
     FilterMoniker moniker;
-    moniker.clsid = registrar.SetText(RegRoot::ClassesRoot, instance, "CLSID", element.name, KeepMarkers::One);
-    moniker.friendlyName =
-        registrar.SetText(RegRoot::ClassesRoot, instance, "FriendlyName", element.longName, KeepMarkers::None);
-    registrar.SetClass(element);
+    moniker.clsid = registrar.SetText(RegRoot::ClassesRoot, instance, "CLSID", element.name, disabled);
+    moniker.friendlyName = registrar.SetText(RegRoot::ClassesRoot, instance, "FriendlyName", element.longName, false);
+    registrar.SetClass(element, disabled);
     monikers.push_back(std::move(moniker));
   }
   registrar.registry().Flush();
@@ -165,10 +201,11 @@ std::vector<FilterMoniker> RegisteredCodecManagers::LegacyFilters() {
 }
 
 std::vector<MediaObject> RegisteredCodecManagers::MediaObjects() {
-  Registrar registrar(SystemRegistry());
+  const CodecReport& report = Report();
+  Registrar registrar(CodecRegistrations());
   std::vector<MediaObject> objects;
-  for (const InstalledElement& element : Report().otherElements) {
-    registrar.SetClass(element);
+  for (const InstalledElement& element : report.otherElements) {
+    registrar.SetClass(element, false);
     objects.push_back({element.name, element.longName});
   }
   registrar.registry().Flush();
@@ -188,10 +225,8 @@ std::optional<VersionResource> RegisteredCodecManagers::ReadVersionResource(cons
   resource.fileVersion = uint64_t{std::min<uint32_t>(parts[0], 0xFFFF)} << 48 |
                          uint64_t{std::min<uint32_t>(parts[1], 0xFFFF)} << 32 |
                          uint64_t{std::min<uint32_t>(parts[2], 0xFFFF)} << 16 | std::min<uint32_t>(parts[3], 0xFFFF);
-  resource.stringTables.push_back({"040904E4",
-                                   {{"FileDescription", plugin->description},
-                                    {"FileVersion", plugin->version},
-                                    {"CompanyName", plugin->package}}});
+  // No description: a plugin file holds many elements, and its description names none of them.
+  resource.stringTables.push_back({"040904E4", {{"FileVersion", plugin->version}, {"CompanyName", plugin->package}}});
   return resource;
 }
 

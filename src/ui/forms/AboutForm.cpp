@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <algorithm>
 
 #include "inventory/DirectXVersion.h"
 #include "settings/LangTexts.h"
@@ -31,13 +32,19 @@ QLabel* AddLabel(QDialog* dialog, QGridLayout* grid, const char* name, const QSt
   return label;
 }
 
+// Also when the desktop's opener ends with a failure.
 void OpenOrComplain(const std::string& address, int complaint) {
-  if (!sys::OpenLink(address)) sys::ShowMessage(LangText(complaint), sys::MessageButtons::Ok, sys::MessageIcon::Error);
+  const auto complain = [complaint] {
+    sys::ShowMessage(LangText(complaint), sys::MessageButtons::Ok, sys::MessageIcon::Error);
+  };
+  if (!sys::OpenLink(address, complain)) complain();
 }
 
 }  // namespace
 
-TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
+AboutAddresses BuildAddresses() { return {MORVELIN_MAIL_ADDRESS, MORVELIN_WEB_URL, MORVELIN_DIRECTX_URL}; }
+
+TAboutForm::TAboutForm(QWidget* parent, AboutAddresses addresses) : QDialog(parent), addresses_(std::move(addresses)) {
   setObjectName(QStringLiteral("AboutForm"));
   setWindowTitle(QStringLiteral("About"));
   auto* grid = new QGridLayout(this);
@@ -45,9 +52,9 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
   // An ELF file carries no version resource: the version is the one the program was built as.
   version_ = AddLabel(this, grid, "Version", QStringLiteral(MORVELIN_VERSION), 0, 1);
   lbEmail_ = AddLabel(this, grid, "LbEmail", QStringLiteral("Mail :"), 1, 0);
-  mail_ = AddLabel(this, grid, "Mail", QStringLiteral(MORVELIN_CONTACT), 1, 1);
+  mail_ = AddLabel(this, grid, "Mail", QString::fromStdString(addresses_.mail), 1, 1);
   lbWeb_ = AddLabel(this, grid, "LbWeb", QStringLiteral("Web :"), 2, 0);
-  web_ = AddLabel(this, grid, "Web", QStringLiteral(MORVELIN_HOMEPAGE_URL), 2, 1);
+  web_ = AddLabel(this, grid, "Web", QString::fromStdString(addresses_.web), 2, 1);
   label1_ = AddLabel(this, grid, "Label1", QStringLiteral("DirectX :"), 3, 0);
 
   uint32_t packed = 0;
@@ -61,10 +68,27 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
   grid->addWidget(ok_, 4, 0, 1, 2, Qt::AlignHCenter);
   QObject::connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 
-  for (QLabel* link : {mail_, web_, directX_}) {
-    link->setCursor(Qt::PointingHandCursor);
-    link->installEventFilter(this);
-    LinkMouseLeave(link);
+  // A line without an address is left out rather than showing one that leads nowhere.
+  const struct {
+    QLabel* title;
+    QLabel* link;
+    const std::string& address;
+  } lines[] = {{lbEmail_, mail_, addresses_.mail}, {lbWeb_, web_, addresses_.web}, {nullptr, directX_, addresses_.directX}};
+  for (const auto& line : lines) {
+    if (line.address.empty()) {
+      if (line.title) {
+        line.title->hide();
+        line.link->hide();
+      }
+      continue;
+    }
+    // The palette's link colour, which the desktop's theme keeps readable on its background, also
+    // when the theme changes while the program runs.
+    line.link->setForegroundRole(QPalette::Link);
+    line.link->setCursor(Qt::PointingHandCursor);
+    line.link->installEventFilter(this);
+    LinkMouseLeave(line.link);
+    links_.push_back(line.link);
   }
   setFixedSize(sizeHint());
 }
@@ -82,23 +106,35 @@ void TAboutForm::Open() {
   exec();
 }
 
-void TAboutForm::MailClick() { OpenOrComplain(std::string("mailto:") + MORVELIN_CONTACT, kMailNotOpened); }
+void TAboutForm::MailClick() {
+  if (!addresses_.mail.empty()) OpenOrComplain("mailto:" + addresses_.mail, kMailNotOpened);
+}
 
-void TAboutForm::WebClick() { OpenOrComplain(MORVELIN_HOMEPAGE_URL, kLinkNotOpened); }
+void TAboutForm::WebClick() {
+  if (!addresses_.web.empty()) OpenOrComplain(addresses_.web, kLinkNotOpened);
+}
 
-void TAboutForm::DirectXClick() { OpenOrComplain(MORVELIN_DIRECTX_URL, kLinkNotOpened); }
+void TAboutForm::DirectXClick() {
+  if (!addresses_.directX.empty()) OpenOrComplain(addresses_.directX, kLinkNotOpened);
+}
 
 void TAboutForm::LinkMouseEnter(QLabel* label) {
-  label->setStyleSheet(QStringLiteral("color: blue; font-weight: bold; text-decoration: underline;"));
+  QFont font = label->font();
+  font.setBold(true);
+  font.setUnderline(true);
+  label->setFont(font);
 }
 
 void TAboutForm::LinkMouseLeave(QLabel* label) {
-  label->setStyleSheet(QStringLiteral("color: black; font-weight: normal; text-decoration: none;"));
+  QFont font = label->font();
+  font.setBold(false);
+  font.setUnderline(false);
+  label->setFont(font);
 }
 
 bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
   auto* label = qobject_cast<QLabel*>(watched);
-  if (!label || (label != mail_ && label != web_ && label != directX_)) return QDialog::eventFilter(watched, event);
+  if (!label || std::find(links_.begin(), links_.end(), label) == links_.end()) return QDialog::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::Enter:
       LinkMouseEnter(label);

@@ -6,14 +6,18 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <unordered_map>
 
 #include "settings/LangTexts.h"
+#include "inventory/CodecMarkers.h"
 #include "settings/Settings.h"
 #include "ui/FileListExport.h"
 
@@ -62,7 +66,9 @@ class TCodecListModel final : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kCodecColumnCount; }
 
   QVariant data(const QModelIndex& index, int role) const override {
-    if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount(QModelIndex())) return {};
+    // The tip shows a text that its column is too narrow for in full.
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || !index.isValid() || index.row() >= rowCount(QModelIndex()))
+      return {};
     const CodecRow& row = list_.Rows()[static_cast<size_t>(index.row())];
     const std::string& text = index.column() == 0 ? row.caption : row.subItems[static_cast<size_t>(index.column() - 1)];
     return QString::fromStdString(text);
@@ -78,11 +84,47 @@ class TCodecListModel final : public QAbstractTableModel {
     beginResetModel();
     endResetModel();
   }
+  // Runs sort over the rows; the view's selection and current row move with their rows.
+  void Resort(const std::function<void()>& sort) {
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> entries;
+    for (const QModelIndex& index : before) entries.push_back(list_.Rows()[static_cast<size_t>(index.row())].entry);
+    sort();
+    std::unordered_map<int, int> rowOfEntry;
+    for (size_t row = 0; row < list_.Rows().size(); ++row) rowOfEntry[list_.Rows()[row].entry] = static_cast<int>(row);
+    QModelIndexList after;
+    for (qsizetype i = 0; i < before.size(); ++i) after << index(rowOfEntry.at(entries[static_cast<size_t>(i)]), before[i].column());
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  }
   void RowChanged(int row) { Q_EMIT dataChanged(index(row, 0), index(row, kCodecColumnCount - 1)); }
   void HeadersChanged() { Q_EMIT headerDataChanged(Qt::Horizontal, 0, kCodecColumnCount - 1); }
 
  private:
   const CodecList& list_;
+};
+
+// The rows the filter field lets through, in the list's own order.
+class TCodecFilterModel final : public QSortFilterProxyModel {
+ public:
+  TCodecFilterModel(const CodecList& list, QObject* parent) : QSortFilterProxyModel(parent), list_(list) {}
+
+  void SetFilter(const QString& text) {
+    filter_ = text.toStdString();
+    invalidateFilter();
+  }
+  const std::string& Filter() const { return filter_; }
+
+ protected:
+  bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+    return !parent.isValid() && row < static_cast<int>(list_.Rows().size()) &&
+           CodecRowMatches(list_.Rows()[static_cast<size_t>(row)], filter_);
+  }
+
+ private:
+  const CodecList& list_;
+  std::string filter_;
 };
 
 TCodecsPage::TCodecsPage(QWidget* page, ChooseExportFile chooseExportFile)
@@ -103,10 +145,18 @@ TCodecsPage::TCodecsPage(QWidget* page, ChooseExportFile chooseExportFile)
   expVCListBtn_->setObjectName(QStringLiteral("ExpVCListBtn"));
   QObject::connect(expVCListBtn_, &QPushButton::clicked, this, [this] { ExpVCListBtnClick(); });
 
+  filterField_ = new QLineEdit(page_);
+  filterField_->setObjectName(QStringLiteral("CodecFilter"));
+  filterField_->setClearButtonEnabled(true);
+  filterField_->setMinimumWidth(180);
+
   model_ = new TCodecListModel(list_, this);
+  shownRows_ = new TCodecFilterModel(list_, this);
+  shownRows_->setSourceModel(model_);
+  QObject::connect(filterField_, &QLineEdit::textChanged, this, [this](const QString& text) { shownRows_->SetFilter(text); });
   lvvc_ = new QTreeView(page_);
   lvvc_->setObjectName(QStringLiteral("LVvc"));
-  lvvc_->setModel(model_);
+  lvvc_->setModel(shownRows_);
   lvvc_->setRootIsDecorated(false);
   lvvc_->setUniformRowHeights(true);
   lvvc_->setAllColumnsShowFocus(true);
@@ -135,6 +185,7 @@ TCodecsPage::TCodecsPage(QWidget* page, ChooseExportFile chooseExportFile)
   auto* top = new QHBoxLayout;
   top->addWidget(groupBox1_);
   top->addStretch();
+  top->addWidget(filterField_, 1, Qt::AlignBottom);
   top->addWidget(expVCListBtn_, 0, Qt::AlignBottom);
   auto* layout = new QVBoxLayout(page_);
   layout->addLayout(top);
@@ -156,6 +207,8 @@ void TCodecsPage::ApplyLanguageTexts() {
   }
   expVCListBtn_->setText(Caption(70, "&Export List"));
   expVCListBtn_->setToolTip(QString::fromStdString(LangText(71)));
+  filterField_->setPlaceholderText(QString::fromStdString(LangText(TextId::kCodecsFilterPlaceholder)));
+  filterField_->setToolTip(QString::fromStdString(LangText(TextId::kCodecsFilterHint)));
   disable_->setText(Caption(122, "&Disable"));
   enable_->setText(Caption(121, "&Enable"));
   model_->HeadersChanged();
@@ -169,11 +222,10 @@ CodecKind TCodecsPage::CheckedKind() const {
 
 int TCodecsPage::SelectedRow() const {
   const QModelIndexList rows = lvvc_->selectionModel()->selectedRows();
-  return rows.isEmpty() ? -1 : rows.first().row();
+  return rows.isEmpty() ? -1 : shownRows_->mapToSource(rows.first()).row();
 }
 
-void TCodecsPage::ShowRows() {
-  model_->Reset();
+void TCodecsPage::ShowSortIndicator() {
   const CodecSortState& sort = list_.SortState();
   lvvc_->header()->setSortIndicator(sort.sortColumn, sort.sortDescending[static_cast<size_t>(sort.sortColumn)]
                                                          ? Qt::DescendingOrder
@@ -185,13 +237,16 @@ void TCodecsPage::PCChange() {
   const CodecKind kind = CheckedKind();
   if (AppSettings().ChDisableDMO) RadioButton(CodecKind::Dmo)->setEnabled(false);  // for the rest of the run
   list_.Build(kind);
-  contextMenuAttached_ = kind != CodecKind::Audio;
-  ShowRows();
+  contextMenuAttached_ = CanBeDisabled(kind);
+  model_->Reset();
+  ShowSortIndicator();
 }
 
 void TCodecsPage::LVvcColumnClick(int column) {
-  list_.ColumnClick(column);
-  ShowRows();
+  model_->Resort([&] { list_.ColumnClick(column); });
+  ShowSortIndicator();
+  const QModelIndexList selected = lvvc_->selectionModel()->selectedRows();
+  if (!selected.isEmpty()) lvvc_->scrollTo(selected.first());
 }
 
 void TCodecsPage::LVvcChange() {
@@ -225,8 +280,7 @@ void TCodecsPage::ExpVCListBtnClick() {
   if (!chooseExportFile_) return;
   const auto file = chooseExportFile_(page_, QString::fromStdString(CodecExportFileName(CheckedKind())));
   if (!file) return;
-  // A file that cannot be created ends the export without a message.
-  WriteExportFile(sys::FromNative(QFile::encodeName(*file).toStdString()), list_.ExportText());
+  SaveExport(sys::FromNative(QFile::encodeName(*file).toStdString()), list_.ExportText(shownRows_->Filter()));
 }
 
 }  // namespace mv

@@ -1,7 +1,9 @@
 #pragma once
 // The codecs page of the main window (PageCodecs): one kind of installed codec or element at a time,
-// chosen with four radio buttons, in the list LVvc that sorts by any column, exports to a file, and
-// disables or enables the selected entry from its context menu (not for audio entries).
+// chosen with four radio buttons, in the list LVvc that sorts by any column (the selected row stays
+// selected), shows the rows a filter field lets through, exports the shown rows to a file, and
+// disables or enables the selected entry from its context menu (video codecs and playback elements
+// only).
 #include <QObject>
 #include <QString>
 #include <array>
@@ -12,6 +14,7 @@
 
 class QAction;
 class QGroupBox;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
@@ -22,6 +25,7 @@ class QWidget;
 namespace mv {
 
 class TCodecListModel;
+class TCodecFilterModel;
 
 class TCodecsPage final : public QObject {
  public:
@@ -49,6 +53,7 @@ class TCodecsPage final : public QObject {
   QAction* Enable() const { return enable_; }
   QRadioButton* RadioButton(CodecKind kind) const { return radioButtons_[static_cast<size_t>(kind)]; }
   QPushButton* ExpVCListBtn() const { return expVCListBtn_; }
+  QLineEdit* FilterField() const { return filterField_; }
   const CodecList& List() const { return list_; }
   // True while the list has a context menu.
   bool HasContextMenu() const { return contextMenuAttached_; }
@@ -56,7 +61,7 @@ class TCodecsPage final : public QObject {
  private:
   CodecKind CheckedKind() const;
   int SelectedRow() const;
-  void ShowRows();
+  void ShowSortIndicator();
   void ShowContextMenu(const QPoint& position);
   void MarkSelectedRow(bool disable);
 
@@ -65,9 +70,11 @@ class TCodecsPage final : public QObject {
   ChooseExportFile chooseExportFile_;
   CodecList list_;
   TCodecListModel* model_ = nullptr;
+  TCodecFilterModel* shownRows_ = nullptr;
   QGroupBox* groupBox1_ = nullptr;
   std::array<QRadioButton*, kCodecKindCount> radioButtons_{};
   QPushButton* expVCListBtn_ = nullptr;
+  QLineEdit* filterField_ = nullptr;
   QTreeView* lvvc_ = nullptr;
   QMenu* popupMenuCF_ = nullptr;
   QAction* disable_ = nullptr;

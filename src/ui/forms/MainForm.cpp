@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTimer>
@@ -35,6 +36,7 @@
 #include "ui/HandOff.h"
 #include "ui/ListKeys.h"
 #include "ui/LoadLanguage.h"
+#include "ui/WindowPlacement.h"
 #include "ui/forms/MainFormListModel.h"
 #include "ui/forms/MainFormRowIcons.h"
 
@@ -47,15 +49,20 @@ QString Text(int n) { return QString::fromStdString(LangText(n)); }
 sys::WidePath FromQtPath(const QString& path) { return sys::FromNative(QFile::encodeName(path).toStdString()); }
 QString ToQtPath(const sys::WidePath& path) { return QFile::decodeName(QByteArray::fromStdString(sys::ToNative(path))); }
 
-// The controls above the list keep these places (page coordinates): two rows of three buttons, then
-// two columns of three check boxes.
+// The controls above the list have these places (page coordinates): two rows of three buttons, then
+// two columns of three check boxes. Captions longer than these places make them wider and push
+// what is right of them further right.
 constexpr int kButtonWidth = 86;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonLeft = 8;
+constexpr int kButtonGap = 4;
 constexpr int kButtonTops[2] = {5, 33};
 constexpr int kCheckBoxHeight = 18;
 constexpr int kCheckBoxTops[3] = {5, 23, 41};
 constexpr int kCheckBoxColumns[2][2] = {{286, 196}, {486, 131}};  // left, width
+constexpr int kCheckBoxGap = 4;
+constexpr int kButtonsToCheckBoxes = 12;
+constexpr int kRightMargin = 15;
 
 // The six boxes of the first page: their settings, language texts and places.
 struct CheckBoxBinding {
@@ -81,6 +88,11 @@ constexpr int kScanProgressText = 124;
 // The window handles its events (and so repaints the list and the count) at most five times a second
 // during a scan: often enough for Escape and the count, rarely enough not to slow a fast scan.
 constexpr int kPumpIntervalMs = 200;
+
+// A link or file the desktop could not open, now or when its opener ended.
+void SayNotOpened() {
+  if (!AppSettings().ChSilent) sys::ShowMessage(LangText(TextId::kCannotOpenLink));
+}
 
 // The window that follows changes made elsewhere: check boxes the analysis ticks (silent mode after a
 // Cancel) and languages loaded.
@@ -111,6 +123,7 @@ TMainForm::TMainForm(FileList& list, const AnalysisServices& services, QWidget* 
 
   BuildPageAVI();
   ConnectList();
+  LayoutTopArea();
 
   escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   escape_->setEnabled(false);
@@ -153,7 +166,6 @@ void TMainForm::BuildPageAVI() {
   for (const auto& b : buttons) {
     auto* button = new QPushButton(pageAVI_);
     button->setObjectName(QString::fromLatin1(b.name));
-    button->setGeometry(kButtonLeft + b.column * (kButtonWidth + 4), kButtonTops[b.row], kButtonWidth, kButtonHeight);
     QObject::connect(button, &QPushButton::clicked, this, [this, click = b.click] { (this->*click)(); });
     this->*b.button = button;
   }
@@ -162,8 +174,6 @@ void TMainForm::BuildPageAVI() {
     const CheckBoxBinding& binding = kCheckBoxes[i];
     auto* box = new QCheckBox(pageAVI_);
     box->setObjectName(QString::fromLatin1(binding.name));
-    const auto [left, width] = kCheckBoxColumns[binding.column];
-    box->setGeometry(left, kCheckBoxTops[binding.row], width, kCheckBoxHeight);
     QObject::connect(box, &QCheckBox::clicked, this, [&binding](bool checked) {
       CheckBoxes().*binding.state = checked;
       AppSettings().*binding.flag = checked ? 1 : 0;
@@ -312,6 +322,7 @@ void TMainForm::ApplyLanguageTexts() {
   aDetails_->setToolTip(Text(105));
   for (QPushButton* web : {fWebBtn_, vWebBtn_, aWebBtn_}) web->setText(Text(110));
   popupMenuFL_->actions().constFirst()->setText(Text(123));
+  LayoutTopArea();
 
   QFont font = lv_->font();
   font.setFamily(QString::fromStdString(AppSettings().listFontName));
@@ -324,7 +335,13 @@ void TMainForm::ShowCheckBoxStates() {
 }
 
 void TMainForm::ApplyStoredBounds() {
-  const WindowBounds& b = MainWindowBounds();
+  // Stored bounds may come from other screens, or from a hand-edited file.
+  std::vector<ScreenArea> screens;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect area = screen->availableGeometry();
+    screens.push_back({area.left(), area.top(), area.width(), area.height()});
+  }
+  const WindowBounds b = FitWindowBounds(MainWindowBounds(), screens, minimumWidth(), kMinHeight);
   setGeometry(b.left, b.top, b.width, b.height);
 }
 
@@ -335,13 +352,36 @@ void TMainForm::StoreBounds() const {
 
 // ---- Layout -------------------------------------------------------------------------------------
 
+void TMainForm::LayoutTopArea() {
+  const std::array<QPushButton*, 6> buttons = {selFileBtn_, selDirBtn_, optionsBtn_, expFileListBtn_, aboutBtn_, closeBtn_};
+  int buttonWidth = kButtonWidth;
+  for (const QPushButton* button : buttons) buttonWidth = std::max(buttonWidth, button->sizeHint().width());
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    const int column = static_cast<int>(i % 3), row = static_cast<int>(i / 3);
+    buttons[i]->setGeometry(kButtonLeft + column * (buttonWidth + kButtonGap), kButtonTops[row], buttonWidth, kButtonHeight);
+  }
+  int left = std::max(kCheckBoxColumns[0][0], kButtonLeft + 3 * buttonWidth + 2 * kButtonGap + kButtonsToCheckBoxes);
+  for (int column = 0; column < 2; ++column) {
+    left = std::max(left, kCheckBoxColumns[column][0]);
+    int width = kCheckBoxColumns[column][1];
+    for (size_t i = 0; i < std::size(kCheckBoxes); ++i)
+      if (kCheckBoxes[i].column == column) width = std::max(width, checkBoxes_[i]->sizeHint().width());
+    for (size_t i = 0; i < std::size(kCheckBoxes); ++i)
+      if (kCheckBoxes[i].column == column)
+        checkBoxes_[i]->setGeometry(left, kCheckBoxTops[kCheckBoxes[i].row], width, kCheckBoxHeight);
+    left += width + kCheckBoxGap;
+  }
+  // The window is never narrower than what is above the list.
+  setMinimumWidth(std::max(kMinWidth, left - kCheckBoxGap + kRightMargin));
+}
+
 void TMainForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   FormResize();
 }
 
 void TMainForm::FormResize() {
-  const int w = std::max(width(), kMinWidth);
+  const int w = std::max(width(), minimumWidth());
   const int h = std::max(height(), kMinHeight);
   pages_->setGeometry(0, 0, w, h);
   lv_->setGeometry(8, 62, w - 24, h - 162);
@@ -509,11 +549,12 @@ void TMainForm::DeleteSelectedRow() {
 void TMainForm::LVDblClick() {
   const int row = SelectedRow();
   if (row < 0) return;
-  if (!sys::OpenDocument(list_.Row(row).caption) && !AppSettings().ChSilent) sys::ShowMessage(LangText(3));
+  // The file itself, also when the list shows only its name.
+  if (!sys::OpenDocument(list_.Row(row).path, SayNotOpened)) SayNotOpened();
 }
 
 void TMainForm::OpenLinkOrComplain(const std::string& link) {
-  if (!sys::OpenLink(link) && !AppSettings().ChSilent) sys::ShowMessage(LangText(3));
+  if (!sys::OpenLink(link, SayNotOpened)) SayNotOpened();
 }
 
 void TMainForm::LVColumnRightClick(int column) {
@@ -528,7 +569,7 @@ void TMainForm::CopyinfotoclipboardClick() {
   if (row < 0) return;
   std::vector<std::string> audioLines;
   for (int i = 0; i < aDetails_->count(); ++i) audioLines.push_back(aDetails_->itemText(i).toStdString());
-  sys::SetClipboardText(CopyInfoText(sys::ToNative(list_.Row(row).caption), fDetails_->text().toStdString(),
+  sys::SetClipboardText(CopyInfoText(sys::ToNative(list_.Row(row).path), fDetails_->text().toStdString(),
                                      vDetails_->text().toStdString(), audioLines));
 }
 
@@ -624,7 +665,7 @@ void TMainForm::ExpFileListBtnClick() {
   if (busy_) return;
   const auto file = dialogs_->ChooseExportFile(this, QString::fromStdString(DefaultExportFileName()));
   if (!file) return;
-  ExportFileList(list_, FromQtPath(*file));  // a file that cannot be written is let go silently
+  SaveExport(FromQtPath(*file), FileListExportText(list_, AppSettings().ChExpCol != 0));
 }
 
 void TMainForm::AboutBtnClick() {

@@ -41,7 +41,7 @@ class TMainForm final : public QWidget, private ListAnalysisObserver {
   void ApplyLanguageTexts();
   // The check boxes from CheckBoxes().
   void ShowCheckBoxStates();
-  // Window bounds from MainWindowBounds() / back into it.
+  // Window bounds from MainWindowBounds(), fitted to the screens / back into it.
   void ApplyStoredBounds();
   void StoreBounds() const;
 
@@ -78,7 +78,7 @@ class TMainForm final : public QWidget, private ListAnalysisObserver {
   // True while an analysis runs.
   bool Busy() const { return busy_; }
 
-  // The smallest client area the controls are laid out for.
+  // The smallest client area the controls are laid out for (wider when the captions need it).
   static constexpr int kMinWidth = 632;
   static constexpr int kMinHeight = 220;
 
@@ -94,6 +94,8 @@ class TMainForm final : public QWidget, private ListAnalysisObserver {
   void BuildDetails(QWidget* page);
   void ConnectList();
   void FormResize();
+  // Places the buttons and check boxes above the list, as wide as their captions need.
+  void LayoutTopArea();
   void ApplyColumnWidths();
   void BringToFront();
 

@@ -64,8 +64,7 @@ void AddPlugins(CodecReport& report) {
     auto* plugin = static_cast<GstPlugin*>(item->data);
     const char* file = gst_plugin_get_filename(plugin);
     if (!file) continue;  // built into the library, no file of its own
-    report.plugins.push_back({file, Text(gst_plugin_get_version(plugin)), Text(gst_plugin_get_package(plugin)),
-                              Text(gst_plugin_get_description(plugin))});
+    report.plugins.push_back({file, Text(gst_plugin_get_version(plugin)), Text(gst_plugin_get_package(plugin))});
     if (std::string_view(gst_plugin_get_name(plugin)) == "coreelements") {
       const gst::TextRef folder(g_path_get_dirname(file));
       report.pluginFolder = folder.get();
