@@ -5,6 +5,7 @@
 #include "readers/AsfReader.h"
 #include "readers/AviReader.h"
 #include "readers/FlvReader.h"
+#include "readers/Mp4Reader.h"
 #include "readers/MpegReader.h"
 #include "readers/OggReader.h"
 #include "readers/PlaybackProbe.h"
@@ -23,9 +24,12 @@ constexpr std::string_view kAsfExtensions[] = {".asf"sv, ".wmv"sv, ".wma"sv};
 constexpr std::string_view kMp3Extensions[] = {".mp3"sv};
 constexpr std::string_view kMatroskaExtensions[] = {".mkv"sv, ".mka"sv, ".webm"sv};
 constexpr std::string_view kFlvExtensions[] = {".flv"sv};
+constexpr std::string_view kMp4Extensions[] = {".mp4"sv, ".m4v"sv, ".m4a"sv, ".mov"sv, ".3gp"sv, ".3g2"sv};
 
 // In the order the signatures are tried; see ContainerDescriptor for what each field does.
 constexpr ContainerDescriptor kContainers[] = {
+    // Box types at fixed places: a file type box, or an old QuickTime file's first box.
+    {.code = kContainerMp4, .name = "MP4", .probe = &IsIsoMediaHead, .extensions = kMp4Extensions, .reader = &GetMp4Info},
     {.code = kContainerFlv, .name = "FLV", .signatureWords = {SignatureWord('F', 'L', 'V', '\x01')},
      .extensions = kFlvExtensions, .reader = &GetFlvInfo},
     {.code = kContainerAvi, .name = "AVI", .riffForm = SignatureWord('A', 'V', 'I', ' '),

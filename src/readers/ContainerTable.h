@@ -19,6 +19,7 @@ enum ContainerCode : uint8_t {
   kContainerMp3 = 6,
   kContainerMatroska = 7,
   kContainerFlv = 8,
+  kContainerMp4 = 9,  // ISO base media: MP4, MOV, 3GP, M4A
 };
 
 ContainerTable Containers();

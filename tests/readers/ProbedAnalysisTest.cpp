@@ -91,6 +91,25 @@ TEST_F(ProbedAnalysisTest, TheRecognisingProbeNamesTheVideoCodec) {
   EXPECT_EQ(rows[0].icon, 5);
 }
 
+// The framework cannot play it (no decoder for HEVC nor AC-3 here), yet the reader describes it.
+TEST_F(ProbedAnalysisTest, AnMp4WhoseDecodersAreMissingStillGetsItsFullRow) {
+  const sys::WidePath path = test::Wide(test::FixturePath("mp4/hevc-ac3.mp4"));
+  media.renders[path] = {false, "Your GStreamer installation is missing a plug-in.", {}};
+  ASSERT_EQ(analysis.Analyse(path), kRowAdded);
+  const MovieInfo& m = *rows[0].record;
+  EXPECT_STREQ(m.containerName, "MP4");
+  EXPECT_STREQ(m.videoFourCC, "hvc1");
+  EXPECT_EQ(m.width, 64);
+  EXPECT_EQ(m.frameRateMilli, 25000u);
+  EXPECT_EQ(m.duration, 1u);
+  EXPECT_EQ(m.videoSupported, 0);
+  EXPECT_EQ(m.audio[0].formatTag, 0x2000);
+  EXPECT_EQ(m.audio[0].channels, 2);
+  EXPECT_EQ(m.audio[0].supported, 0);
+  EXPECT_EQ(media.renderCalls, 1);  // the playback test asked, and was told no
+  EXPECT_EQ(rows[0].icon, 0);
+}
+
 TEST_F(ProbedAnalysisTest, UnplayableUnsignedFileGetsNoRowAndTheFrameworksReason) {
   const sys::WidePath path = Unsigned("noise.bin");
   media.renders[path] = {false, "Could not determine type of stream.", {}};

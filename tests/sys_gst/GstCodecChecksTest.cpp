@@ -38,6 +38,16 @@ TEST(GstCodecChecks, InstalledCodingsAndTheirNames) {
   EXPECT_FALSE(checks.AudioTagInstalled(0x7A7A, nullptr));
 }
 
+// The sample entry codes of MP4 and MOV files, and the fixed tags of codings without a WAVE tag,
+// whose decoders this machine has: a row marked not supported for them would be wrong.
+TEST(GstCodecChecks, IsoMediaCodesOfInstalledDecodersAreSupported) {
+  GstCodecChecks checks;
+  for (const char* code : {"avc1", "avc3", "hvc1", "hev1", "mp4v", "s263", "jpeg", "apch", "ap4h", "vp09", "av01"})
+    EXPECT_TRUE(checks.VideoCodecInstalled(FourCCFromText(code), nullptr)) << code;
+  for (uint16_t tag : {0x00FF, 0xEAC3, 0x704F, 0xF1AC, 0x6C61})
+    EXPECT_TRUE(checks.AudioTagInstalled(tag, nullptr)) << tag;
+}
+
 TEST(GstCodecChecks, DisabledFourCCsAndDecodersAreLeftOut) {
   std::vector<std::string> disabled = {"avdec_mpeg4"};
   std::vector<std::string> asked;

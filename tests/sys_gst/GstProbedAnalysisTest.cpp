@@ -66,7 +66,7 @@ TEST_F(GstProbedAnalysisTest, Mp3IsTypedByThePathsLowerCaseExtension) {
   EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(GstProbedAnalysisTest, WavAndMp4AreFrameworkFiles) {
+TEST_F(GstProbedAnalysisTest, WavIsAFrameworkFileAndMp4HasItsOwnReader) {
   ASSERT_EQ(analysis.Analyse(test::Wide(test::FixturePath("probe/tone-8k-mono.wav"))), kRowAdded);
   ASSERT_EQ(analysis.Analyse(test::Wide(test::FixturePath("probe/h264-aac.mp4"))), kRowAdded);
   const MovieInfo& wav = Row(0);
@@ -76,8 +76,8 @@ TEST_F(GstProbedAnalysisTest, WavAndMp4AreFrameworkFiles) {
   EXPECT_EQ(wav.audio[0].supported, 1);
 
   const MovieInfo& mp4 = Row(1);
-  EXPECT_STREQ(mp4.containerName, "DSH");
-  EXPECT_STREQ(mp4.videoFourCC, "H264");  // named by the recognising probe
+  EXPECT_STREQ(mp4.containerName, "MP4");
+  EXPECT_STREQ(mp4.videoFourCC, "avc1");  // the sample entry's code
   EXPECT_EQ(mp4.videoSupported, 1);
   EXPECT_EQ(mp4.audioOnly, 0);
   EXPECT_EQ(mp4.width, 64);

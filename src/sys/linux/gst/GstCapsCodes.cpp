@@ -64,6 +64,20 @@ const MissedCode kMissedVideo[] = {
     {GST_MAKE_FOURCC('R', 'V', '2', '0'), "video/x-pn-realvideo, rmversion=(int)2", nullptr},
     {GST_MAKE_FOURCC('R', 'V', '3', '0'), "video/x-pn-realvideo, rmversion=(int)3", nullptr},
     {GST_MAKE_FOURCC('R', 'V', '4', '0'), "video/x-pn-realvideo, rmversion=(int)4", nullptr},
+    // Sample entry codes of ISO base media files (MP4, MOV, 3GP).
+    {GST_MAKE_FOURCC('a', 'v', 'c', '3'), "video/x-h264", nullptr},
+    {GST_MAKE_FOURCC('h', 'e', 'v', '1'), "video/x-h265", nullptr},
+    {GST_MAKE_FOURCC('s', '2', '6', '3'), "video/x-h263, variant=(string)itu", nullptr},
+    {GST_MAKE_FOURCC('m', 'j', 'p', 'a'), "image/jpeg", nullptr},
+    {GST_MAKE_FOURCC('a', 'p', 'c', 'h'), "video/x-prores", nullptr},
+    {GST_MAKE_FOURCC('a', 'p', 'c', 'n'), "video/x-prores", nullptr},
+    {GST_MAKE_FOURCC('a', 'p', 'c', 's'), "video/x-prores", nullptr},
+    {GST_MAKE_FOURCC('a', 'p', 'c', 'o'), "video/x-prores", nullptr},
+    {GST_MAKE_FOURCC('a', 'p', '4', 'h'), "video/x-prores", nullptr},
+    {GST_MAKE_FOURCC('a', 'p', '4', 'x'), "video/x-prores", nullptr},
+    {GST_MAKE_FOURCC('a', 'v', '0', '1'), "video/x-av1", nullptr},
+    {GST_MAKE_FOURCC('v', 'p', '0', '9'), "video/x-vp9", nullptr},
+    {GST_MAKE_FOURCC('v', 'p', '0', '8'), "video/x-vp8", nullptr},
 };
 const MissedCode kMissedAudio[] = {
     {0x0001, nullptr, "PCM"},  // raw caps without a name
@@ -72,6 +86,11 @@ const MissedCode kMissedAudio[] = {
     {0x2001, "audio/x-dts", "DTS"},
     {0xA005, "audio/x-nellymoser", "Nellymoser"},
     {0xA006, "audio/x-nellymoser", "Nellymoser"},
+    // The fixed tags of codings without a WAVE tag (data/codecs.xml).
+    {0x6C61, "audio/x-alac", "Apple Lossless (ALAC)"},
+    {0x704F, "audio/x-opus", "Opus"},
+    {0xEAC3, "audio/x-eac3", "E-AC-3"},
+    {0xF1AC, "audio/x-flac", "FLAC"},
 };
 
 template <size_t N>

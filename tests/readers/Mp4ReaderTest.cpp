@@ -1,0 +1,240 @@
+// The ISO base media reader on files made by ffmpeg (tests/fixtures/PROVENANCE.md) and on
+// byte-built boxes for the damaged and hostile cases.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "readers/ContainerTable.h"
+#include "readers/Mp4Reader.h"
+#include "readers/ReaderTest.h"
+
+namespace mv {
+namespace {
+
+using test::Bytes;
+using Blob = std::vector<uint8_t>;
+
+// A box: 32-bit size, type, body.
+Blob Box(const std::string& type, const Blob& body) {
+  return Bytes().u32be(uint32_t(8 + body.size())).text(type).append(body);
+}
+Blob Boxes(const std::vector<Blob>& boxes) { return test::Concat(boxes); }
+
+Blob Ftyp() { return Box("ftyp", Bytes().text("isom").u32be(512).text("isomiso2mp41")); }
+
+// mvhd / mdhd version 0: times, time scale, duration (mvhd's rate, volume and matrix left zero).
+Blob Mvhd(uint32_t timescale, uint32_t duration) {
+  return Box("mvhd", Bytes().zeros(12).u32be(timescale).u32be(duration).zeros(80));
+}
+Blob Mdhd(uint32_t timescale, uint32_t duration) {
+  return Box("mdhd", Bytes().zeros(12).u32be(timescale).u32be(duration).zeros(4));
+}
+Blob Tkhd(uint32_t id, uint32_t width, uint32_t height) {
+  return Box("tkhd", Bytes().zeros(12).u32be(id).zeros(60).u32be(width << 16).u32be(height << 16));
+}
+Blob Hdlr(const std::string& handler) { return Box("hdlr", Bytes().zeros(8).text(handler).zeros(13)); }
+Blob VideoEntry(const std::string& code, uint16_t width, uint16_t height, const Blob& children = {}) {
+  return Box(code, Bytes().zeros(6).u16be(1).zeros(16).u16be(width).u16be(height).zeros(50).append(children));
+}
+Blob AudioEntry(const std::string& code, uint16_t channels, uint32_t rate, const Blob& children = {}) {
+  return Box(code, Bytes().zeros(6).u16be(1).zeros(8).u16be(channels).u16be(16).zeros(4).u32be(rate << 16).append(children));
+}
+Blob Stsd(const Blob& entry) { return Box("stsd", Bytes().zeros(4).u32be(1).append(entry)); }
+Blob Stts(uint32_t count, uint32_t delta) { return Box("stts", Bytes().zeros(4).u32be(1).u32be(count).u32be(delta)); }
+// stsz with its table: sizes holds the entries actually written, count what the header claims.
+Blob Stsz(uint32_t count, const std::vector<uint32_t>& sizes) {
+  Bytes b;
+  b.zeros(8).u32be(count);
+  for (uint32_t s : sizes) b.u32be(s);
+  return Box("stsz", b);
+}
+Blob Trak(uint32_t id, const std::string& handler, uint32_t timescale, uint32_t duration, const Blob& stbl,
+          uint32_t width = 0, uint32_t height = 0) {
+  return Box("trak", Boxes({Tkhd(id, width, height),
+                            Box("mdia", Boxes({Mdhd(timescale, duration), Hdlr(handler),
+                                               Box("minf", Box("stbl", stbl))}))}));
+}
+Blob VideoTrak(uint32_t frames = 50) {
+  return Trak(1, "vide", 12800, frames * 512,
+              Boxes({Stsd(VideoEntry("avc1", 320, 240)), Stts(frames, 512), Stsz(frames, std::vector<uint32_t>(frames, 1000))}),
+              320, 240);
+}
+Blob Moov(const std::vector<Blob>& children) { return Box("moov", Boxes(children)); }
+
+class Mp4ReaderTest : public test::ReaderTest {
+ protected:
+  int RunOnFixture(const std::string& name) { return RunOnPath(GetMp4Info, test::FixturePath("mp4/" + name)); }
+};
+
+struct Mp4File {
+  const char* name;
+  const char* fourcc;
+  int32_t width, height;
+  uint32_t frameRateMilli, frameCount;
+  uint16_t aspectRatio100;  // 0: square pixels, the record leaves it to the picture size
+  uint32_t duration;
+  uint16_t formatTag, channels;
+  uint32_t sampleRate;
+};
+
+// ffprobe 5.1.9's values for each file (codec_tag_string, width, height, r_frame_rate, nb_frames,
+// display_aspect_ratio where not square, format duration rounded, sample_rate, channels).
+TEST_F(Mp4ReaderTest, FilesMadeByFfmpegAgreeWithFfprobe) {
+  const Mp4File files[] = {
+      {"h264-aac.mp4", "avc1", 64, 48, 10000, 10, 0, 1, 0x00FF, 1, 8000},
+      {"h264-aac-faststart.mp4", "avc1", 64, 48, 10000, 10, 0, 1, 0x00FF, 1, 8000},
+      {"hevc-ac3.mp4", "hvc1", 64, 64, 25000, 25, 0, 1, 0x2000, 2, 48000},
+      {"mpeg4-opus-16x9.mp4", "mp4v", 64, 48, 29970, 30, 178, 1, 0x704F, 2, 48000},
+      {"mjpeg-pcm.mov", "jpeg", 48, 32, 5000, 5, 0, 1, 0x0001, 2, 8000},
+      {"prores-hq.mov", "apch", 64, 48, 24000, 12, 0, 1, 0, 0, 0},
+      {"h263-aac.3gp", "s263", 176, 144, 15000, 15, 0, 1, 0x00FF, 1, 8000},
+      {"fragmented.mp4", "avc1", 64, 48, 10000, 0, 0, 2, 0x00FF, 1, 8000},
+      {"alac.m4a", "", 0, 0, 0, 0, 0, 1, 0x6C61, 2, 44100},
+      {"flac.mp4", "", 0, 0, 0, 0, 0, 1, 0xF1AC, 1, 44100},
+  };
+  for (const Mp4File& f : files) {
+    SCOPED_TRACE(f.name);
+    ASSERT_EQ(RunOnFixture(f.name), 0);
+    EXPECT_STREQ(info.videoFourCC, f.fourcc);
+    EXPECT_EQ(info.width, f.width);
+    EXPECT_EQ(info.height, f.height);
+    EXPECT_EQ(info.frameRateMilli, f.frameRateMilli);
+    EXPECT_EQ(info.frameCount, f.frameCount);
+    EXPECT_EQ(info.aspectRatio100, f.aspectRatio100);
+    EXPECT_EQ(info.duration, f.duration);
+    EXPECT_EQ(info.audioCount, f.formatTag ? 1 : 0);
+    EXPECT_EQ(info.audio[0].formatTag, f.formatTag);
+    EXPECT_EQ(info.audio[0].channels, f.channels);
+    EXPECT_EQ(info.audio[0].sampleRate, f.sampleRate);
+  }
+}
+
+TEST_F(Mp4ReaderTest, StreamSizesAndRatesComeFromTheSampleTables) {
+  ASSERT_EQ(RunOnFixture("mjpeg-pcm.mov"), 0);
+  EXPECT_EQ(info.audio[0].byteRate, 32000u);  // 8000 Hz x 2 channels x 16 bits
+  EXPECT_EQ(info.audio[0].size, 32000u);
+  EXPECT_EQ(info.audio[0].sampleCount, 8000u);
+  EXPECT_GT(info.videoSize, 0u);
+  EXPECT_EQ(info.videoByteRate, info.videoSize);  // one second of video
+
+  // Hand-made: 50 frames of 1000 bytes at 25 fps, 2 s.
+  ASSERT_EQ(RunOn(GetMp4Info, Boxes({Ftyp(), Moov({Mvhd(1000, 2000), VideoTrak()})})), 0);
+  EXPECT_EQ(info.videoSize, 50000u);
+  EXPECT_EQ(info.videoByteRate, 25000u);
+  EXPECT_EQ(info.frameRateMilli, 25000u);
+  EXPECT_EQ(info.videoDuration, 2u);
+  EXPECT_EQ(info.headerSize, Moov({Mvhd(1000, 2000), VideoTrak()}).size());
+}
+
+TEST_F(Mp4ReaderTest, ProbeTakesFileTypeBoxesAndOldQuickTimeHeadsOnly) {
+  const struct {
+    const char* what;
+    Blob head;
+    bool expected;
+  } cases[] = {
+      {"ftyp at 4", Boxes({Ftyp(), Box("mdat", Blob(8))}), true},
+      {"moov first (no ftyp)", Boxes({Moov({Mvhd(600, 600)}), Box("mdat", Blob(8))}), true},
+      {"wide then mdat", Boxes({Box("wide", {}), Box("mdat", Blob(16))}), true},
+      {"mdat to the end", Bytes().u32be(0).text("mdat").zeros(64), true},
+      {"free of size 3", Bytes().u32be(3).text("free").zeros(64), false},
+      {"free then garbage", Boxes({Box("free", Blob(8)), Blob{0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x02, 0x03, 0x04}}), false},
+      {"RIFF", Bytes().text("RIFF").u32(100).text("AVI ").zeros(64), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(IsIsoMediaHead(ByteView(c.head)), c.expected);
+  }
+}
+
+TEST_F(Mp4ReaderTest, DamagedFilesFailButKeepWhatTheyHold) {
+  ExpectEmptyFileFails(GetMp4Info);
+
+  // Moov at the end, cut off: nothing to read.
+  const Blob whole = test::ReadFileBytes(test::FixturePath("mp4/h264-aac.mp4"));
+  EXPECT_EQ(RunOn(GetMp4Info, Blob(whole.begin(), whole.begin() + 6000)), -1);
+  EXPECT_EQ(Reason(), LangText(2));
+
+  // Cut inside moov (faststart: ftyp, then moov from byte 32): the video track is there, the audio
+  // track cut away.
+  const Blob faststart = test::ReadFileBytes(test::FixturePath("mp4/h264-aac-faststart.mp4"));
+  EXPECT_EQ(RunOn(GetMp4Info, Blob(faststart.begin(), faststart.begin() + 900)), -1);
+  EXPECT_STREQ(info.videoFourCC, "avc1");
+  EXPECT_EQ(info.width, 64);
+
+  // A box smaller than its header ends the walk.
+  EXPECT_EQ(RunOn(GetMp4Info, Boxes({Ftyp(), Bytes().u32be(4).text("moov").zeros(64)})), -1);
+}
+
+TEST_F(Mp4ReaderTest, HugeSizeFieldsReadNoMoreThanTheFileHas) {
+  // A moov claiming 4 GiB (64-bit size) in a small file, and a sample size table claiming 2^32-1
+  // entries with three written.
+  const Blob body = Boxes({Mvhd(1000, 3000),
+                           Trak(1, "vide", 1000, 3000, Boxes({Stsd(VideoEntry("avc1", 16, 16)), Stts(3, 1000), Stsz(0xFFFFFFFF, {10, 20, 30})}))});
+  const Blob file = Boxes({Ftyp(), Bytes().u32be(1).text("moov").u32be(1).u32be(8).append(body)});
+  EXPECT_EQ(RunOn(GetMp4Info, file), -1);  // cut short of its claimed size
+  EXPECT_LE(last.reads.bytes, file.size() + 64);
+  EXPECT_STREQ(info.videoFourCC, "avc1");
+  EXPECT_EQ(info.frameCount, 0xFFFFFFFFu);
+  EXPECT_EQ(info.videoSize, 0xFFFFFFFFu);  // estimated from the three sizes, held to 32 bits
+}
+
+TEST_F(Mp4ReaderTest, TracksGiveTheAspectTheAudioCountAndEncryption) {
+  const Blob paspEntry = VideoEntry("avc1", 720, 576, Box("pasp", Bytes().u32be(64).u32be(45)));
+  const Blob encrypted = AudioEntry("enca", 6, 48000, Box("sinf", Box("frma", Bytes().text("ac-3"))));
+  const Blob file = Boxes({Ftyp(), Moov({Mvhd(1000, 10000),
+                                        Trak(1, "vide", 25, 250, Boxes({Stsd(paspEntry), Stts(250, 1)}), 720, 576),
+                                        Trak(2, "soun", 48000, 480000, Stsd(AudioEntry("mp4a", 2, 48000))),
+                                        Trak(3, "soun", 48000, 480000, Stsd(encrypted)),
+                                        Trak(4, "soun", 44100, 441000, Stsd(AudioEntry("sowt", 1, 44100))),
+                                        Trak(5, "soun", 8000, 80000, Stsd(AudioEntry("samr", 1, 8000))),
+                                        Trak(6, "text", 1000, 10000, {})})});
+  ASSERT_EQ(RunOn(GetMp4Info, file), 0);
+  EXPECT_EQ(info.aspectRatio100, 178);  // 720 x 64/45 : 576 = 16:9
+  EXPECT_EQ(info.frameRateMilli, 25000u);
+  EXPECT_EQ(info.duration, 10u);
+  EXPECT_EQ(info.audioCount, 4);  // the fourth has no slot; the text track is not audio
+  EXPECT_EQ(info.audio[0].formatTag, 0x00FF);
+  EXPECT_EQ(info.audio[1].formatTag, 0x2000);
+  EXPECT_EQ(info.audio[1].channels, 6);
+  EXPECT_EQ(info.drm, 1);
+  EXPECT_EQ(info.audio[2].formatTag, 0x0001);
+  EXPECT_EQ(info.audio[2].byteRate, 88200u);
+}
+
+// Bytes read stay the head window plus the movie box, however long the file: generated at test
+// time with ffmpeg, a 1 s and a 100 s file, moov at the end.
+TEST_F(Mp4ReaderTest, BytesReadDoNotGrowWithTheMediaData) {
+  if (std::system("ffmpeg -version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no ffmpeg";
+  struct Run {
+    ReadCount reads;
+    uint32_t moov;
+  };
+  auto make = [&](int seconds) {
+    const std::filesystem::path path = dir.path() / ("long" + std::to_string(seconds) + ".mp4");
+    const std::string command = "ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:rate=10 -f lavfi -i "
+                                "sine=frequency=440:sample_rate=8000 -t " + std::to_string(seconds) +
+                                " -c:v libx264 -preset ultrafast -g 10 -c:a aac -b:a 16k -ac 1 " + path.string();
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(RunOnPath(GetMp4Info, path), 0);
+    return Run{last.reads, info.headerSize};
+  };
+  const Run shortRun = make(1), longRun = make(100);
+  EXPECT_EQ(info.duration, 100u);
+  // The head window; then, past it, the movie box's header and the box itself.
+  EXPECT_EQ(shortRun.reads.calls, 1u);
+  EXPECT_EQ(longRun.reads.calls, 3u);
+  EXPECT_LE(longRun.reads.bytes, MediaSource::kHeadWindow + longRun.moov + 16);
+}
+
+TEST_F(Mp4ReaderTest, TheContainerTableRecognisesAndNamesIt) {
+  const ContainerDescriptor* row = nullptr;
+  for (const ContainerDescriptor& c : Containers())
+    if (c.code == kContainerMp4) row = &c;
+  ASSERT_NE(row, nullptr);
+  EXPECT_STREQ(row->name, "MP4");
+  EXPECT_EQ(row->reader, &GetMp4Info);
+}
+
+}  // namespace
+}  // namespace mv
