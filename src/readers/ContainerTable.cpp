@@ -6,10 +6,12 @@
 #include "readers/AviReader.h"
 #include "readers/FlvReader.h"
 #include "readers/Mp4Reader.h"
+#include "readers/MatroskaReader.h"
 #include "readers/MpegReader.h"
 #include "readers/OggReader.h"
 #include "readers/PlaybackProbe.h"
 #include "readers/RealMediaReader.h"
+#include "readers/TsReader.h"
 
 namespace mv {
 namespace {
@@ -22,9 +24,10 @@ constexpr std::string_view kOggExtensions[] = {".ogg"sv, ".ogm"sv, ".ogv"sv, ".o
 constexpr std::string_view kRealMediaExtensions[] = {".rm"sv, ".rmvb"sv, ".ra"sv};
 constexpr std::string_view kAsfExtensions[] = {".asf"sv, ".wmv"sv, ".wma"sv};
 constexpr std::string_view kMp3Extensions[] = {".mp3"sv};
-constexpr std::string_view kMatroskaExtensions[] = {".mkv"sv, ".mka"sv, ".webm"sv};
+constexpr std::string_view kMatroskaExtensions[] = {".mkv"sv, ".mka"sv, ".webm"sv, ".mk3d"sv};
 constexpr std::string_view kFlvExtensions[] = {".flv"sv};
 constexpr std::string_view kMp4Extensions[] = {".mp4"sv, ".m4v"sv, ".m4a"sv, ".mov"sv, ".3gp"sv, ".3g2"sv};
+constexpr std::string_view kTsExtensions[] = {".ts"sv, ".m2ts"sv, ".mts"sv};
 
 // In the order the signatures are tried; see ContainerDescriptor for what each field does.
 constexpr ContainerDescriptor kContainers[] = {
@@ -40,9 +43,11 @@ constexpr ContainerDescriptor kContainers[] = {
      .extensions = kOggExtensions, .reader = &GetOggInfo},
     {.code = kContainerAsf, .name = "ASF", .signatureWords = {SignatureWord('\x30', '\x26', '\xB2', '\x75')},
      .extensions = kAsfExtensions, .reader = &GetAsfInfo},
-    // No reader of its own: the playback test alone speaks for a Matroska file.
     {.code = kContainerMatroska, .name = "MKV", .signatureWords = {SignatureWord('\x1A', '\x45', '\xDF', '\xA3')},
-     .extensions = kMatroskaExtensions},
+     .extensions = kMatroskaExtensions, .reader = &GetMatroskaInfo},
+    // Sync bytes at three packet starts, tested before the word scan: a transport stream's first
+    // packets can hold the MPEG words.
+    {.code = kContainerTs, .name = "TS", .probe = &ProbeTransportStream, .extensions = kTsExtensions, .reader = &GetTsInfo},
     // A video sequence header starts an elementary stream, a pack header a program stream.
     {.code = kContainerMpeg, .name = "MPG",
      .signatureWords = {SignatureWord('\0', '\0', '\x01', '\xB3'), SignatureWord('\0', '\0', '\x01', '\xBA')},

@@ -20,6 +20,7 @@ enum ContainerCode : uint8_t {
   kContainerMatroska = 7,
   kContainerFlv = 8,
   kContainerMp4 = 9,  // ISO base media: MP4, MOV, 3GP, M4A
+  kContainerTs = 10,
 };
 
 ContainerTable Containers();

@@ -1,0 +1,8 @@
+// GetTsInfo on arbitrary bytes.
+#include "FuzzInput.h"
+#include "readers/TsReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  mv::fuzz::RunReader(mv::GetTsInfo, -2, data, size);
+  return 0;
+}

@@ -1,0 +1,316 @@
+#include "readers/MatroskaReader.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cmath>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "readers/Ebml.h"
+#include "readers/FourCC.h"
+#include "readers/MatroskaCodecs.h"
+#include "text/TextField.h"
+
+namespace mv {
+namespace {
+
+// Element ids.
+constexpr uint32_t kEbmlHeader = 0x1A45DFA3, kDocType = 0x4282, kSegment = 0x18538067;
+constexpr uint32_t kSeekHead = 0x114D9B74, kSeek = 0x4DBB, kSeekId = 0x53AB, kSeekPosition = 0x53AC;
+constexpr uint32_t kInfo = 0x1549A966, kTimestampScale = 0x2AD7B1, kDuration = 0x4489;
+constexpr uint32_t kTracks = 0x1654AE6B, kTrackEntry = 0xAE, kTrackType = 0x83, kCodecId = 0x86;
+constexpr uint32_t kCodecPrivate = 0x63A2, kDefaultDuration = 0x23E383;
+constexpr uint32_t kVideo = 0xE0, kPixelWidth = 0xB0, kPixelHeight = 0xBA, kDisplayWidth = 0x54B0;
+constexpr uint32_t kDisplayHeight = 0x54BA, kDisplayUnit = 0x54B2;
+constexpr uint32_t kAudio = 0xE1, kSamplingFrequency = 0xB5, kOutputSamplingFrequency = 0x78B5;
+constexpr uint32_t kChannels = 0x9F, kBitDepth = 0x6264;
+constexpr uint32_t kCluster = 0x1F43B675, kClusterTimestamp = 0xE7, kSimpleBlock = 0xA3, kBlockGroup = 0xA0;
+constexpr uint32_t kBlock = 0xA1;
+
+constexpr uint64_t kTrackTypeVideo = 1, kTrackTypeAudio = 2;
+constexpr uint64_t kDisplayUnitPixels = 0, kDisplayUnitAspect = 3;
+constexpr uint64_t kDefaultTimestampScale = 1'000'000;  // ns per timestamp unit
+
+// Info or Tracks outside the head window are read in one window of this size, and only this much
+// of either is parsed (a Tracks element of several hundred tracks stays well below it).
+constexpr size_t kElementWindow = 1 << 20;
+// The window at the file's end searched for the last cluster of a file without a duration.
+constexpr size_t kTailWindow = 256 * 1024;
+// Cluster ids found in the tail whose cluster has no timestamp (stray bytes in a frame) are passed
+// over, this many at most: a window full of them must not cost a walk each.
+constexpr int kMaxClusterCandidates = 64;
+
+struct Track {
+  uint64_t type = 0;
+  std::string_view codecId;
+  ByteView codecPrivate;
+  uint64_t defaultDuration = 0;  // ns per frame
+  uint64_t pixelWidth = 0, pixelHeight = 0, displayWidth = 0, displayHeight = 0;
+  uint64_t displayUnit = kDisplayUnitPixels;
+  double samplingFrequency = 0, outputSamplingFrequency = 0;
+  uint64_t channels = 1;  // the format's default
+  uint64_t bitDepth = 0;
+};
+
+// A finite value in [0, limit] as an integer, rounded; 0 otherwise.
+uint64_t Rounded(double value, double limit) {
+  return std::isfinite(value) && value >= 0 && value <= limit ? static_cast<uint64_t>(value + 0.5) : 0;
+}
+
+Track ParseTrackEntry(ByteView entry) {
+  Track t;
+  ForEachEbmlChild(entry, [&](const EbmlElement& e, ByteView body) {
+    switch (e.id) {
+      case kTrackType: t.type = EbmlUnsigned(body); break;
+      case kCodecId: t.codecId = EbmlText(body); break;
+      case kCodecPrivate: t.codecPrivate = body; break;
+      case kDefaultDuration: t.defaultDuration = EbmlUnsigned(body); break;
+      case kVideo:
+        ForEachEbmlChild(body, [&](const EbmlElement& v, ByteView value) {
+          const uint64_t n = EbmlUnsigned(value);
+          if (v.id == kPixelWidth) t.pixelWidth = n;
+          else if (v.id == kPixelHeight) t.pixelHeight = n;
+          else if (v.id == kDisplayWidth) t.displayWidth = n;
+          else if (v.id == kDisplayHeight) t.displayHeight = n;
+          else if (v.id == kDisplayUnit) t.displayUnit = n;
+        });
+        break;
+      case kAudio:
+        ForEachEbmlChild(body, [&](const EbmlElement& a, ByteView value) {
+          if (a.id == kSamplingFrequency) t.samplingFrequency = EbmlFloat(value);
+          else if (a.id == kOutputSamplingFrequency) t.outputSamplingFrequency = EbmlFloat(value);
+          else if (a.id == kChannels) t.channels = EbmlUnsigned(value);
+          else if (a.id == kBitDepth) t.bitDepth = EbmlUnsigned(value);
+        });
+        break;
+      default: break;
+    }
+  });
+  return t;
+}
+
+uint32_t Clamp32(uint64_t v) { return static_cast<uint32_t>(std::min<uint64_t>(v, UINT32_MAX)); }
+
+void FillVideo(const Track& t, MovieInfo& info) {
+  const std::string_view fourCC = MatroskaVideoFourCC(t.codecId);
+  info.width = static_cast<int32_t>(std::min<uint64_t>(t.pixelWidth, INT32_MAX));
+  info.height = static_cast<int32_t>(std::min<uint64_t>(t.pixelHeight, INT32_MAX));
+  if (t.codecId == "V_MS/VFW/FOURCC") {
+    // A BITMAPINFOHEADER: biWidth at 4, biHeight at 8, biCompression at 16.
+    SetFourCC(info.videoFourCC, t.codecPrivate, 16);
+    if (info.width == 0) info.width = static_cast<int32_t>(t.codecPrivate.Le32(4));
+    if (info.height == 0) info.height = std::abs(static_cast<int32_t>(t.codecPrivate.Le32(8)));
+  } else if (t.codecId == "V_PRORES") {
+    // The private data is the ProRes flavour's FourCC (apcn, apch, ap4h ...).
+    SetFourCC(info.videoFourCC, t.codecPrivate.size() == 4 ? t.codecPrivate : ByteView(), 0);
+    if (info.videoFourCC[0] == '\0') SetText(info.videoFourCC, "apcn");
+  } else if (!fourCC.empty()) {
+    SetText(info.videoFourCC, fourCC);
+  } else if (t.codecId.size() > 2) {
+    // An id we do not know: its first four characters after the type, so that the row names it.
+    SetText(info.videoFourCC, t.codecId.substr(2, 4));
+  }
+  const bool displayIsAspect = t.displayUnit == kDisplayUnitPixels || t.displayUnit == kDisplayUnitAspect;
+  if (displayIsAspect && t.displayWidth != 0 && t.displayHeight != 0)
+    info.aspectRatio100 = static_cast<uint16_t>(std::min<uint64_t>(t.displayWidth * 100 / t.displayHeight, UINT16_MAX));
+  if (t.defaultDuration != 0) info.frameRateMilli = Clamp32((1'000'000'000'000ull + t.defaultDuration / 2) / t.defaultDuration);
+}
+
+void FillAudio(const Track& t, AudioStreamInfo& audio) {
+  if (t.codecId == "A_MS/ACM") {
+    // A WAVEFORMATEX: wFormatTag, nChannels, nSamplesPerSec, nAvgBytesPerSec.
+    audio.formatTag = t.codecPrivate.Le16(0);
+    audio.channels = t.codecPrivate.Le16(2);
+    audio.sampleRate = t.codecPrivate.Le32(4);
+    audio.byteRate = t.codecPrivate.Le32(8);
+    return;
+  }
+  audio.formatTag = MatroskaAudioTag(t.codecId);
+  audio.channels = static_cast<uint16_t>(std::min<uint64_t>(t.channels, UINT16_MAX));
+  // HE-AAC states the core's rate and the output rate; the listener hears the latter.
+  const double rate = t.outputSamplingFrequency > 0 ? t.outputSamplingFrequency : t.samplingFrequency;
+  audio.sampleRate = Clamp32(Rounded(rate, UINT32_MAX));
+  if (audio.formatTag == 0x0001 || audio.formatTag == 0x0003)
+    audio.byteRate = Clamp32(uint64_t{audio.sampleRate} * audio.channels * std::min<uint64_t>(t.bitDepth, 64) / 8);
+}
+
+void ParseTracks(ByteView tracks, MovieInfo& info) {
+  bool haveVideo = false;
+  ForEachEbmlChild(tracks, [&](const EbmlElement& e, ByteView body) {
+    if (e.id != kTrackEntry) return;
+    const Track t = ParseTrackEntry(body);
+    if (t.type == kTrackTypeVideo && !haveVideo) {
+      haveVideo = true;
+      FillVideo(t, info);
+    } else if (t.type == kTrackTypeAudio) {
+      const uint16_t slot = info.audioCount++;
+      if (slot < 3) FillAudio(t, info.audio[slot]);
+    }
+  });
+}
+
+// The segment's Info: the timestamp scale and the duration in nanoseconds (none when not stated).
+struct SegmentInfo {
+  uint64_t timestampScale = kDefaultTimestampScale;
+  std::optional<double> durationNs;
+};
+
+SegmentInfo ParseInfo(ByteView body) {
+  SegmentInfo s;
+  std::optional<double> duration;
+  ForEachEbmlChild(body, [&](const EbmlElement& e, ByteView value) {
+    if (e.id == kTimestampScale && EbmlUnsigned(value) != 0) s.timestampScale = EbmlUnsigned(value);
+    if (e.id == kDuration) duration = EbmlFloat(value);
+  });
+  if (duration && std::isfinite(*duration) && *duration > 0) s.durationNs = *duration * double(s.timestampScale);
+  return s;
+}
+
+// Where the segment's top-level elements lie, as file offsets (0: not known).
+struct SegmentMap {
+  uint64_t info = 0, tracks = 0, firstCluster = 0;
+};
+
+void ParseSeekHead(ByteView body, uint64_t segmentData, SegmentMap& map) {
+  ForEachEbmlChild(body, [&](const EbmlElement& e, ByteView seek) {
+    if (e.id != kSeek) return;
+    uint32_t id = 0;
+    uint64_t position = 0;
+    ForEachEbmlChild(seek, [&](const EbmlElement& s, ByteView value) {
+      if (s.id == kSeekId) id = static_cast<uint32_t>(EbmlUnsigned(value));
+      if (s.id == kSeekPosition) position = EbmlUnsigned(value);
+    });
+    if (position > UINT64_MAX - segmentData) return;
+    if (id == kInfo && map.info == 0) map.info = segmentData + position;
+    if (id == kTracks && map.tracks == 0) map.tracks = segmentData + position;
+  });
+}
+
+// The body of the element with this id at offset, read in one window and cut to the window.
+ByteView ReadElementAt(MediaSource& source, uint64_t offset, uint32_t id, std::vector<uint8_t>& buffer) {
+  const ByteView window = source.Read(offset, kElementWindow, buffer);
+  EbmlElement e;
+  if (!ReadEbmlHeader(window, 0, e) || e.id != id) return {};
+  const ByteView rest = window.From(e.headerBytes);
+  return e.unknownSize ? rest : rest.Sub(0, static_cast<size_t>(std::min<uint64_t>(e.size, rest.size())));
+}
+
+// The latest block time in a cluster's body, in timestamp units; none without the cluster's timestamp.
+std::optional<uint64_t> ClusterEndTime(ByteView cluster) {
+  std::optional<uint64_t> base;
+  int64_t latest = 0;
+  auto noteBlock = [&](ByteView block) {
+    // The track number (a variable-length number), then the time relative to the cluster.
+    const uint8_t first = block.U8(0);
+    if (first == 0) return;
+    const size_t trackBytes = static_cast<size_t>(std::countl_zero(first)) + 1;
+    if (!block.Holds(trackBytes, 2)) return;
+    latest = std::max<int64_t>(latest, static_cast<int16_t>(block.Be16(trackBytes)));
+  };
+  ForEachEbmlChild(cluster, [&](const EbmlElement& e, ByteView body) {
+    if (e.id == kClusterTimestamp) base = EbmlUnsigned(body);
+    else if (e.id == kSimpleBlock) noteBlock(body);
+    else if (e.id == kBlockGroup)
+      ForEachEbmlChild(body, [&](const EbmlElement& b, ByteView inner) {
+        if (b.id == kBlock) noteBlock(inner);
+      });
+  });
+  if (!base) return std::nullopt;
+  return *base + static_cast<uint64_t>(latest);
+}
+
+// The time of the last block of the last cluster found in the tail window, in timestamp units.
+std::optional<uint64_t> LastClusterTime(ByteView tail) {
+  int candidates = 0;
+  for (size_t at = tail.size(); at-- > 0 && candidates < kMaxClusterCandidates;) {
+    EbmlElement e;
+    if (tail.U8(at) != 0x1F || !ReadEbmlHeader(tail, at, e) || e.id != kCluster) continue;
+    ++candidates;
+    const ByteView rest = tail.From(at + e.headerBytes);
+    const ByteView body = e.unknownSize ? rest : rest.Sub(0, static_cast<size_t>(std::min<uint64_t>(e.size, rest.size())));
+    if (auto time = ClusterEndTime(body)) return time;
+  }
+  return std::nullopt;
+}
+
+bool IsMatroskaDocType(std::string_view docType) { return docType == "matroska" || docType == "webm"; }
+
+}  // namespace
+
+ReadResult GetMatroskaInfo(ReaderContext& context, MovieInfo& info) {
+  MediaSource& source = context.source;
+  const ByteView head = source.Head();
+  if (head.size() == 0) return ReadResult::Fail(-1, TextId::kCannotOpenFile);
+
+  EbmlElement ebml;
+  if (!ReadEbmlHeader(head, 0, ebml) || ebml.id != kEbmlHeader || ebml.unknownSize)
+    return ReadResult::Fail(-1, TextId::kHeadersIncomplete);
+  std::string_view docType = "matroska";  // the format's default
+  const ByteView ebmlBody = head.Sub(ebml.headerBytes, static_cast<size_t>(std::min<uint64_t>(ebml.size, head.size())));
+  ForEachEbmlChild(ebmlBody, [&](const EbmlElement& e, ByteView body) {
+    if (e.id == kDocType) docType = EbmlText(body);
+  });
+  if (!IsMatroskaDocType(docType)) return ReadResult::Fail(-1, TextId::kHeadersIncomplete);
+
+  const uint64_t segmentAt = ebml.headerBytes + ebml.size;
+  EbmlElement segment;
+  if (segmentAt > head.size() || !ReadEbmlHeader(head, static_cast<size_t>(segmentAt), segment) || segment.id != kSegment)
+    return ReadResult::Fail(-2, TextId::kHeadersIncomplete);
+  const uint64_t segmentData = segmentAt + segment.headerBytes;
+
+  // The top-level elements in the head window, up to the first cluster.
+  SegmentMap map;
+  std::optional<SegmentInfo> segmentInfo;
+  bool haveTracks = false;
+  uint64_t at = segmentData;
+  EbmlElement e;
+  while (at < head.size() && ReadEbmlHeader(head, static_cast<size_t>(at), e)) {
+    if (e.id == kCluster) {
+      map.firstCluster = at;
+      break;
+    }
+    const uint64_t bodyAt = at + e.headerBytes;
+    const bool inHead = !e.unknownSize && e.size <= head.size() && head.Holds(static_cast<size_t>(bodyAt), static_cast<size_t>(e.size));
+    const ByteView body = inHead ? head.Sub(static_cast<size_t>(bodyAt), static_cast<size_t>(e.size)) : ByteView();
+    if (e.id == kSeekHead && inHead) ParseSeekHead(body, segmentData, map);
+    if (e.id == kInfo) map.info = at;
+    if (e.id == kTracks) map.tracks = at;
+    if (e.id == kInfo && inHead) segmentInfo = ParseInfo(body);
+    if (e.id == kTracks && inHead) {
+      ParseTracks(body, info);
+      haveTracks = true;
+    }
+    if (e.unknownSize) break;
+    at = bodyAt + e.size;
+  }
+
+  // What the head did not hold, read where the SeekHead (or the walk) found it.
+  std::vector<uint8_t> buffer;
+  if (!segmentInfo && map.info != 0) {
+    const ByteView body = ReadElementAt(source, map.info, kInfo, buffer);
+    if (body.size() != 0) segmentInfo = ParseInfo(body);
+  }
+  if (!haveTracks && map.tracks != 0) {
+    const ByteView body = ReadElementAt(source, map.tracks, kTracks, buffer);
+    if (body.size() != 0) {
+      ParseTracks(body, info);
+      haveTracks = true;
+    }
+  }
+  if (map.firstCluster != 0) info.headerSize = Clamp32(map.firstCluster);
+  if (!segmentInfo && !haveTracks) return ReadResult::Fail(-2, TextId::kHeadersIncomplete);
+
+  const SegmentInfo timing = segmentInfo.value_or(SegmentInfo{});
+  double durationNs = timing.durationNs.value_or(0);
+  if (!timing.durationNs) {
+    if (auto last = LastClusterTime(source.Tail(kTailWindow, buffer))) durationNs = double(*last) * double(timing.timestampScale);
+  }
+  const uint32_t seconds = Clamp32(Rounded(durationNs / 1e9, UINT32_MAX));
+  info.duration = seconds;
+  if (info.videoFourCC[0] != '\0') info.videoDuration = seconds;
+  return {};
+}
+
+}  // namespace mv

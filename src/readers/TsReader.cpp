@@ -1,0 +1,359 @@
+#include "readers/TsReader.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "readers/AudioFrameHeaders.h"
+#include "readers/AvcSps.h"
+#include "readers/MpegTables.h"
+#include "text/TextField.h"
+
+namespace mv {
+namespace {
+
+constexpr uint8_t kSync = 0x47;
+constexpr size_t kTsPacket = 188;
+constexpr size_t kM2tsPacket = 192;  // a 4-byte time code, then a transport packet
+constexpr size_t kTailWindow = 256 * 1024;
+// The first bytes of each stream kept from the head window: enough for a sequence header or an
+// SPS and a few audio frames.
+constexpr size_t kStreamBytes = 16 * 1024;
+constexpr size_t kMaxStreams = 32;
+constexpr uint64_t kClock = 90'000;  // PCR base and PTS ticks per second
+constexpr uint64_t kTimestampWrap = uint64_t{1} << 33;
+
+// Stream types of the PMT.
+enum StreamType : uint8_t {
+  kMpeg1Video = 0x01, kMpeg2Video = 0x02, kMpeg1Audio = 0x03, kMpeg2Audio = 0x04, kPrivateData = 0x06,
+  kAdtsAudio = 0x0F, kMpeg4Video = 0x10, kLatmAudio = 0x11, kAvcVideo = 0x1B, kHevcVideo = 0x24,
+  kLpcmAudio = 0x80, kAc3Audio = 0x81, kDtsAudio = 0x82, kTrueHdAudio = 0x83, kEac3BluRay = 0x84,
+  kDtsHdAudio = 0x85, kDtsHdMaster = 0x86, kEac3Audio = 0x87, kVc1Video = 0xEA,
+};
+// Descriptor tags that name the coding of private-data streams.
+constexpr uint8_t kRegistrationDescriptor = 0x05, kAc3Descriptor = 0x6A, kEac3Descriptor = 0x7A, kDtsDescriptor = 0x7B;
+
+enum class Coding { None, Mpeg1Video, Mpeg2Video, Mpeg4Video, Avc, Hevc, Vc1, MpegAudio, Adts, Latm, Ac3, Eac3, Dts, Lpcm, TrueHd };
+
+bool IsVideo(Coding c) { return c >= Coding::Mpeg1Video && c <= Coding::Vc1; }
+
+struct Stream {
+  uint16_t pid;
+  Coding coding;
+  std::vector<uint8_t> bytes;  // the first payload bytes of its PES packets
+  std::optional<uint64_t> firstPts, previousDts;
+  uint64_t frameTicks = 0;     // the first positive DTS step between PES packets
+};
+
+struct Layout {
+  size_t packet = kTsPacket;
+  size_t prefix = 0;  // bytes before the sync byte
+};
+
+bool SyncedAt(ByteView bytes, size_t at, const Layout& l) {
+  return bytes.U8(at + l.prefix) == kSync && bytes.U8(at + l.prefix + l.packet) == kSync &&
+         bytes.U8(at + l.prefix + 2 * l.packet) == kSync;
+}
+
+// The next offset from at where three packets in a row start with the sync byte.
+std::optional<size_t> Resync(ByteView bytes, size_t at, const Layout& l) {
+  for (; bytes.Holds(at, 3 * l.packet); ++at)
+    if (SyncedAt(bytes, at, l)) return at;
+  return std::nullopt;
+}
+
+Coding CodingOf(uint8_t type, ByteView descriptors) {
+  switch (type) {
+    case kMpeg1Video: return Coding::Mpeg1Video;
+    case kMpeg2Video: return Coding::Mpeg2Video;
+    case kMpeg4Video: return Coding::Mpeg4Video;
+    case kAvcVideo: return Coding::Avc;
+    case kHevcVideo: return Coding::Hevc;
+    case kVc1Video: return Coding::Vc1;
+    case kMpeg1Audio: case kMpeg2Audio: return Coding::MpegAudio;
+    case kAdtsAudio: return Coding::Adts;
+    case kLatmAudio: return Coding::Latm;
+    case kAc3Audio: return Coding::Ac3;
+    case kEac3Audio: case kEac3BluRay: return Coding::Eac3;
+    case kDtsAudio: case kDtsHdAudio: case kDtsHdMaster: return Coding::Dts;
+    case kLpcmAudio: return Coding::Lpcm;
+    case kTrueHdAudio: return Coding::TrueHd;
+    default: break;
+  }
+  for (size_t at = 0; descriptors.Holds(at, 2); at += 2 + descriptors.U8(at + 1)) {
+    const uint8_t tag = descriptors.U8(at);
+    if (tag == kAc3Descriptor) return Coding::Ac3;
+    if (tag == kEac3Descriptor) return Coding::Eac3;
+    if (tag == kDtsDescriptor) return Coding::Dts;
+    if (tag == kRegistrationDescriptor) {
+      if (descriptors.Equals(at + 2, "AC-3")) return Coding::Ac3;
+      if (descriptors.Equals(at + 2, "EAC3")) return Coding::Eac3;
+      if (descriptors.Equals(at + 2, "DTS")) return Coding::Dts;
+      if (descriptors.Equals(at + 2, "HEVC")) return Coding::Hevc;
+    }
+  }
+  return Coding::None;
+}
+
+// A PSI section's body from a packet payload that starts one (pointer field first); empty when the
+// section does not fit in the packet (the tables of one program do).
+ByteView SectionIn(ByteView payload, uint8_t tableId) {
+  const size_t at = 1 + payload.U8(0);
+  if (payload.U8(at) != tableId) return {};
+  const size_t length = payload.Be16(at + 1) & 0x0FFF;
+  if (length < 9 || !payload.Holds(at + 3, length)) return {};
+  return payload.Sub(at + 3, length - 4);  // without the CRC
+}
+
+// A 33-bit time stamp of a PES header at offset.
+uint64_t PesTimestamp(ByteView b, size_t at) {
+  return (uint64_t(b.U8(at) >> 1 & 0x07) << 30) | (uint64_t(b.Be16(at + 1) >> 1) << 15) | (b.Be16(at + 3) >> 1);
+}
+
+class TransportWalk {
+ public:
+  // Walks the packets of a window; found PCRs and PTSs update the first or last ones.
+  void Walk(ByteView window, const Layout& layout, bool head) {
+    size_t at = 0;
+    if (auto start = Resync(window, 0, layout)) at = *start;
+    else return;
+    while (window.Holds(at + layout.prefix, kTsPacket)) {
+      const ByteView packet = window.Sub(at + layout.prefix, kTsPacket);
+      if (packet.U8(0) != kSync) {
+        auto next = Resync(window, at + 1, layout);
+        if (!next) return;
+        at = *next;
+        continue;
+      }
+      Packet(packet, head);
+      at += layout.packet;
+    }
+  }
+
+  bool HavePmt() const { return pmtRead_; }
+  std::vector<Stream>& Streams() { return streams_; }
+  std::optional<uint64_t> firstPcr, lastPcr;
+  std::optional<uint64_t> lastPts;  // of the PTS stream, in the tail
+
+ private:
+  Stream* StreamOf(uint16_t pid) {
+    for (Stream& s : streams_)
+      if (s.pid == pid) return &s;
+    return nullptr;
+  }
+
+  void Packet(ByteView packet, bool head) {
+    const uint16_t pid = packet.Be16(1) & 0x1FFF;
+    const bool unitStart = packet.U8(1) & 0x40;
+    const uint8_t control = packet.U8(3) >> 4 & 0x03;
+    size_t payloadAt = 4;
+    if (control & 0x02) {
+      const uint8_t adaptationLength = packet.U8(4);
+      if (adaptationLength > 0 && (packet.U8(5) & 0x10) && (!pcrPid_ || pid == *pcrPid_)) {
+        const uint64_t pcr = (uint64_t{packet.Be32(6)} << 1) | (packet.U8(10) >> 7);
+        if (head && !firstPcr) firstPcr = pcr;
+        if (!head) lastPcr = pcr;
+      }
+      payloadAt = 5 + adaptationLength;
+    }
+    if (!(control & 0x01) || payloadAt >= kTsPacket) return;
+    const ByteView payload = packet.From(payloadAt);
+
+    if (pid == 0 && unitStart && head && !pmtPid_) ReadPat(payload);
+    else if (pmtPid_ && pid == *pmtPid_ && unitStart && head && !pmtRead_) ReadPmt(payload);
+    else if (Stream* s = StreamOf(pid)) ReadPes(*s, payload, unitStart, head);
+  }
+
+  void ReadPat(ByteView payload) {
+    const ByteView section = SectionIn(payload, 0x00);
+    for (size_t at = 5; section.Holds(at, 4); at += 4) {
+      if (section.Be16(at) == 0) continue;  // the network PID
+      pmtPid_ = section.Be16(at + 2) & 0x1FFF;
+      return;
+    }
+  }
+
+  void ReadPmt(ByteView payload) {
+    const ByteView section = SectionIn(payload, 0x02);
+    if (section.size() == 0) return;
+    pmtRead_ = true;
+    pcrPid_ = section.Be16(5) & 0x1FFF;
+    if (*pcrPid_ == 0x1FFF) pcrPid_.reset();
+    size_t at = 9 + (section.Be16(7) & 0x0FFF);
+    while (section.Holds(at, 5) && streams_.size() < kMaxStreams) {
+      const uint8_t type = section.U8(at);
+      const uint16_t pid = section.Be16(at + 1) & 0x1FFF;
+      const size_t infoLength = section.Be16(at + 3) & 0x0FFF;
+      const Coding coding = CodingOf(type, section.Sub(at + 5, infoLength));
+      if (coding != Coding::None && !StreamOf(pid)) streams_.push_back({pid, coding, {}, {}, {}, 0});
+      at += 5 + infoLength;
+    }
+  }
+
+  void ReadPes(Stream& s, ByteView payload, bool unitStart, bool head) {
+    if (unitStart) {
+      if (payload.Be24(0) != 0x000001) return;
+      const uint8_t flags = payload.U8(7) >> 6;
+      if (flags & 0x02) {
+        const uint64_t pts = PesTimestamp(payload, 9);
+        const uint64_t dts = flags == 0x03 ? PesTimestamp(payload, 14) : pts;
+        if (head) {
+          if (!s.firstPts) s.firstPts = pts;
+          if (s.previousDts && s.frameTicks == 0 && dts > *s.previousDts) s.frameTicks = dts - *s.previousDts;
+          s.previousDts = dts;
+        } else if (&s == &streams_.front()) {
+          lastPts = pts;
+        }
+      }
+      payload = payload.From(9 + payload.U8(8));
+    }
+    if (!head || s.bytes.size() >= kStreamBytes || (s.bytes.empty() && !unitStart)) return;
+    const size_t n = std::min(payload.size(), kStreamBytes - s.bytes.size());
+    s.bytes.insert(s.bytes.end(), payload.data(), payload.data() + n);
+  }
+
+  std::optional<uint16_t> pmtPid_, pcrPid_;
+  bool pmtRead_ = false;
+  std::vector<Stream> streams_;
+};
+
+// The NAL unit after each Annex B start code, until the next one.
+template <typename Visit>
+void ForEachNal(ByteView bytes, Visit&& visit) {
+  size_t at = 0;
+  auto nextStart = [&](size_t from) {
+    for (size_t i = from; bytes.Holds(i, 3); ++i)
+      if (bytes.Be24(i) == 0x000001) return i;
+    return bytes.size();
+  };
+  at = nextStart(0);
+  while (at < bytes.size()) {
+    const size_t end = nextStart(at + 3);
+    if (visit(bytes.Sub(at + 3, end - at - 3))) return;
+    at = end;
+  }
+}
+
+void FillVideo(const Stream& s, MovieInfo& info) {
+  const ByteView bytes(s.bytes);
+  switch (s.coding) {
+    case Coding::Mpeg1Video:
+    case Coding::Mpeg2Video: {
+      SetText(info.videoFourCC, s.coding == Coding::Mpeg1Video ? "MPG1" : "MPG2");
+      for (size_t at = 0; bytes.Holds(at, 8); ++at) {
+        if (bytes.Be32(at) != 0x000001B3) continue;
+        const uint32_t size = bytes.Be24(at + 4);
+        info.width = static_cast<int32_t>(size >> 12);
+        info.height = static_cast<int32_t>(size & 0xFFF);
+        info.aspectRatio100 = MpegAspectRatio100(bytes.U8(at + 7) >> 4);
+        info.frameRateMilli = MpegFrameRateMilli(bytes.U8(at + 7) & 0x0F);
+        break;
+      }
+      break;
+    }
+    case Coding::Avc:
+    case Coding::Hevc: {
+      const bool avc = s.coding == Coding::Avc;
+      SetText(info.videoFourCC, avc ? "H264" : "HEVC");
+      SpsPicture picture;
+      ForEachNal(bytes, [&](ByteView nal) { return avc ? ParseAvcSps(nal, picture) : ParseHevcSps(nal, picture); });
+      info.width = static_cast<int32_t>(picture.width);
+      info.height = static_cast<int32_t>(picture.height);
+      info.frameRateMilli = picture.frameRateMilli;
+      if (picture.sarWidth != 0 && picture.sarHeight != 0 && picture.height != 0)
+        info.aspectRatio100 = static_cast<uint16_t>(std::min<uint64_t>(
+            uint64_t{picture.width} * picture.sarWidth * 100 / (uint64_t{picture.height} * picture.sarHeight), UINT16_MAX));
+      break;
+    }
+    case Coding::Mpeg4Video: SetText(info.videoFourCC, "FMP4"); break;
+    case Coding::Vc1: SetText(info.videoFourCC, "WVC1"); break;
+    default: break;
+  }
+  // Without a rate in the headers: one frame per PES packet, as muxers write video.
+  if (info.frameRateMilli == 0 && s.frameTicks != 0)
+    info.frameRateMilli = static_cast<uint32_t>((kClock * 1000 + s.frameTicks / 2) / s.frameTicks);
+}
+
+// The format tag of a coding, for a stream whose first frame header is not in the head window.
+uint16_t TagOf(Coding c) {
+  switch (c) {
+    case Coding::MpegAudio: return 0x0050;
+    case Coding::Adts: case Coding::Latm: return 0x00FF;
+    case Coding::Ac3: return 0x2000;
+    case Coding::Eac3: return 0xEAC3;
+    case Coding::Dts: return 0x2001;
+    case Coding::Lpcm: return 0x0001;
+    default: return 0;  // TrueHD has no format tag
+  }
+}
+
+void FillAudio(const Stream& s, AudioStreamInfo& audio) {
+  const ByteView bytes(s.bytes);
+  AudioFrameHeader header;
+  switch (s.coding) {
+    case Coding::MpegAudio: FindMpegAudioHeader(bytes, header); break;
+    case Coding::Adts: FindAdtsHeader(bytes, header); break;
+    case Coding::Ac3: case Coding::Eac3: FindAc3Header(bytes, header); break;
+    case Coding::Dts: FindDtsHeader(bytes, header); break;
+    default: break;
+  }
+  audio.formatTag = header.formatTag != 0 ? header.formatTag : TagOf(s.coding);
+  audio.channels = header.channels;
+  audio.sampleRate = header.sampleRate;
+  audio.byteRate = header.byteRate;
+}
+
+uint32_t SecondsBetween(uint64_t first, uint64_t last) {
+  const uint64_t ticks = (last + kTimestampWrap - first) % kTimestampWrap;
+  return static_cast<uint32_t>((ticks + kClock / 2) / kClock);
+}
+
+std::optional<Layout> LayoutOf(ByteView head) {
+  for (const Layout l : {Layout{kTsPacket, 0}, Layout{kM2tsPacket, 4}})
+    if (SyncedAt(head, 0, l)) return l;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool ProbeTransportStream(ByteView head) { return LayoutOf(head).has_value(); }
+
+ReadResult GetTsInfo(ReaderContext& context, MovieInfo& info) {
+  MediaSource& source = context.source;
+  const ByteView head = source.Head();
+  if (head.size() == 0) return ReadResult::Fail(-1, TextId::kCannotOpenFile);
+  const std::optional<Layout> layout = LayoutOf(head);
+  if (!layout) return ReadResult::Fail(-1, TextId::kHeadersIncomplete);
+
+  TransportWalk walk;
+  walk.Walk(head, *layout, true);
+  if (!walk.HavePmt()) return ReadResult::Fail(-2, TextId::kHeadersIncomplete);
+
+  bool haveVideo = false;
+  for (const Stream& s : walk.Streams()) {
+    if (IsVideo(s.coding)) {
+      if (!haveVideo) FillVideo(s, info);
+      haveVideo = true;
+    } else {
+      const uint16_t slot = info.audioCount++;
+      if (slot < 3) FillAudio(s, info.audio[slot]);
+    }
+  }
+
+  // The tail window, unless the head already held the whole file.
+  if (source.Size() > head.size()) {
+    std::vector<uint8_t> buffer;
+    walk.Walk(source.Tail(kTailWindow, buffer), *layout, false);
+  } else {
+    walk.Walk(head, *layout, false);
+  }
+  uint32_t seconds = 0;
+  if (walk.firstPcr && walk.lastPcr) seconds = SecondsBetween(*walk.firstPcr, *walk.lastPcr);
+  else if (!walk.Streams().empty() && walk.Streams().front().firstPts && walk.lastPts)
+    seconds = SecondsBetween(*walk.Streams().front().firstPts, *walk.lastPts);
+  info.duration = seconds;
+  if (haveVideo) info.videoDuration = seconds;
+  return {};
+}
+
+}  // namespace mv

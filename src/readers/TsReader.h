@@ -1,0 +1,18 @@
+#pragma once
+// The MPEG transport stream reader: 188-byte packets (broadcast .ts) and 192-byte packets with a
+// time code before each (M2TS of cameras and discs).
+#include "core/ContainerReader.h"
+
+namespace mv {
+
+// True when the head holds sync bytes at three packet starts in a row, of either packet size.
+bool ProbeTransportStream(ByteView head);
+
+// Fills the record from the first program's PMT and the first bytes of each of its streams in the
+// head window (sequence header or SPS, first audio frame), and the play time from the first PCR in
+// the head and the last in the file's last 256 KiB (PTS where the program has no PCR). Sync lost
+// midway is found again. Codes: 0 done; -1 the file gives no bytes or is not a transport stream;
+// -2 no PMT in the head window (what was found is kept).
+ReadResult GetTsInfo(ReaderContext& context, MovieInfo& info);
+
+}  // namespace mv

@@ -1,0 +1,211 @@
+// The Matroska reader on files made by ffmpeg and mkvmerge (tests/fixtures/PROVENANCE.md), and on
+// byte-built files for the layouts those muxers do not write.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ReaderTest.h"
+#include "readers/MatroskaReader.h"
+
+namespace mv {
+namespace {
+
+using Blob = std::vector<uint8_t>;
+
+// An element with an 8-byte size field, or the unknown size when unknownSize.
+Blob Element(uint32_t id, const Blob& body, bool unknownSize = false) {
+  Blob b;
+  for (int shift = 24; shift >= 0; shift -= 8)
+    if (id >> shift || !b.empty()) b.push_back(static_cast<uint8_t>(id >> shift));
+  b.push_back(0x01);
+  for (int shift = 48; shift >= 0; shift -= 8) b.push_back(unknownSize ? 0xFF : static_cast<uint8_t>(body.size() >> shift));
+  b.insert(b.end(), body.begin(), body.end());
+  return b;
+}
+Blob Uint(uint32_t id, uint64_t v) {
+  Blob body;
+  for (int shift = 56; shift >= 0; shift -= 8) body.push_back(static_cast<uint8_t>(v >> shift));
+  return Element(id, body);
+}
+Blob Float(uint32_t id, double v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, 8);
+  Blob body;
+  for (int shift = 56; shift >= 0; shift -= 8) body.push_back(static_cast<uint8_t>(bits >> shift));
+  return Element(id, body);
+}
+Blob Text(uint32_t id, const std::string& s) { return Element(id, Blob(s.begin(), s.end())); }
+Blob Cat(const std::vector<Blob>& parts) { return test::Concat(parts); }
+
+Blob EbmlHeader(const std::string& docType = "webm") { return Element(0x1A45DFA3, Text(0x4282, docType)); }
+Blob Info(double duration = 0, uint64_t scale = 1'000'000) {
+  return Element(0x1549A966, Cat({Uint(0x2AD7B1, scale), duration > 0 ? Float(0x4489, duration) : Blob{}}));
+}
+// A VP9 track of 320x240 at 25 fps shown as 16:9, and an Opus track of 48 kHz, 6 channels.
+Blob Tracks() {
+  const Blob video = Element(0xAE, Cat({Uint(0x83, 1), Text(0x86, "V_VP9"), Uint(0x23E383, 40'000'000),
+                                        Element(0xE0, Cat({Uint(0xB0, 320), Uint(0xBA, 240), Uint(0x54B0, 16), Uint(0x54BA, 9),
+                                                           Uint(0x54B2, 3)}))}));
+  const Blob audio = Element(0xAE, Cat({Uint(0x83, 2), Text(0x86, "A_OPUS"),
+                                        Element(0xE1, Cat({Float(0xB5, 48000), Uint(0x9F, 6)}))}));
+  return Element(0x1654AE6B, Cat({video, audio}));
+}
+// A cluster at timestamp time with one block at time + relative.
+Blob Cluster(uint64_t time, int16_t relative, size_t payload = 16, bool unknownSize = false) {
+  Blob block = {0x81, static_cast<uint8_t>(uint16_t(relative) >> 8), static_cast<uint8_t>(relative), 0x80};
+  block.resize(4 + payload, 0x55);
+  return Element(0x1F43B675, Cat({Uint(0xE7, time), Element(0xA3, block)}), unknownSize);
+}
+Blob Segment(const Blob& body, bool unknownSize = false) { return Element(0x18538067, body, unknownSize); }
+
+class MatroskaReaderTest : public test::ReaderTest {
+ protected:
+  void ExpectTracks() {
+    EXPECT_STREQ(info.videoFourCC, "VP90");
+    EXPECT_EQ(info.width, 320);
+    EXPECT_EQ(info.height, 240);
+    EXPECT_EQ(info.aspectRatio100, 177);
+    EXPECT_EQ(info.frameRateMilli, 25000u);
+    EXPECT_EQ(info.audioCount, 1);
+    EXPECT_EQ(info.audio[0].formatTag, 0x704F);
+    EXPECT_EQ(info.audio[0].sampleRate, 48000u);
+    EXPECT_EQ(info.audio[0].channels, 6);
+  }
+};
+
+struct MkvFile {
+  const char* name;
+  const char* fourcc;
+  int32_t width, height;
+  uint32_t frameRateMilli, duration;
+  uint16_t aspect100;
+  uint16_t formatTag;
+  uint32_t sampleRate;
+  uint16_t channels;
+};
+
+// What ffprobe 5.1.9 reports for them (codec, width, height, r_frame_rate, display aspect ratio,
+// sample rate, channels; durations 1.021, 1.008, 2.0 (N/A for the live file: from its last block),
+// 1.1 s).
+TEST_F(MatroskaReaderTest, FilesMadeByFfmpegAndMkvmergeAgreeWithFfprobe) {
+  const MkvFile files[] = {
+      {"h264-aac.mkv", "H264", 160, 120, 25000, 1, 177, 0x00FF, 48000, 2},
+      {"vp9-opus.webm", "VP90", 128, 96, 30000, 1, 133, 0x704F, 48000, 1},
+      {"live.webm", "VP80", 128, 96, 15000, 2, 133, 0x674F, 48000, 2},
+      {"vfw-acm.mkv", "XVID", 96, 64, 10000, 1, 150, 0x0055, 22050, 1},
+  };
+  for (const MkvFile& f : files) {
+    SCOPED_TRACE(f.name);
+    ASSERT_EQ(RunOnPath(GetMatroskaInfo, test::FixturePath(std::string("mkv/") + f.name)), 0);
+    EXPECT_STREQ(info.videoFourCC, f.fourcc);
+    EXPECT_EQ(info.width, f.width);
+    EXPECT_EQ(info.height, f.height);
+    EXPECT_EQ(info.frameRateMilli, f.frameRateMilli);
+    EXPECT_EQ(info.duration, f.duration);
+    EXPECT_EQ(info.videoDuration, f.duration);
+    if (info.aspectRatio100 != 0) EXPECT_EQ(info.aspectRatio100, f.aspect100);
+    EXPECT_EQ(info.audioCount, 1);
+    EXPECT_EQ(info.audio[0].formatTag, f.formatTag);
+    EXPECT_EQ(info.audio[0].sampleRate, f.sampleRate);
+    EXPECT_EQ(info.audio[0].channels, f.channels);
+    EXPECT_GT(info.headerSize, 0u);
+  }
+}
+
+TEST_F(MatroskaReaderTest, ReadsTracksAndDuration) {
+  ASSERT_EQ(RunOn(GetMatroskaInfo, Cat({EbmlHeader(), Segment(Cat({Info(12'400), Tracks(), Cluster(0, 0)}))})), 0);
+  ExpectTracks();
+  EXPECT_EQ(info.duration, 12u);
+  EXPECT_EQ(info.videoDuration, 12u);
+}
+
+// Info and Tracks after a large Void, past the head window: found through the SeekHead, each read
+// in one window.
+TEST_F(MatroskaReaderTest, FollowsTheSeekHeadPastTheHeadWindow) {
+  const Blob voidElement = Element(0xEC, Blob(600 * 1024, 0));
+  // The SeekHead's own size: three fixed-size elements, computed by building it once with zeros.
+  auto seekHead = [](uint64_t infoAt, uint64_t tracksAt) {
+    auto seek = [](uint32_t id, uint64_t at) { return Element(0x4DBB, Cat({Uint(0x53AB, id), Uint(0x53AC, at)})); };
+    return Element(0x114D9B74, Cat({seek(0x1549A966, infoAt), seek(0x1654AE6B, tracksAt)}));
+  };
+  const size_t infoAt = seekHead(0, 0).size() + voidElement.size();
+  const Blob info_ = Info(90'000);
+  const Blob segment = Segment(Cat({seekHead(infoAt, infoAt + info_.size()), voidElement, info_, Tracks(), Cluster(0, 0)}));
+  ASSERT_EQ(RunOn(GetMatroskaInfo, Cat({EbmlHeader("matroska"), segment})), 0);
+  ExpectTracks();
+  EXPECT_EQ(info.duration, 90u);
+  EXPECT_LE(last.reads.calls, 3u);
+}
+
+// A live recording: segment and clusters of unknown size, no duration in Info. The play time comes
+// from the last block of the last cluster, and the bytes read stay the same for a 100 times longer
+// file.
+TEST_F(MatroskaReaderTest, LiveRecordingTakesItsDurationFromTheLastCluster) {
+  auto live = [&](int clusters) {
+    Blob body = Cat({Info(0, 100'000), Tracks()});  // timestamps in 0.1 ms
+    for (int i = 0; i < clusters; ++i) {
+      const Blob c = Cluster(uint64_t(i) * 20'000, 15'000, 30'000, true);
+      body.insert(body.end(), c.begin(), c.end());
+    }
+    return Cat({EbmlHeader(), Segment(body, true)});
+  };
+  ASSERT_EQ(RunOn(GetMatroskaInfo, live(3)), 0);
+  ExpectTracks();
+  EXPECT_EQ(info.duration, 6u);  // cluster at 4.0 s, block at +1.5 s: 5.5 s
+  const ReadCount shortRead = last.reads;
+  ASSERT_EQ(RunOn(GetMatroskaInfo, live(300)), 0);
+  EXPECT_EQ(info.duration, 600u);  // 598 s + 1.5 s
+  EXPECT_LE(last.reads.calls, shortRead.calls + 1);
+  EXPECT_LE(last.reads.bytes, 2 * MediaSource::kHeadWindow);
+}
+
+TEST_F(MatroskaReaderTest, RefusesWhatIsNotAMatroskaSegment) {
+  ExpectEmptyFileFails(GetMatroskaInfo);
+  EXPECT_EQ(RunOn(GetMatroskaInfo, Cat({Text(0x4282, "webm"), Segment(Cat({Info(1000), Tracks()}))})), -1);
+  EXPECT_EQ(RunOn(GetMatroskaInfo, Cat({EbmlHeader("dvd"), Segment(Cat({Info(1000), Tracks()}))})), -1);
+  // Cut after the EBML header, and a segment with neither Info nor Tracks.
+  EXPECT_EQ(RunOn(GetMatroskaInfo, EbmlHeader()), -2);
+  EXPECT_EQ(RunOn(GetMatroskaInfo, Cat({EbmlHeader(), Segment(Cluster(0, 0))})), -2);
+  // Tracks cut in its second entry: the first still counts.
+  const Blob tracks = Tracks();
+  Blob cut = Cat({EbmlHeader(), Segment(Cat({Info(3000), tracks}))});
+  cut.resize(cut.size() - 20);
+  EXPECT_EQ(RunOn(GetMatroskaInfo, cut), 0);
+  EXPECT_STREQ(info.videoFourCC, "VP90");
+  EXPECT_EQ(info.duration, 3u);
+}
+
+// Codec private data: a BITMAPINFOHEADER for V_MS/VFW/FOURCC, a WAVEFORMATEX for A_MS/ACM, the
+// flavour's FourCC for V_PRORES; PCM's byte rate from its rate, channels and depth.
+TEST_F(MatroskaReaderTest, TakesCodecsFromPrivateData) {
+  Blob bih(40, 0);
+  bih[4] = 64, bih[8] = 48, std::memcpy(&bih[16], "DX50", 4);
+  Blob wfx = {0x61, 0x01, 0x02, 0x00, 0x44, 0xAC, 0x00, 0x00, 0x10, 0x27, 0x00, 0x00};
+  auto track = [](uint64_t type, const std::string& id, const Blob& priv, const Blob& extra = {}) {
+    return Element(0xAE, Cat({Uint(0x83, type), Text(0x86, id), Element(0x63A2, priv), extra}));
+  };
+  const Blob pcm = Element(0xE1, Cat({Float(0xB5, 8000), Uint(0x9F, 2), Uint(0x6264, 16)}));
+  const Blob tracks = Element(0x1654AE6B, Cat({track(1, "V_MS/VFW/FOURCC", bih), track(2, "A_MS/ACM", wfx),
+                                                track(2, "A_PCM/INT/LIT", {}, pcm), track(2, "A_TRUEHD", {}),
+                                                track(2, "A_EAC3", {})}));
+  ASSERT_EQ(RunOn(GetMatroskaInfo, Cat({EbmlHeader("matroska"), Segment(Cat({Info(1000), tracks}))})), 0);
+  EXPECT_STREQ(info.videoFourCC, "DX50");
+  EXPECT_EQ(info.width, 64);
+  EXPECT_EQ(info.height, 48);
+  EXPECT_EQ(info.audioCount, 4);
+  EXPECT_EQ(info.audio[0].formatTag, 0x0161);
+  EXPECT_EQ(info.audio[0].sampleRate, 44100u);
+  EXPECT_EQ(info.audio[0].byteRate, 10000u);
+  EXPECT_EQ(info.audio[1].formatTag, 0x0001);
+  EXPECT_EQ(info.audio[1].byteRate, 32000u);
+  EXPECT_EQ(info.audio[2].formatTag, 0);  // TrueHD has no format tag
+
+  const Blob prores = Element(0x1654AE6B, track(1, "V_PRORES", Blob{'a', 'p', 'c', 'h'}));
+  ASSERT_EQ(RunOn(GetMatroskaInfo, Cat({EbmlHeader("matroska"), Segment(Cat({Info(1000), prores}))})), 0);
+  EXPECT_STREQ(info.videoFourCC, "apch");
+}
+
+}  // namespace
+}  // namespace mv

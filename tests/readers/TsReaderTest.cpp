@@ -1,0 +1,164 @@
+// The transport stream reader on files made by ffmpeg (tests/fixtures/PROVENANCE.md), and on
+// packets built byte by byte for the damaged layouts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ReaderTest.h"
+#include "readers/TsReader.h"
+
+namespace mv {
+namespace {
+
+using Blob = std::vector<uint8_t>;
+
+struct TsFile {
+  const char* name;
+  const char* fourcc;
+  int32_t width, height;
+  uint32_t frameRateMilli, duration;
+  uint16_t aspect100;
+  uint16_t audioCount, formatTag;
+  uint32_t sampleRate;
+  uint16_t channels;
+};
+
+class TsReaderTest : public test::ReaderTest {};
+
+// What ffprobe 5.1.9 reports for them (codec, width, height, r_frame_rate, display aspect ratio,
+// first audio stream's sample rate and channels (the H.264 streams state a square pixel, so 4:3); durations 1.021, 1.011, 1.0, 1.006 s).
+TEST_F(TsReaderTest, FilesMadeByFfmpegAgreeWithFfprobe) {
+  const TsFile files[] = {
+      {"h264-aac.ts", "H264", 160, 120, 25000, 1, 133, 1, 0x00FF, 48000, 2},
+      {"mpeg2-mp2-ac3.ts", "MPG2", 128, 96, 25000, 1, 178, 2, 0x0050, 44100, 2},
+      {"hevc.ts", "HEVC", 128, 96, 30000, 1, 0, 0, 0, 0, 0},
+      {"h264-ac3.m2ts", "H264", 160, 120, 29970, 1, 133, 1, 0x2000, 48000, 1},
+  };
+  for (const TsFile& f : files) {
+    SCOPED_TRACE(f.name);
+    ASSERT_EQ(RunOnPath(GetTsInfo, test::FixturePath(std::string("ts/") + f.name)), 0);
+    EXPECT_STREQ(info.videoFourCC, f.fourcc);
+    EXPECT_EQ(info.width, f.width);
+    EXPECT_EQ(info.height, f.height);
+    EXPECT_EQ(info.frameRateMilli, f.frameRateMilli);
+    EXPECT_EQ(info.duration, f.duration);
+    EXPECT_EQ(info.aspectRatio100, f.aspect100);
+    EXPECT_EQ(info.audioCount, f.audioCount);
+    EXPECT_EQ(info.audio[0].formatTag, f.formatTag);
+    EXPECT_EQ(info.audio[0].sampleRate, f.sampleRate);
+    EXPECT_EQ(info.audio[0].channels, f.channels);
+  }
+  // The AC-3 stream of the MPEG-2 file: 5.1 at 96 kbit/s.
+  ASSERT_EQ(RunOnPath(GetTsInfo, test::FixturePath("ts/mpeg2-mp2-ac3.ts")), 0);
+  EXPECT_EQ(info.audio[1].formatTag, 0x2000);
+  EXPECT_EQ(info.audio[1].channels, 6);
+  EXPECT_EQ(info.audio[1].byteRate, 12000u);
+  EXPECT_EQ(info.audio[0].byteRate, 8000u);
+}
+
+// A packet of pid with the payload (stuffed to 188 bytes), a PCR in its adaptation field when pcr.
+Blob Packet(uint16_t pid, bool unitStart, const Blob& payload, std::optional<uint64_t> pcr = {}) {
+  Blob p = {0x47, static_cast<uint8_t>((unitStart ? 0x40 : 0) | pid >> 8), static_cast<uint8_t>(pid), 0x10};
+  const size_t adaptation = 188 - 4 - std::min<size_t>(payload.size(), 184);
+  if (pcr || adaptation > 0) {
+    p[3] = 0x30;
+    const size_t length = std::max<size_t>(adaptation, pcr ? 8 : 1) - 1;
+    p.push_back(static_cast<uint8_t>(length));
+    if (length > 0) p.push_back(pcr ? 0x10 : 0x00);
+    if (pcr) {
+      const uint64_t base = *pcr;
+      for (int shift = 25; shift >= 1; shift -= 8) p.push_back(static_cast<uint8_t>(base >> shift));
+      p.push_back(static_cast<uint8_t>((base & 1) << 7 | 0x7E));
+      p.push_back(0);
+    }
+    p.resize(5 + length, 0xFF);
+  }
+  p.insert(p.end(), payload.begin(), payload.begin() + std::min<size_t>(payload.size(), 188 - p.size()));
+  return p;
+}
+
+// A PSI section (CRC not checked by the reader) after a zero pointer field.
+Blob Section(uint8_t table, const Blob& body) {
+  const size_t length = 5 + body.size() + 4;
+  Blob s = {0x00, table, static_cast<uint8_t>(0xB0 | length >> 8), static_cast<uint8_t>(length), 0x00, 0x01, 0xC1, 0x00, 0x00};
+  s.insert(s.end(), body.begin(), body.end());
+  s.insert(s.end(), 4, 0x00);
+  return s;
+}
+
+Blob Pat() { return Packet(0, true, Section(0x00, {0x00, 0x01, 0xF0, 0x00})); }  // program 1 -> PMT 0x1000
+// PCR on 0x100; an MPEG-2 video stream on 0x100 and an AC-3 stream (private data + descriptor) on 0x101.
+Blob Pmt() {
+  return Packet(0x1000, true, Section(0x02, {0xE1, 0x00, 0xF0, 0x00, 0x02, 0xE1, 0x00, 0xF0, 0x00, 0x06, 0xE1, 0x01,
+                                             0xF0, 0x02, 0x6A, 0x00}));
+}
+// A PES packet starting a sequence header of 720x576, 16:9, 25 fps.
+Blob VideoPes() {
+  return Packet(0x100, true, {0x00, 0x00, 0x01, 0xE0, 0x00, 0x00, 0x80, 0x00, 0x00,
+                              0x00, 0x00, 0x01, 0xB3, 0x2D, 0x02, 0x40, 0x33, 0xFF, 0xFF, 0xE0});
+}
+Blob Fill(uint16_t pid, size_t count) {
+  Blob b;
+  for (size_t i = 0; i < count; ++i) {
+    const Blob p = Packet(pid, false, Blob(184, 0xAA));
+    b.insert(b.end(), p.begin(), p.end());
+  }
+  return b;
+}
+
+TEST_F(TsReaderTest, ReadsProgramAndDurationFromPcr) {
+  auto stream = [](size_t fillPackets, uint64_t firstPcr, uint64_t seconds) {
+    const uint64_t lastPcr = (firstPcr + 90'000 * seconds) % (uint64_t{1} << 33);
+    return test::Concat({Pat(), Pmt(), Packet(0x100, false, {}, firstPcr), VideoPes(), Fill(0x101, fillPackets),
+                         Packet(0x100, false, {}, lastPcr)});
+  };
+  ASSERT_EQ(RunOn(GetTsInfo, stream(10, 900'000, 125)), 0);
+  EXPECT_STREQ(info.videoFourCC, "MPG2");
+  EXPECT_EQ(info.width, 720);
+  EXPECT_EQ(info.height, 576);
+  EXPECT_EQ(info.aspectRatio100, 178);  // the MPEG table's 16:9
+  EXPECT_EQ(info.frameRateMilli, 25000u);
+  EXPECT_EQ(info.audioCount, 1);
+  EXPECT_EQ(info.audio[0].formatTag, 0x2000);  // no frame in the head: the tag alone
+  EXPECT_EQ(info.duration, 125u);
+  const ReadCount shortRead = last.reads;
+
+  // A hundred times longer (past the head window): the head and one tail window, and a PCR that
+  // wrapped past 2^33 in between.
+  ASSERT_EQ(RunOn(GetTsInfo, stream(5000, (uint64_t{1} << 33) - 900'000, 3600)), 0);
+  EXPECT_EQ(info.duration, 3600u);
+  EXPECT_LE(last.reads.calls, shortRead.calls + 1);
+  EXPECT_LE(last.reads.bytes, MediaSource::kHeadWindow + 256 * 1024);
+}
+
+TEST_F(TsReaderTest, ProbeWantsThreeSyncBytesOfOnePacketSize) {
+  const Blob ts = test::Concat({Pat(), Pmt(), VideoPes()});
+  EXPECT_TRUE(ProbeTransportStream(ByteView(ts)));
+  Blob m2ts;
+  for (size_t at = 0; at < ts.size(); at += 188) {
+    m2ts.insert(m2ts.end(), 4, 0x00);
+    m2ts.insert(m2ts.end(), ts.begin() + at, ts.begin() + at + 188);
+  }
+  EXPECT_TRUE(ProbeTransportStream(ByteView(m2ts)));
+  Blob broken = ts;
+  broken[376] = 0x48;
+  EXPECT_FALSE(ProbeTransportStream(ByteView(broken)));
+  EXPECT_FALSE(ProbeTransportStream(ByteView(Blob(100, 0x47))));
+}
+
+TEST_F(TsReaderTest, DamagedStreams) {
+  ExpectEmptyFileFails(GetTsInfo);
+  EXPECT_EQ(RunOn(GetTsInfo, Blob(1000, 0x00)), -1);
+  // No PMT: the PAT names one that never comes.
+  EXPECT_EQ(RunOn(GetTsInfo, test::Concat({Pat(), Fill(0x100, 20)})), -2);
+  // Sync lost midway: 77 stray bytes between the PAT and the PMT.
+  ASSERT_EQ(RunOn(GetTsInfo, test::Concat({Pat(), Fill(0x1FFF, 3), Blob(77, 0x12), Pmt(), VideoPes(), Fill(0x101, 3)})), 0);
+  EXPECT_STREQ(info.videoFourCC, "MPG2");
+  EXPECT_EQ(info.width, 720);
+}
+
+}  // namespace
+}  // namespace mv
