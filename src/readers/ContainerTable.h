@@ -19,6 +19,11 @@ enum ContainerCode : uint8_t {
   kContainerMp3 = 6,
   kContainerMatroska = 7,
   kContainerFlv = 8,
+  // 9 and 10 are the ISO base media and MPEG transport stream containers.
+  kContainerAac = 11,
+  kContainerAc3 = 12,
+  kContainerDts = 13,
+  kContainerFlac = 14,
 };
 
 ContainerTable Containers();
