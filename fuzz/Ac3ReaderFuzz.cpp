@@ -1,6 +1,6 @@
 // GetAc3Info on arbitrary bytes.
 #include "FuzzInput.h"
-#include "readers/Ac3Reader.h"
+#include "readers/FrameSyncReaders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   mv::fuzz::RunReader(mv::GetAc3Info, -1, data, size);

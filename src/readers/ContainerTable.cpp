@@ -2,13 +2,11 @@
 
 #include <string_view>
 
-#include "readers/Ac3Reader.h"
-#include "readers/AdtsReader.h"
 #include "readers/AsfReader.h"
 #include "readers/AviReader.h"
-#include "readers/DtsReader.h"
 #include "readers/FlacReader.h"
 #include "readers/FlvReader.h"
+#include "readers/FrameSyncReaders.h"
 #include "readers/MpegAudioReader.h"
 #include "readers/MpegReader.h"
 #include "readers/OggReader.h"

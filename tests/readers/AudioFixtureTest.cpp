@@ -7,11 +7,9 @@
 #include <vector>
 
 #include "core/Analysis.h"
-#include "readers/Ac3Reader.h"
-#include "readers/AdtsReader.h"
 #include "readers/ContainerTable.h"
-#include "readers/DtsReader.h"
 #include "readers/FlacReader.h"
+#include "readers/FrameSyncReaders.h"
 #include "readers/MpegAudioReader.h"
 #include "readers/ReaderTest.h"
 

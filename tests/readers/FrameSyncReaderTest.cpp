@@ -4,10 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "readers/Ac3Reader.h"
-#include "readers/AdtsReader.h"
-#include "readers/DtsReader.h"
 #include "readers/FlacReader.h"
+#include "readers/FrameSyncReaders.h"
 #include "readers/ReaderTest.h"
 
 namespace mv {
