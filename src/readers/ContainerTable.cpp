@@ -4,9 +4,12 @@
 
 #include "readers/AsfReader.h"
 #include "readers/AviReader.h"
+#include "readers/FlacReader.h"
 #include "readers/FlvReader.h"
-#include "readers/Mp4Reader.h"
+#include "readers/FrameSyncReaders.h"
 #include "readers/MatroskaReader.h"
+#include "readers/Mp4Reader.h"
+#include "readers/MpegAudioReader.h"
 #include "readers/MpegReader.h"
 #include "readers/OggReader.h"
 #include "readers/PlaybackProbe.h"
@@ -23,7 +26,11 @@ constexpr std::string_view kMpegExtensions[] = {".mpg"sv, ".mpeg"sv, ".mpe"sv, "
 constexpr std::string_view kOggExtensions[] = {".ogg"sv, ".ogm"sv, ".ogv"sv, ".oga"sv};
 constexpr std::string_view kRealMediaExtensions[] = {".rm"sv, ".rmvb"sv, ".ra"sv};
 constexpr std::string_view kAsfExtensions[] = {".asf"sv, ".wmv"sv, ".wma"sv};
-constexpr std::string_view kMp3Extensions[] = {".mp3"sv};
+constexpr std::string_view kMp3Extensions[] = {".mp3"sv, ".mp2"sv, ".mp1"sv, ".mpa"sv};
+constexpr std::string_view kAacExtensions[] = {".aac"sv, ".adts"sv};
+constexpr std::string_view kAc3Extensions[] = {".ac3"sv, ".eac3"sv, ".ec3"sv};
+constexpr std::string_view kDtsExtensions[] = {".dts"sv, ".dtshd"sv};
+constexpr std::string_view kFlacExtensions[] = {".flac"sv};
 constexpr std::string_view kMatroskaExtensions[] = {".mkv"sv, ".mka"sv, ".webm"sv, ".mk3d"sv};
 constexpr std::string_view kFlvExtensions[] = {".flv"sv};
 constexpr std::string_view kMp4Extensions[] = {".mp4"sv, ".m4v"sv, ".m4a"sv, ".mov"sv, ".3gp"sv, ".3g2"sv};
@@ -52,9 +59,18 @@ constexpr ContainerDescriptor kContainers[] = {
     {.code = kContainerMpeg, .name = "MPG",
      .signatureWords = {SignatureWord('\0', '\0', '\x01', '\xB3'), SignatureWord('\0', '\0', '\x01', '\xBA')},
      .extensions = kMpegExtensions, .reader = &GetMpegInfo, .headerDumpSpan = 131072, .videoScoreDivisor = 2},
+    // Audio files that may open with an ID3v2 tag: the codings that tell what follows the tag come
+    // before MPEG audio, which takes any other file that opens with one.
+    {.code = kContainerFlac, .name = "FLAC", .probe = &ProbeFlac, .extensions = kFlacExtensions, .reader = &GetFlacInfo},
+    {.code = kContainerAac, .name = "AAC", .probe = &ProbeAdtsAfterId3v2, .weakProbe = &ProbeAdtsFrames,
+     .extensions = kAacExtensions, .reader = &GetAdtsInfo},
+    {.code = kContainerAc3, .name = "AC3", .probe = &ProbeAc3AfterId3v2, .weakProbe = &ProbeAc3Frames,
+     .extensions = kAc3Extensions, .reader = &GetAc3Info},
+    {.code = kContainerDts, .name = "DTS", .probe = &ProbeDtsAfterId3v2, .weakProbe = &ProbeDtsFrames,
+     .extensions = kDtsExtensions, .reader = &GetDtsInfo},
+    {.code = kContainerMp3, .name = "MP3", .probe = &ProbeId3v2, .weakProbe = &ProbeMpegAudioFrames,
+     .extensions = kMp3Extensions, .reader = &GetMpegAudioInfo},
     // Files without a signature that the media framework plays.
-    {.code = kContainerMp3, .name = "MP3", .extensions = kMp3Extensions, .reader = &GetFrameworkMp3Info,
-     .recognisedByFramework = true},
     {.code = kContainerDirectShow, .name = "DSH", .reader = &GetDirectShowInfo, .recognisedByFramework = true},
 };
 

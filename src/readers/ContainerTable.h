@@ -21,6 +21,10 @@ enum ContainerCode : uint8_t {
   kContainerFlv = 8,
   kContainerMp4 = 9,  // ISO base media: MP4, MOV, 3GP, M4A
   kContainerTs = 10,
+  kContainerAac = 11,
+  kContainerAc3 = 12,
+  kContainerDts = 13,
+  kContainerFlac = 14,
 };
 
 ContainerTable Containers();

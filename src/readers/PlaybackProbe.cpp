@@ -14,7 +14,6 @@ namespace {
 // Long enough for any healthy local file; a pipeline still not ready by then is stuck.
 constexpr std::chrono::milliseconds kRenderTimeout{5000};
 constexpr std::chrono::milliseconds kDiscoverTimeout{5000};
-constexpr uint16_t kMpegLayer3Tag = 0x55;
 
 constexpr const char* kNoFramework = "This build has no media framework to ask";
 
@@ -131,13 +130,6 @@ ReadResult GetDirectShowInfo(ReaderContext& context, MovieInfo& info) {
     }
   }
   return {};
-}
-
-ReadResult GetFrameworkMp3Info(ReaderContext& context, MovieInfo& info) {
-  ReadResult result = GetDirectShowInfo(context, info);
-  // Whatever the framework said about it, a file typed MP3 is MPEG layer 3 audio.
-  info.audio[0].formatTag = kMpegLayer3Tag;
-  return result;
 }
 
 }  // namespace mv

@@ -27,8 +27,4 @@ int TestPlayback(const PlaybackProbe& probe, const sys::WidePath& path, MovieInf
 // the audio streams' format tags, rates and channels. Codes: 0 done, -1 with the framework's reason.
 ReadResult GetDirectShowInfo(ReaderContext& context, MovieInfo& info);
 
-// The same for a file the framework plays that is named as MP3: its first audio stream is MPEG
-// layer 3 whatever the framework says.
-ReadResult GetFrameworkMp3Info(ReaderContext& context, MovieInfo& info);
-
 }  // namespace mv

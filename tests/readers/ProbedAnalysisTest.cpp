@@ -1,5 +1,5 @@
 // The per-file flow with the playback test and the framework-only reader wired in, over a framework
-// that answers from a table: the types the framework decides (DSH, MP3), Matroska, fast analyse.
+// that answers from a table: the type the framework decides (DSH), Matroska, fast analyse.
 #include <gtest/gtest.h>
 
 #include "core/Analysis.h"
@@ -50,21 +50,22 @@ sys::DiscoveredStream AudioStream(uint16_t tag, uint32_t rate, uint16_t channels
   return s;
 }
 
-TEST_F(ProbedAnalysisTest, PlayableUnsignedFilesAreTypedByTheLowerCaseMp3InTheirPath) {
+// MPEG audio has a reader of its own, which recognises its frames: a name ending in .mp3 no longer
+// types a file the signatures do not recognise.
+TEST_F(ProbedAnalysisTest, PlayableUnsignedFilesAreFrameworkFilesWhateverTheirName) {
   for (const char* name : {"song.MP3", "song.mp3"}) {
     const sys::WidePath path = Unsigned(name);
     media.renders[path] = {true, "", {{StreamKind::Audio, true, "libav MP3 (MPEG audio layer 3) decoder", "avdec_mp3", ""}}};
-    // A layer 2 tag from the detector: a file typed MP3 is layer 3 whatever it says.
     media.discoveries[path] = {true, "", {AudioStream(0x50, 44100, 2, 61.7), AudioStream(0x55, 8000, 1, 3)}};
   }
   ASSERT_EQ(analysis.Analyse(Unsigned("song.MP3")), kRowAdded);
   ASSERT_EQ(analysis.Analyse(Unsigned("song.mp3")), kRowAdded);
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_STREQ(rows[0].record->containerName, "DSH");
-  EXPECT_EQ(rows[0].record->containerType, kContainerDirectShow);
-  EXPECT_EQ(rows[0].record->audio[0].formatTag, 0x50);
-  EXPECT_STREQ(rows[1].record->containerName, "MP3");
-  EXPECT_EQ(rows[1].record->audio[0].formatTag, 0x55);
+  for (const auto& row : rows) {
+    EXPECT_STREQ(row.record->containerName, "DSH");
+    EXPECT_EQ(row.record->containerType, kContainerDirectShow);
+    EXPECT_EQ(row.record->audio[0].formatTag, 0x50);  // the detector's
+  }
   for (const auto& row : rows) {
     const MovieInfo& m = *row.record;
     EXPECT_EQ(m.audioCount, 2);  // the detector's count, not the playback test's

@@ -1,0 +1,8 @@
+// GetAc3Info on arbitrary bytes.
+#include "FuzzInput.h"
+#include "readers/FrameSyncReaders.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  mv::fuzz::RunReader(mv::GetAc3Info, -1, data, size);
+  return 0;
+}

@@ -1,0 +1,8 @@
+// GetDtsInfo on arbitrary bytes.
+#include "FuzzInput.h"
+#include "readers/FrameSyncReaders.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  mv::fuzz::RunReader(mv::GetDtsInfo, -1, data, size);
+  return 0;
+}

@@ -1,0 +1,8 @@
+// GetMpegAudioInfo on arbitrary bytes.
+#include "FuzzInput.h"
+#include "readers/MpegAudioReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  mv::fuzz::RunReader(mv::GetMpegAudioInfo, -1, data, size);
+  return 0;
+}

@@ -1,0 +1,75 @@
+#include "readers/FlacReader.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "readers/AudioTags.h"
+
+namespace mv {
+namespace {
+
+constexpr uint16_t kFlacFormatTag = 0xF1AC;
+constexpr size_t kMarkerBytes = 4;
+constexpr size_t kBlockHeaderBytes = 4;
+constexpr size_t kStreamInfoBytes = 34;
+constexpr uint8_t kLastBlockFlag = 0x80;
+constexpr uint8_t kStreamInfoType = 0;
+// Metadata blocks walked to find where the frames start; a file with more is given the rest as
+// metadata no further (the frames' size is then too large by what remains).
+constexpr int kMaxMetadataBlocks = 64;
+
+// Where the first frame starts: past the metadata blocks from the STREAMINFO block on, each header
+// read on its own (from the head window as long as the blocks lie there).
+uint64_t FramesStart(MediaSource& source, uint64_t firstBlock) {
+  uint64_t at = firstBlock;
+  for (int i = 0; i < kMaxMetadataBlocks && at < source.Size(); ++i) {
+    uint8_t header[kBlockHeaderBytes];
+    if (source.ReadInto(at, header, sizeof header) != sizeof header) break;
+    at += kBlockHeaderBytes + (uint32_t{header[1]} << 16 | uint32_t{header[2]} << 8 | header[3]);
+    if (header[0] & kLastBlockFlag) break;
+  }
+  return std::min(at, source.Size());
+}
+
+}  // namespace
+
+ReadResult GetFlacInfo(ReaderContext& context, MovieInfo& info) {
+  MediaSource& source = context.source;
+  if (source.Size() == 0) return ReadResult::Fail(-1, TextId::kCannotOpenFile);
+  const uint64_t start = SkipLeadingId3v2(source);
+  std::vector<uint8_t> buffer;
+  const ByteView head = source.Read(start, kMarkerBytes + kBlockHeaderBytes + kStreamInfoBytes, buffer);
+  if (!head.Equals(0, "fLaC") || (head.U8(4) & 0x7F) != kStreamInfoType || head.Be24(5) < kStreamInfoBytes ||
+      !head.Holds(8, kStreamInfoBytes))
+    return ReadResult::Fail(-1, TextId::kCannotReadHeader);
+
+  // 20 bits sampling rate, 3 bits channels less one, 5 bits bits per sample less one (the record
+  // has no field for it), 36 bits samples in all (0: not known).
+  const uint64_t fields = head.Be64(8 + 10);
+  const uint32_t rate = static_cast<uint32_t>(fields >> 44);
+  const uint64_t samples = fields & 0xFFFFFFFFFull;
+  const uint64_t framesStart = FramesStart(source, start + kMarkerBytes);
+  const uint64_t frameBytes = source.Size() - framesStart;
+
+  info.headerSize = static_cast<uint32_t>(std::min<uint64_t>(framesStart, UINT32_MAX));
+  info.audioCount = 1;
+  AudioStreamInfo& audio = info.audio[0];
+  audio.formatTag = kFlacFormatTag;
+  audio.channels = static_cast<uint16_t>(((fields >> 41) & 7) + 1);
+  audio.sampleRate = rate;
+  audio.size = static_cast<uint32_t>(std::min<uint64_t>(frameBytes, UINT32_MAX));
+  audio.sampleCount = static_cast<uint32_t>(std::min<uint64_t>(samples, UINT32_MAX));
+  if (rate != 0) {
+    audio.duration = static_cast<uint32_t>(samples / rate);
+    if (samples != 0) audio.byteRate = static_cast<uint32_t>(std::min<uint64_t>(frameBytes * rate / samples, UINT32_MAX));
+  }
+  info.duration = audio.duration;
+  return {};
+}
+
+bool ProbeFlac(ByteView head) {
+  const uint64_t tag = Id3v2TagSize(head);
+  return tag < head.size() && head.Equals(static_cast<size_t>(tag), "fLaC");
+}
+
+}  // namespace mv

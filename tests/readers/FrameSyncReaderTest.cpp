@@ -1,0 +1,167 @@
+// The ADTS, AC-3/E-AC-3, DTS and FLAC readers on byte-built and rewritten files: the stored forms
+// of DTS, the fields of headers the fixtures do not cover, and broken headers.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "readers/FlacReader.h"
+#include "readers/FrameSyncReaders.h"
+#include "readers/ReaderTest.h"
+
+namespace mv {
+namespace {
+
+std::vector<uint8_t> Fixture(const char* name) { return test::ReadFileBytes(test::FixturePath(std::string("audio/") + name)); }
+
+// The 16-bit big-endian DTS stream rewritten with its 16-bit words swapped.
+std::vector<uint8_t> LittleEndian16(std::vector<uint8_t> bytes) {
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
+  return bytes;
+}
+
+// The 16-bit big-endian DTS stream of 512-byte frames rewritten with 14 bits in each 16-bit word
+// (the sign of the 14 bits extended into the other two, as such streams store them), frame by frame,
+// each frame starting on a word.
+std::vector<uint8_t> FourteenBit(const std::vector<uint8_t>& bytes, bool littleEndian) {
+  std::vector<uint8_t> out;
+  auto put = [&](uint32_t word) {
+    if (word & 0x2000) word |= 0xC000;
+    out.push_back(static_cast<uint8_t>(littleEndian ? word : word >> 8));
+    out.push_back(static_cast<uint8_t>(littleEndian ? word >> 8 : word));
+  };
+  constexpr size_t kFrame = 512;
+  for (size_t start = 0; start < bytes.size(); start += kFrame) {
+    uint64_t bits = 0;
+    unsigned count = 0;
+    for (size_t i = start; i < std::min(start + kFrame, bytes.size()); ++i) {
+      bits = bits << 8 | bytes[i];
+      count += 8;
+      if (count >= 14) {
+        count -= 14;
+        put(static_cast<uint32_t>(bits >> count) & 0x3FFF);
+      }
+    }
+    if (count) put(static_cast<uint32_t>(bits << (14 - count)) & 0x3FFF);
+  }
+  return out;
+}
+
+class FrameSyncReaderTest : public test::ReaderTest {
+ protected:
+  // Runs reader on bytes and checks the stream's description.
+  void Expect(ContainerReader reader, const std::vector<uint8_t>& bytes, uint16_t tag, uint16_t channels, uint32_t rate,
+              uint32_t duration) {
+    ASSERT_EQ(RunOn(reader, bytes), 0);
+    EXPECT_EQ(info.audio[0].formatTag, tag);
+    EXPECT_EQ(info.audio[0].channels, channels);
+    EXPECT_EQ(info.audio[0].sampleRate, rate);
+    EXPECT_EQ(info.audio[0].duration, duration);
+  }
+};
+
+TEST_F(FrameSyncReaderTest, DtsIsReadInEachOfItsStoredForms) {
+  // dts.dts is 1.003 s; a second copy makes its duration a whole 2 s in every form.
+  const std::vector<uint8_t> once = Fixture("dts.dts");
+  const std::vector<uint8_t> bytes = test::Concat({once, once});
+  ASSERT_EQ(RunOn(GetDtsInfo, bytes), 0);
+  const AudioStreamInfo bigEndian = info.audio[0];
+  EXPECT_EQ(bigEndian.duration, 2u);
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"16-bit little-endian", LittleEndian16(bytes)},
+      {"14-bit big-endian", FourteenBit(bytes, false)},
+      {"14-bit little-endian", FourteenBit(bytes, true)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Expect(GetDtsInfo, c.bytes, 0x2001, 2, 48000, 2);
+    EXPECT_EQ(info.audio[0].sampleCount, bigEndian.sampleCount);
+    EXPECT_EQ(info.audio[0].byteRate, bigEndian.byteRate);
+  }
+}
+
+TEST_F(FrameSyncReaderTest, ADtsHdSubstreamAfterEachCoreFrameBelongsToIt) {
+  // An extension substream of 1000 bytes after each 512-byte core frame (short size fields: header
+  // size 15, size less one 999).
+  const std::vector<uint8_t> core = Fixture("dts.dts");
+  ASSERT_EQ(RunOn(GetDtsInfo, core), 0);
+  const uint32_t samples = info.audio[0].sampleCount;
+  const size_t frame = 512;
+  test::Bytes substream;
+  substream.u32be(0x64582025).u8(0).u32be(15u << 21 | 999u << 5).zeros(1000 - 9);
+  std::vector<uint8_t> bytes;
+  for (size_t at = 0; at + frame <= core.size(); at += frame) {
+    bytes.insert(bytes.end(), core.begin() + static_cast<std::ptrdiff_t>(at), core.begin() + static_cast<std::ptrdiff_t>(at + frame));
+    bytes.insert(bytes.end(), substream.data().begin(), substream.data().end());
+  }
+  ASSERT_EQ(RunOn(GetDtsInfo, bytes), 0);
+  EXPECT_EQ(info.audio[0].sampleCount, samples);
+  EXPECT_EQ(info.audio[0].size, bytes.size());
+}
+
+TEST_F(FrameSyncReaderTest, BrokenHeadersAreNotFrames) {
+  std::vector<uint8_t> ac3 = Fixture("ac3-51.ac3");
+  std::vector<uint8_t> badRate = ac3;
+  badRate[4] |= 0xC0;  // fscod 3: reserved
+  std::vector<uint8_t> adts = Fixture("adts.aac");
+  std::vector<uint8_t> badLength = adts;
+  badLength[3] &= 0xFC, badLength[4] = 0, badLength[5] &= 0x1F;  // a frame of 0 bytes
+  struct Case {
+    const char* name;
+    ContainerReader reader;
+    std::vector<uint8_t> bytes;
+    int code;
+  } cases[] = {
+      {"AC-3 with a reserved sampling rate in its first frame", GetAc3Info, badRate, 0},
+      {"ADTS with a zero frame length in its first frame", GetAdtsInfo, badLength, 0},
+      {"AC-3 cut inside its first frame", GetAc3Info, std::vector<uint8_t>(ac3.begin(), ac3.begin() + 700), -1},
+      {"nothing but zeros", GetDtsInfo, std::vector<uint8_t>(5000), -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RunOn(c.reader, c.bytes), c.code);
+  }
+  // The first good frame follows the broken one.
+  ASSERT_EQ(RunOn(GetAc3Info, badRate), 0);
+  EXPECT_EQ(info.headerSize, 768u);
+}
+
+// "fLaC", then a STREAMINFO block (its last-block flag as asked) with the given fields.
+std::vector<uint8_t> Flac(uint32_t rate, uint32_t channels, uint32_t bits, uint64_t samples, bool last = true) {
+  const uint64_t fields = uint64_t{rate} << 44 | uint64_t{channels - 1} << 41 | uint64_t{bits - 1} << 36 | samples;
+  test::Bytes b;
+  b.text("fLaC").u8(last ? 0x80 : 0).u8(0).u8(0).u8(34).u16be(4096).u16be(4096).zeros(6);
+  for (int shift = 56; shift >= 0; shift -= 8) b.u8(static_cast<uint8_t>(fields >> shift));
+  return b.zeros(16).data();
+}
+
+TEST_F(FrameSyncReaderTest, FlacStreamInfoAndTheMetadataBlocksAfterIt) {
+  // A picture block of 500 KiB: the frames start after it, past the head window.
+  const auto picture = test::Concat({test::Bytes().u8(0x86).u8(0x07).u8(0xD0).u8(0x00).data(), std::vector<uint8_t>(500 * 1024)});
+  const auto frames = std::vector<uint8_t>(100000, 0x5A);
+  ASSERT_EQ(RunOn(GetFlacInfo, test::Concat({Flac(96000, 8, 24, 96000 * 10, false), picture, frames})), 0);
+  EXPECT_EQ(info.headerSize, 4u + 38 + 4 + 500 * 1024);
+  EXPECT_EQ(info.audio[0].size, frames.size());
+  EXPECT_EQ(info.audio[0].channels, 8);
+  EXPECT_EQ(info.audio[0].duration, 10u);
+  EXPECT_EQ(info.audio[0].byteRate, 10000u);
+  EXPECT_LE(last.reads.calls, 2u);
+
+  // Samples in all not known: no duration, no rate.
+  ASSERT_EQ(RunOn(GetFlacInfo, test::Concat({Flac(44100, 2, 16, 0), frames})), 0);
+  EXPECT_EQ(info.audio[0].duration, 0u);
+  EXPECT_EQ(info.audio[0].byteRate, 0u);
+
+  // No STREAMINFO first, or cut inside it.
+  std::vector<uint8_t> notFirst = Flac(44100, 2, 16, 44100);
+  notFirst[4] = 0x84;
+  EXPECT_EQ(RunOn(GetFlacInfo, notFirst), -1);
+  std::vector<uint8_t> cut = Flac(44100, 2, 16, 44100);
+  cut.resize(30);
+  EXPECT_EQ(RunOn(GetFlacInfo, cut), -1);
+}
+
+}  // namespace
+}  // namespace mv
