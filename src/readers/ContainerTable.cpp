@@ -9,6 +9,7 @@
 #include "readers/OggReader.h"
 #include "readers/PlaybackProbe.h"
 #include "readers/RealMediaReader.h"
+#include "readers/WavReader.h"
 
 namespace mv {
 namespace {
@@ -17,17 +18,20 @@ using namespace std::string_view_literals;
 
 constexpr std::string_view kAviExtensions[] = {".avi"sv, ".divx"sv};
 constexpr std::string_view kMpegExtensions[] = {".mpg"sv, ".mpeg"sv, ".mpe"sv, ".m1v"sv, ".m2v"sv, ".mpv"sv, ".vob"sv};
-constexpr std::string_view kOggExtensions[] = {".ogg"sv, ".ogm"sv, ".ogv"sv, ".oga"sv};
+constexpr std::string_view kOggExtensions[] = {".ogg"sv, ".ogm"sv, ".ogv"sv, ".oga"sv, ".opus"sv, ".spx"sv};
 constexpr std::string_view kRealMediaExtensions[] = {".rm"sv, ".rmvb"sv, ".ra"sv};
 constexpr std::string_view kAsfExtensions[] = {".asf"sv, ".wmv"sv, ".wma"sv};
 constexpr std::string_view kMp3Extensions[] = {".mp3"sv};
 constexpr std::string_view kMatroskaExtensions[] = {".mkv"sv, ".mka"sv, ".webm"sv};
 constexpr std::string_view kFlvExtensions[] = {".flv"sv};
+constexpr std::string_view kWavExtensions[] = {".wav"sv, ".rf64"sv, ".bwf"sv};
 
 // In the order the signatures are tried; see ContainerDescriptor for what each field does.
 constexpr ContainerDescriptor kContainers[] = {
     {.code = kContainerFlv, .name = "FLV", .signatureWords = {SignatureWord('F', 'L', 'V', '\x01')},
      .extensions = kFlvExtensions, .reader = &GetFlvInfo},
+    // RIFF, RF64 or BW64 of form WAVE; the RIFF form alone would miss the 64-bit forms.
+    {.code = kContainerWav, .name = "WAV", .probe = &IsWavHead, .extensions = kWavExtensions, .reader = &GetWavInfo},
     {.code = kContainerAvi, .name = "AVI", .riffForm = SignatureWord('A', 'V', 'I', ' '),
      .extensions = kAviExtensions, .reader = &GetAviInfo},
     {.code = kContainerRealMedia, .name = "RMF", .signatureWords = {SignatureWord('.', 'R', 'M', 'F')},

@@ -19,6 +19,7 @@ enum ContainerCode : uint8_t {
   kContainerMp3 = 6,
   kContainerMatroska = 7,
   kContainerFlv = 8,
+  kContainerWav = 15,
 };
 
 ContainerTable Containers();
