@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   mv::fuzz::PrepareAnalysis();
   mv::ResetCodecDatabaseForTests();
   if (mv::LoadCodecDatabase(mv::fuzz::WorkFolder()) != 0) std::abort();  // the file is there
-  if (mv::ExtensionList().size() >= mv::kExtensionListSize) std::abort();
+  if (mv::ExtensionList().size() > size) std::abort();  // a part of the input, never more
 
   char fourcc[5] = {};
   std::memcpy(fourcc, data, size < 4 ? size : 4);

@@ -114,32 +114,34 @@ const AUDIOCODEC* FindAudio(uint16_t tag) {
 
 }  // namespace
 
-int LoadCodecDatabase(const std::string& programFolder, int* skippedLines) {
+int LoadCodecDatabase(const std::string& programFolder, std::vector<size_t>* skippedLines) {
   Tables tables;
   Part part = Part::None;
-  int skipped = 0;
+  std::vector<size_t> skipped;
+  size_t lineNumber = 0;
   const bool opened = sys::ReadTextLines(
       sys::FromNative(programFolder + "/codecs.xml"),
       [&](std::string_view line) {
+        ++lineNumber;
+        if (line.find("<FileExtension>") != std::string_view::npos) {
+          std::string_view list = line.substr(line.find("<FileExtension>") + 15);
+          ExtensionList().assign(list.substr(0, list.find('<')));
+          return;
+        }
         if (line.size() > kCodecLineMax) {
-          ++skipped;
+          skipped.push_back(lineNumber);
           return;
         }
         if (line.find("Video") != std::string_view::npos) part = Part::Video;
         if (line.find("Audio") != std::string_view::npos) part = Part::Audio;
-        if (line.find("<FileExtension>") != std::string_view::npos) {
-          std::string_view list = line.substr(line.find('>') + 1);
-          list = list.substr(0, list.find('<'));
-          ExtensionList().assign(list.substr(0, Utf8CutLength(list, kExtensionListSize - 1)));
-        } else if (line.find("<Codec>") != std::string_view::npos) {
-          if (!AddCodecLine(line, part, tables)) ++skipped;
-        }
+        if (line.find("<Codec>") != std::string_view::npos && !AddCodecLine(line, part, tables))
+          skipped.push_back(lineNumber);
       },
       nullptr);
   if (!opened) return -1;
   videoTable = std::move(tables.video);
   audioTable = std::move(tables.audio);
-  if (skippedLines) *skippedLines = skipped;
+  if (skippedLines) *skippedLines = std::move(skipped);
   return 0;
 }
 

@@ -20,15 +20,14 @@ struct AUDIOCODEC {
   char url[100];
 };
 
-// The longest line of codecs.xml, without its line end; a longer line is skipped.
+// The longest codec line of codecs.xml, without its line end; a longer one is skipped. The extension
+// list's line has no limit.
 inline constexpr size_t kCodecLineMax = 254;
-// Capacity of the extension list, terminator included.
-inline constexpr size_t kExtensionListSize = 200;
 
 // Reads programFolder/codecs.xml into the two tables (replacing what they held) and sets
-// ExtensionList(). Returns 0, or -1 when the file cannot be opened: then the tables are unchanged. Codec lines that cannot be read are skipped; their number
-// goes to *skippedLines when given.
-int LoadCodecDatabase(const std::string& programFolder, int* skippedLines = nullptr);
+// ExtensionList(). Returns 0, or -1 when the file cannot be opened: then the tables are unchanged.
+// Codec lines that cannot be read are skipped; their numbers (from 1) go to *skippedLines when given.
+int LoadCodecDatabase(const std::string& programFolder, std::vector<size_t>* skippedLines = nullptr);
 
 const std::vector<VIDEOCODEC>& VideoCodecTable();
 const std::vector<AUDIOCODEC>& AudioCodecTable();

@@ -15,6 +15,7 @@
 #include "readers/PlaybackProbe.h"
 #include "readers/RealMediaReader.h"
 #include "readers/TsReader.h"
+#include "readers/WavReader.h"
 
 namespace mv {
 namespace {
@@ -23,7 +24,7 @@ using namespace std::string_view_literals;
 
 constexpr std::string_view kAviExtensions[] = {".avi"sv, ".divx"sv};
 constexpr std::string_view kMpegExtensions[] = {".mpg"sv, ".mpeg"sv, ".mpe"sv, ".m1v"sv, ".m2v"sv, ".mpv"sv, ".vob"sv};
-constexpr std::string_view kOggExtensions[] = {".ogg"sv, ".ogm"sv, ".ogv"sv, ".oga"sv};
+constexpr std::string_view kOggExtensions[] = {".ogg"sv, ".ogm"sv, ".ogv"sv, ".oga"sv, ".opus"sv, ".spx"sv};
 constexpr std::string_view kRealMediaExtensions[] = {".rm"sv, ".rmvb"sv, ".ra"sv};
 constexpr std::string_view kAsfExtensions[] = {".asf"sv, ".wmv"sv, ".wma"sv};
 constexpr std::string_view kMp3Extensions[] = {".mp3"sv, ".mp2"sv, ".mp1"sv, ".mpa"sv};
@@ -35,6 +36,7 @@ constexpr std::string_view kMatroskaExtensions[] = {".mkv"sv, ".mka"sv, ".webm"s
 constexpr std::string_view kFlvExtensions[] = {".flv"sv};
 constexpr std::string_view kMp4Extensions[] = {".mp4"sv, ".m4v"sv, ".m4a"sv, ".mov"sv, ".3gp"sv, ".3g2"sv};
 constexpr std::string_view kTsExtensions[] = {".ts"sv, ".m2ts"sv, ".mts"sv};
+constexpr std::string_view kWavExtensions[] = {".wav"sv, ".rf64"sv, ".bwf"sv};
 
 // In the order the signatures are tried; see ContainerDescriptor for what each field does.
 constexpr ContainerDescriptor kContainers[] = {
@@ -42,6 +44,8 @@ constexpr ContainerDescriptor kContainers[] = {
     {.code = kContainerMp4, .name = "MP4", .probe = &IsIsoMediaHead, .extensions = kMp4Extensions, .reader = &GetMp4Info},
     {.code = kContainerFlv, .name = "FLV", .signatureWords = {SignatureWord('F', 'L', 'V', '\x01')},
      .extensions = kFlvExtensions, .reader = &GetFlvInfo},
+    // RIFF, RF64 or BW64 of form WAVE; the RIFF form alone would miss the 64-bit forms.
+    {.code = kContainerWav, .name = "WAV", .probe = &IsWavHead, .extensions = kWavExtensions, .reader = &GetWavInfo},
     {.code = kContainerAvi, .name = "AVI", .riffForm = SignatureWord('A', 'V', 'I', ' '),
      .extensions = kAviExtensions, .reader = &GetAviInfo},
     {.code = kContainerRealMedia, .name = "RMF", .signatureWords = {SignatureWord('.', 'R', 'M', 'F')},

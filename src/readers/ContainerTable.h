@@ -25,6 +25,7 @@ enum ContainerCode : uint8_t {
   kContainerAc3 = 12,
   kContainerDts = 13,
   kContainerFlac = 14,
+  kContainerWav = 15,
 };
 
 ContainerTable Containers();

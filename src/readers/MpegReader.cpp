@@ -29,7 +29,7 @@ class MpegScan {
   void PrivateStream1();
   void Ac3SubStream(uint32_t subStream, int32_t packetLength, int32_t headerLength);
   void DtsSubStream();
-  void LpcmSubStream();
+  void LpcmSubStream(uint32_t subStream);
   void MpegAudioStream(uint32_t streamId);
   int32_t SkipMpeg2PacketHeader();
   int32_t SkipMpeg1PacketHeader();
@@ -48,7 +48,7 @@ class MpegScan {
   std::array<bool, 8> ac3Seen_{};
   std::array<bool, 3> mpegAudioSeen_{};
   bool dtsSeen_ = false;
-  bool lpcmSeen_ = false;
+  std::array<bool, 16> lpcmSeen_{};
 };
 
 void MpegScan::Run() {
@@ -137,7 +137,7 @@ void MpegScan::PrivateStream1() {
   } else if (subStream >= 0x88 && subStream <= 0x8F) {
     DtsSubStream();
   } else if (subStream >= 0xA0 && subStream <= 0xAF) {
-    LpcmSubStream();
+    LpcmSubStream(subStream);
   }
 }
 
@@ -177,11 +177,25 @@ void MpegScan::DtsSubStream() {
   if (i < 3) info_.audio[i].formatTag = 0x0008;
 }
 
-void MpegScan::LpcmSubStream() {
-  // Not analysed and not counted.
-  if (lpcmSeen_) return;
-  Inform(TextId::kMpegHasLpcm);
-  lpcmSeen_ = true;
+void MpegScan::LpcmSubStream(uint32_t subStream) {
+  // DVD LPCM: frame count, first access unit (3 bytes), emphasis/mute/frame number, then the
+  // quantisation (16/20/24 bits), the rate and the channel count less one; the samples are big-endian.
+  bool& seen = lpcmSeen_[subStream - 0xA0];
+  if (seen) return;
+  seen = true;
+  const int i = info_.audioCount++;
+  if (i >= 3) return;  // counted, but there is no slot for it
+  bits_.GetBits(24);
+  bits_.GetBits(8);
+  static constexpr std::array<uint32_t, 4> kBits = {16, 20, 24, 0};
+  static constexpr std::array<uint32_t, 4> kRates = {48000, 96000, 44100, 32000};
+  const uint32_t bitsPerSample = kBits[bits_.GetBits(2)];
+  AudioStreamInfo& slot = info_.audio[i];
+  NameAudioSlot(slot, 0x0001, subStream);
+  slot.sampleRate = kRates[bits_.GetBits(2)];
+  bits_.GetBits(1);
+  slot.channels = static_cast<uint16_t>(bits_.GetBits(3) + 1);
+  slot.byteRate = slot.sampleRate * slot.channels * bitsPerSample / 8;
 }
 
 void MpegScan::MpegAudioStream(uint32_t streamId) {

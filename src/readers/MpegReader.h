@@ -5,7 +5,7 @@
 namespace mv {
 
 // Fills the record from the start codes in the first and the last 196,608 bytes of the file. Always
-// code 0: what cannot be read stays unknown. DTS and LPCM streams become notes for the user.
+// code 0: what cannot be read stays unknown. DTS streams become notes for the user.
 ReadResult GetMpegInfo(ReaderContext& context, MovieInfo& info);
 
 }  // namespace mv

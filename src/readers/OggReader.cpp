@@ -1,6 +1,10 @@
 #include "readers/OggReader.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <optional>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -17,41 +21,62 @@ constexpr size_t kPageHeaderBytes = 27;  // up to the segment count; the segment
 constexpr uint8_t kBeginningOfStream = 0x02;
 constexpr uint8_t kHeaderPacket = 1;  // the packet type of OGM, DirectShow and Vorbis first headers
 constexpr uint16_t kVorbisTag = 0x674F;
+constexpr uint16_t kOpusTag = 0x704F;
+constexpr uint16_t kFlacTag = 0xF1AC;
+constexpr uint16_t kSpeexTag = 0xA109;
+constexpr uint32_t kOpusGranuleRate = 48000;  // Opus granule positions count 48 kHz samples, whatever the input
 constexpr uint64_t kNoGranule = ~uint64_t{0};  // a page on which no packet ends
+constexpr uint64_t kHeaderGranule = 0;         // the pages of the stream headers
 
 // Stream header layouts, as offsets from the packet's first byte.
 constexpr size_t kOgmHeaderBytes = 53;     // OGM: through the video height / average bytes per second
 constexpr size_t kVorbisHeaderBytes = 24;  // Vorbis identification: through bitrate_nominal
 constexpr size_t kDirectHeaderBytes = 184; // DirectShow samples: through biHeight
+constexpr size_t kTheoraHeaderBytes = 42;  // Theora identification: through the pixel format
+constexpr size_t kOpusHeaderBytes = 19;    // OpusHead: through the channel mapping family
+constexpr size_t kFlacHeaderBytes = 51;    // Ogg FLAC mapping header, "fLaC" and STREAMINFO
+constexpr size_t kSpeexHeaderBytes = 80;   // Speex header: through the reserved words
+constexpr uint8_t kTheoraMajorVersion = 3;
 
-// What each stream's first header said it is, by serial number.
+// What each stream's first header said it is, by serial number, and how its granule positions
+// count: frames or samples, less Opus' pre-skip, or Theora's key frame number shifted left.
 struct OggStream {
-  uint32_t serial;
-  enum Kind { Unknown, Video, Audio } kind;
-  uint16_t audioSlot;
+  enum Kind { Unknown, Video, Audio };
+  uint32_t serial = 0;
+  Kind kind = Unknown;
+  uint16_t audioSlot = 0;
+  uint8_t theoraGranuleShift = 0;  // 0: the granule position counts frames or samples as it is
+  uint16_t preSkip = 0;            // samples at the start that are not played
+
+  // Frames (video) or samples (audio) up to the end of the page the granule position is on.
+  uint64_t UnitsAt(uint64_t granule) const {
+    if (theoraGranuleShift != 0) {
+      const uint64_t keyFrame = granule >> theoraGranuleShift;
+      return keyFrame + (granule - (keyFrame << theoraGranuleShift));
+    }
+    return granule > preSkip ? granule - preSkip : 0;
+  }
 };
 
 class StreamTable {
  public:
   // A later header for the same serial number replaces the earlier one.
-  void Set(uint32_t serial, OggStream::Kind kind, uint16_t audioSlot = 0) {
+  void Set(const OggStream& stream) {
     for (auto& s : streams_) {
-      if (s.serial == serial) {
-        s = {serial, kind, audioSlot};
+      if (s.serial == stream.serial) {
+        s = stream;
         return;
       }
     }
-    streams_.push_back({serial, kind, audioSlot});
+    streams_.push_back(stream);
   }
-  OggStream::Kind KindOf(uint32_t serial, uint16_t& audioSlot) const {
-    for (const auto& s : streams_) {
-      if (s.serial == serial) {
-        audioSlot = s.audioSlot;
-        return s.kind;
-      }
-    }
-    return OggStream::Unknown;
+  void Set(uint32_t serial, OggStream::Kind kind, uint16_t audioSlot = 0) { Set({serial, kind, audioSlot}); }
+  const OggStream* Find(uint32_t serial) const {
+    for (const auto& s : streams_)
+      if (s.serial == serial) return &s;
+    return nullptr;
   }
+  size_t size() const { return streams_.size(); }
 
  private:
   std::vector<OggStream> streams_;
@@ -94,9 +119,69 @@ AudioStreamInfo* AddAudioStream(uint32_t serial, MovieInfo& info, StreamTable& t
   return slot < 3 ? &info.audio[slot] : nullptr;
 }
 
+// The identification headers of the codings Ogg was made for, which start with their own marks rather
+// than packet type 1. False when the packet is none of them (or too short or malformed to be one).
+bool ReadCodecHeader(ByteView packet, uint32_t serial, MovieInfo& info, StreamTable& table) {
+  if (packet.U8(0) == 0x80 && packet.Equals(1, "theora")) {
+    // Big-endian fields; the picture region inside the coded frame is what is shown.
+    if (!packet.Holds(0, kTheoraHeaderBytes) || packet.U8(7) != kTheoraMajorVersion) return false;
+    const uint32_t width = packet.Be24(14), height = packet.Be24(17);
+    const uint64_t rateNumerator = packet.Be32(22), rateDenominator = packet.Be32(26);
+    const uint64_t aspectNumerator = packet.Be24(30), aspectDenominator = packet.Be24(33);
+    SetText(info.videoFourCC, "theo");
+    info.width = static_cast<int32_t>(width);
+    info.height = static_cast<int32_t>(height);
+    if (rateDenominator != 0)
+      info.frameRateMilli = static_cast<uint32_t>(std::min<uint64_t>(rateNumerator * 1000 / rateDenominator, UINT32_MAX));
+    if (aspectNumerator != 0 && aspectDenominator != 0 && height != 0)
+      info.aspectRatio100 = static_cast<uint16_t>(
+          std::min<uint64_t>(uint64_t{width} * aspectNumerator * 100 / (uint64_t{height} * aspectDenominator), 65535));
+    info.videoByteRate = packet.Be24(37) / 8;
+    OggStream stream{serial, OggStream::Video};
+    stream.theoraGranuleShift = static_cast<uint8_t>((packet.Be16(40) >> 5) & 0x1F);
+    table.Set(stream);
+    return true;
+  }
+  uint16_t tag = 0, channels = 0, preSkip = 0;
+  uint32_t rate = 0, byteRate = 0;
+  if (packet.Equals(0, "OpusHead")) {
+    if (!packet.Holds(0, kOpusHeaderBytes) || packet.U8(9) == 0) return false;
+    tag = kOpusTag;
+    channels = packet.U8(9);
+    preSkip = packet.Le16(10);
+    rate = kOpusGranuleRate;
+  } else if (packet.U8(0) == 0x7F && packet.Equals(1, "FLAC")) {
+    // The mapping header, then "fLaC" and the STREAMINFO block: 20 bits of rate, 3 of channels - 1.
+    if (!packet.Holds(0, kFlacHeaderBytes) || !packet.Equals(9, "fLaC")) return false;
+    tag = kFlacTag;
+    rate = packet.Be24(27) >> 4;
+    channels = static_cast<uint16_t>(((packet.U8(29) >> 1) & 7) + 1);
+  } else if (packet.Equals(0, "Speex   ")) {
+    if (!packet.Holds(0, kSpeexHeaderBytes) || packet.Le32(48) == 0) return false;
+    tag = kSpeexTag;
+    rate = packet.Le32(36);
+    channels = static_cast<uint16_t>(std::min<uint32_t>(packet.Le32(48), 65535));
+    const int32_t bitRate = static_cast<int32_t>(packet.Le32(52));  // -1: not stated
+    if (bitRate > 0) byteRate = static_cast<uint32_t>(bitRate) / 8;
+  } else {
+    return false;
+  }
+  const uint16_t slot = info.audioCount++;
+  table.Set({serial, OggStream::Audio, slot, 0, preSkip});
+  if (slot < 3) {
+    AudioStreamInfo& audio = info.audio[slot];
+    audio.formatTag = tag;
+    audio.channels = channels;
+    audio.sampleRate = rate;
+    audio.byteRate = byteRate;
+  }
+  return true;
+}
+
 // Reads one stream's first header packet into the record and the table. Headers too short for
 // their fields are passed over.
 void ReadStreamHeader(ByteView packet, uint32_t serial, MovieInfo& info, StreamTable& table, NoteSink& sink) {
+  if (ReadCodecHeader(packet, serial, info, table)) return;
   if (packet.U8(0) != kHeaderPacket) return;
   if (packet.Equals(1, "video")) {
     if (!packet.Holds(0, kOgmHeaderBytes)) return;
@@ -154,28 +239,77 @@ size_t ReadBeginningPages(ByteView block, MovieInfo& info, StreamTable& table, N
   return at;
 }
 
-// Searches the block backwards for the last page of a video or audio stream whose rate is known, and
-// sets the play time from its granule position: frames for OGM video, samples for audio. Pages on
-// which no packet ends carry no position and are passed over.
+// The Ogg page checksum: CRC-32 with polynomial 0x04C11DB7, not reflected, initial value 0, taken
+// over the page with its checksum field as zeros.
+constexpr std::array<uint32_t, 256> kCrcTable = [] {
+  std::array<uint32_t, 256> table{};
+  for (uint32_t i = 0; i < 256; ++i) {
+    uint32_t crc = i << 24;
+    for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    table[i] = crc;
+  }
+  return table;
+}();
+
+// True when the page at the offset can be trusted: a whole page whose checksum holds (a capture
+// pattern inside packet data, or a damaged page, is passed over), or the page the end of a cut file
+// cuts off, whose checksum cannot be taken: its header alone, of a stream the file announced, is read.
+bool IsTrustedPage(ByteView block, size_t at) {
+  if (block.U8(at + 4) != 0) return false;  // stream structure version
+  const size_t segmentCount = block.U8(at + 26);
+  const ByteView segments = block.Sub(at + kPageHeaderBytes, segmentCount);
+  if (segments.size() != segmentCount) return true;  // cut off within the segment table
+  size_t pageBytes = kPageHeaderBytes + segmentCount;
+  for (size_t i = 0; i < segmentCount; ++i) pageBytes += segments.U8(i);
+  const ByteView page = block.Sub(at, pageBytes);
+  if (page.size() != pageBytes) return true;  // cut off within the body
+  uint32_t crc = 0;
+  for (size_t i = 0; i < pageBytes; ++i) {
+    const uint8_t byte = i >= 22 && i < 26 ? 0 : page.U8(i);
+    crc = (crc << 8) ^ kCrcTable[((crc >> 24) ^ byte) & 0xFF];
+  }
+  return crc == page.Le32(22);
+}
+
+// count units at rateMilli units per 1000 s, rounded to whole seconds; no wrap, however large.
+uint32_t RoundedSeconds(uint64_t count, uint64_t rateMilli) {
+  const unsigned __int128 seconds = (static_cast<unsigned __int128>(count) * 1000 + rateMilli / 2) / rateMilli;
+  return static_cast<uint32_t>(std::min<unsigned __int128>(seconds, UINT32_MAX));
+}
+
+// The play time a page's granule position gives its stream, or nothing for a stream whose rate is not known.
+std::optional<uint32_t> PlayTimeAt(uint64_t granule, const OggStream& stream, const MovieInfo& info) {
+  if (stream.kind == OggStream::Video && info.frameRateMilli > 0)
+    return RoundedSeconds(stream.UnitsAt(granule), info.frameRateMilli);
+  if (stream.kind == OggStream::Audio && stream.audioSlot < 3 && info.audio[stream.audioSlot].sampleRate > 0)
+    return RoundedSeconds(stream.UnitsAt(granule), uint64_t{info.audio[stream.audioSlot].sampleRate} * 1000);
+  return std::nullopt;
+}
+
+// Searches the block backwards for the last trusted page of each video or audio stream whose rate is
+// known. The last such page of all sets the file's play time (and the video's and first audio
+// stream's); each stream's own last page then sets its own. Pages on which no packet ends, and the
+// header pages, carry no position and are passed over.
 void ReadPlayTime(ByteView block, MovieInfo& info, const StreamTable& table) {
   if (block.size() < kPageHeaderBytes) return;
-  for (size_t at = block.size() - kPageHeaderBytes + 1; at-- > 0;) {
+  std::vector<uint32_t> timed;  // serials whose own play time is set
+  for (size_t at = block.size() - kPageHeaderBytes + 1; at-- > 0 && timed.size() < table.size();) {
     if (!block.Equals(at, "OggS")) continue;
     const uint64_t granule = block.Le64(at + 6);
-    if (granule == kNoGranule) continue;
-    uint16_t slot = 0;
-    const OggStream::Kind kind = table.KindOf(block.Le32(at + 14), slot);
-    uint64_t seconds;
-    if (kind == OggStream::Video && info.frameRateMilli > 0) {
-      seconds = (granule * 1000 + info.frameRateMilli / 2) / info.frameRateMilli;
-    } else if (kind == OggStream::Audio && slot < 3 && info.audio[slot].sampleRate > 0) {
-      const uint32_t rate = info.audio[slot].sampleRate;
-      seconds = (granule + rate / 2) / rate;
-    } else {
+    const uint32_t serial = block.Le32(at + 14);
+    const OggStream* stream = table.Find(serial);
+    if (granule == kNoGranule || granule == kHeaderGranule || !stream ||
+        std::find(timed.begin(), timed.end(), serial) != timed.end())
       continue;
+    const std::optional<uint32_t> seconds = PlayTimeAt(granule, *stream, info);
+    if (!seconds || !IsTrustedPage(block, at)) continue;
+    if (timed.empty()) info.duration = info.videoDuration = info.audio[0].duration = *seconds;
+    if (stream->kind == OggStream::Video) {
+      info.videoDuration = *seconds;
+    } else {
+      info.audio[stream->audioSlot].duration = *seconds;
     }
-    info.duration = info.videoDuration = info.audio[0].duration = static_cast<uint32_t>(seconds);
-    return;
+    timed.push_back(serial);
   }
 }
 

@@ -58,10 +58,14 @@ StartupResult BuildMainState(FileList& list, const std::vector<sys::WidePath>& a
     return EndWith(kExitBySwitchOrError);
   }
 
-  if (LoadCodecDatabase(settings.programFolder) != 0) {
+  std::vector<size_t> skippedCodecLines;
+  if (LoadCodecDatabase(settings.programFolder, &skippedCodecLines) != 0) {
     sys::ShowMessage(LangText(TextId::kCannotReadCodecDatabase), sys::MessageButtons::Ok, sys::MessageIcon::Error);
     return EndWith(kExitBySwitchOrError);
   }
+  // A codec the file names but the program cannot read is worth a word to whoever edited the file.
+  for (size_t line : skippedCodecLines)
+    std::fprintf(stderr, "Morvelin: codecs.xml line %zu is too long or unreadable and was skipped.\n", line);
   ExtensionList() = ExtensionPatterns(ExtensionList(), services.containers);
 
   if (args.empty()) return {};

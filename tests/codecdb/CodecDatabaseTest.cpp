@@ -20,7 +20,7 @@ class CodecDatabaseTest : public ::testing::Test {
 
   // Writes codecs.xml with the given lines (CRLF line ends, as an editor on another system writes
   // them) and loads it.
-  int Load(const std::vector<std::string>& lines, int* skipped) {
+  int Load(const std::vector<std::string>& lines, std::vector<size_t>* skipped) {
     std::string text;
     for (const auto& line : lines) text += line + "\r\n";
     dir_.Write("codecs.xml", text);
@@ -36,7 +36,7 @@ class CodecDatabaseTest : public ::testing::Test {
 
 TEST_F(CodecDatabaseTest, ReadsTheTrickyLinesAsTheFormatSays) {
   const std::string longName(60, 'n');
-  int skipped = -1;
+  std::vector<size_t> skipped;
   ASSERT_EQ(Load({"<?xml version=\"1.0\"?>",
                   Entry("XXXX", "before any section", "u"),  // no section yet: skipped
                   "<FileExtension>*.avi;*.mpg</FileExtension>",
@@ -62,7 +62,7 @@ TEST_F(CodecDatabaseTest, ReadsTheTrickyLinesAsTheFormatSays) {
                   "</AudioCodecs>"},
                  &skipped),
             0);
-  EXPECT_EQ(skipped, 6);
+  EXPECT_EQ(skipped, (std::vector<size_t>{2, 9, 10, 11, 13, 19}));  // line numbers, from 1
   EXPECT_EQ(ExtensionList(), "*.avi;*.mpg");
 
   // Lower case finds upper case and the reverse; the later of two equal codes wins.
@@ -99,11 +99,11 @@ TEST_F(CodecDatabaseTest, EntryZeroIsOnlyTheFallback) {
   EXPECT_STREQ(AudioCodecName(0x55), "") << "a new load replaces the tables; an empty table answers empty";
 }
 
-TEST_F(CodecDatabaseTest, ExtensionListIsCutAndMayLackItsClosingTag) {
-  std::string patterns;
-  while (patterns.size() < 215) patterns += "*.ext;";  // longer than the list, still a line that fits
+TEST_F(CodecDatabaseTest, ExtensionListIsWholeAndMayLackItsClosingTag) {
+  std::string patterns = "*.ext0";
+  for (int i = 1; i < 200; ++i) patterns += ";*.ext" + std::to_string(i);  // longer than any codec line
   ASSERT_EQ(Load({"<FileExtension>" + patterns + "</FileExtension>"}, nullptr), 0);
-  EXPECT_EQ(ExtensionList(), patterns.substr(0, kExtensionListSize - 1));
+  EXPECT_EQ(ExtensionList(), patterns);
   ASSERT_EQ(Load({"<FileExtension>*.avi;*.ogm"}, nullptr), 0);
   EXPECT_EQ(ExtensionList(), "*.avi;*.ogm");
 }
@@ -116,9 +116,9 @@ TEST_F(CodecDatabaseTest, MissingFileFailsAndKeepsTheTables) {
 
 TEST(ShippedCodecDatabase, LoadsEveryLineWithANameAndALinkForEachEntry) {
   test::ResetGlobalState();
-  int skipped = -1;
+  std::vector<size_t> skipped = {0};
   ASSERT_EQ(LoadCodecDatabase(MORVELIN_DATA_DIR, &skipped), 0);
-  EXPECT_EQ(skipped, 0);
+  EXPECT_TRUE(skipped.empty());
   EXPECT_FALSE(ExtensionList().empty());
   EXPECT_GT(VideoCodecTable().size(), 150u);
   EXPECT_GT(AudioCodecTable().size(), 60u);

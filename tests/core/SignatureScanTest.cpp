@@ -35,16 +35,19 @@ TEST(SignatureScan, RecognisesEachSignatureAtTheStart) {
 
 TEST(SignatureScan, RiffFormDecidesAndOtherFormsKeepScanning) {
   EXPECT_EQ(Scan(Bytes().text("RIFF").u32(100).text("AVI LIST")), kContainerAvi);
-  // WAVE: nothing matches at 8, the scan goes on from offset 1 and finds nothing.
-  EXPECT_EQ(Scan(Bytes().text("RIFF").u32(100).text("WAVEfmt ").zeros(100)), kContainerUnknown);
+  // WAVE is told by its probe, before any word scan; so are its 64-bit forms.
+  EXPECT_EQ(Scan(Bytes().text("RIFF").u32(100).text("WAVEfmt ").zeros(100)), kContainerWav);
+  EXPECT_EQ(Scan(Bytes().text("RF64").u32(~0u).text("WAVEds64").zeros(100)), kContainerWav);
+  EXPECT_EQ(Scan(Bytes().text("BW64").u32(~0u).text("WAVEds64").zeros(100)), kContainerWav);
+  EXPECT_EQ(Scan(Bytes().text("RF64").u32(~0u).text("AVI ").zeros(100)), kContainerUnknown);
   // A video CD track stops the scan at once, even with a pack header after it.
   EXPECT_EQ(Scan(Bytes().text("RIFF").u32(100).text("CDXA").u32be(0x000001BA)), kContainerUnknown);
   // The word at p + 8 is compared with the whole table: a signature there counts as found.
   EXPECT_EQ(Scan(Bytes().text("RIFF").u32(100).text("OggS")), kContainerOgg);
   // ... including RIFF itself, which looks 8 bytes further again.
   EXPECT_EQ(Scan(Bytes().text("RIFF").u32(0).text("RIFF").u32(0).text("AVI ")), kContainerAvi);
-  // A WAVE file whose data happens to hold a signature later is typed by that signature.
-  EXPECT_EQ(Scan(Bytes().text("RIFF").u32(100).text("WAVE").zeros(20).u32be(0x000001BA)), kContainerMpeg);
+  // A WAVE file whose data happens to hold another container's signature stays a WAVE file.
+  EXPECT_EQ(Scan(Bytes().text("RIFF").u32(100).text("WAVE").zeros(20).u32be(0x000001BA)), kContainerWav);
 }
 
 TEST(SignatureScan, FindsAPackHeaderAfterPaddingAtAnyOffsetBelow128) {

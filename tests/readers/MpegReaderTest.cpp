@@ -30,7 +30,6 @@ class MpegReaderTest : public ::testing::Test {
     LangTexts()[7] = "cannot open";
     LangTexts()[14] = "no data";
     LangTexts()[15] = "DTS message";
-    LangTexts()[16] = "LPCM message";
   }
   void TearDown() override { test::ResetGlobalState(); }
 
@@ -245,18 +244,52 @@ TEST_F(MpegReaderTest, DtsIsCountedOnceAndAnnouncedOnce) {
   EXPECT_EQ(notes, std::vector<std::string>{"DTS message"});
 }
 
-TEST_F(MpegReaderTest, LpcmIsAnnouncedButNotCounted) {
-  const std::vector<uint8_t> payload(40, 0x55);
-  const MovieInfo& m = Read(MpegStream().Pack(true).PrivateStream1(0xA0, payload).PrivateStream1(0xA1, payload));
-  EXPECT_EQ(m.audioCount, 0);
-  EXPECT_EQ(notes, std::vector<std::string>{"LPCM message"});
+// The LPCM header after the three bytes every DVD audio packet has: frame number, then quantisation
+// (2 bits), rate (2 bits), a reserved bit and the channels less one (3 bits), then dynamic range.
+std::vector<uint8_t> LpcmPayload(uint8_t quantisationRateChannels) {
+  std::vector<uint8_t> payload = {0, quantisationRateChannels, 0x80};
+  payload.resize(40, 0x55);
+  return payload;
 }
 
-TEST_F(MpegReaderTest, EachKindIsAnnouncedInTheOrderMet) {
+TEST_F(MpegReaderTest, LpcmIsCountedAndDescribedPerSubStream) {
+  const MovieInfo& m = Read(MpegStream().Pack(true).PrivateStream1(0xA0, LpcmPayload(0x01))  // 16 bit 48 kHz 2 ch
+                                .PrivateStream1(0xA0, LpcmPayload(0x01))
+                                .PrivateStream1(0xA1, LpcmPayload(0x95))   // 24 bit 96 kHz 6 ch
+                                .PrivateStream1(0xA2, LpcmPayload(0x70)));  // 20 bit 32 kHz 1 ch
+  ASSERT_EQ(m.audioCount, 3);
+  struct Expected {
+    uint16_t channels;
+    uint32_t sampleRate, byteRate;
+  } expected[] = {{2, 48000, 192000}, {6, 96000, 1728000}, {1, 32000, 80000}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(m.audio[i].formatTag, 0x0001);
+    EXPECT_EQ(m.audio[i].channels, expected[i].channels);
+    EXPECT_EQ(m.audio[i].sampleRate, expected[i].sampleRate);
+    EXPECT_EQ(m.audio[i].byteRate, expected[i].byteRate);
+  }
+  EXPECT_EQ(std::string(m.audio[1].codecName), Named(0x0001, " [0xa1]"));
+  EXPECT_TRUE(notes.empty());
+}
+
+// ffmpeg's DVD muxer (tests/fixtures/PROVENANCE.md); ffprobe: pcm_dvd, 48000 Hz, 2 channels, 1536 kbit/s.
+TEST_F(MpegReaderTest, LpcmInADvdStyleProgramStream) {
+  const ReaderRun run = ReadContainerFile(GetMpegInfo, test::Wide(test::FixturePath("mpeg/lpcm.vob")), info);
+  EXPECT_EQ(run.result.code, 0);
+  EXPECT_TRUE(run.result.notes.empty());
+  ASSERT_EQ(info.audioCount, 1);
+  EXPECT_EQ(info.audio[0].formatTag, 0x0001);
+  EXPECT_EQ(info.audio[0].channels, 2);
+  EXPECT_EQ(info.audio[0].sampleRate, 48000u);
+  EXPECT_EQ(info.audio[0].byteRate, 192000u);
+}
+
+TEST_F(MpegReaderTest, DtsIsAnnouncedBesideLpcm) {
   const std::vector<uint8_t> payload(40, 0x55);
-  const MovieInfo& m = Read(MpegStream().Pack(true).PrivateStream1(0xA0, payload).PrivateStream1(0x88, payload));
-  EXPECT_EQ(m.audioCount, 1);
-  EXPECT_EQ(notes, (std::vector<std::string>{"LPCM message", "DTS message"}));
+  const MovieInfo& m = Read(MpegStream().Pack(true).PrivateStream1(0xA0, LpcmPayload(0x01)).PrivateStream1(0x88, payload));
+  EXPECT_EQ(m.audioCount, 2);
+  EXPECT_EQ(notes, (std::vector<std::string>{"DTS message"}));
 }
 
 TEST_F(MpegReaderTest, AnEmptyFileGivesStatusZeroAndNothingElse) {

@@ -272,6 +272,128 @@ TEST_F(OggReaderTest, ShortAndLongFiles) {
   EXPECT_EQ(info.duration, 0u);
 }
 
+// Identification headers of the codings Ogg was made for (big-endian Theora, little-endian Opus and
+// Speex, FLAC's mapping header with STREAMINFO).
+Blob TheoraId(uint32_t width, uint32_t height, uint32_t rateNum, uint32_t rateDen, uint32_t parNum, uint32_t parDen,
+              uint8_t granuleShift) {
+  Bytes b;
+  b.u8(0x80).text("theora").u8(3).u8(2).u8(1).u16be((width + 15) / 16).u16be((height + 15) / 16);
+  b.u8(uint8_t(width >> 16)).u16be(width & 0xFFFF).u8(uint8_t(height >> 16)).u16be(height & 0xFFFF).u8(0).u8(0);
+  b.u32be(rateNum).u32be(rateDen).u8(uint8_t(parNum >> 16)).u16be(parNum & 0xFFFF);
+  b.u8(uint8_t(parDen >> 16)).u16be(parDen & 0xFFFF).u8(0).u8(0).u16be(0x1F40).u16be(uint32_t(granuleShift) << 5);
+  return b.data();
+}
+Blob OpusHead(uint8_t channels, uint16_t preSkip) {
+  return Bytes().text("OpusHead").u8(1).u8(channels).u16(preSkip).u32(44100).u16(0).u8(0).data();
+}
+Blob SpeexHeader(uint32_t rate, uint32_t channels, int32_t bitRate) {
+  return Bytes().text("Speex   ").text(std::string(20, 'v')).u32(1).u32(80).u32(rate).u32(1).u32(4).u32(channels)
+      .u32(uint32_t(bitRate)).u32(320).u32(0).u32(1).u32(0).u32(0).u32(0).data();
+}
+Blob FlacHead(uint32_t rate, uint8_t channels) {
+  Bytes b;
+  b.u8(0x7F).text("FLAC").u8(1).u8(0).u16be(1).text("fLaC").u8(0).u8(0).u16be(34);  // STREAMINFO, 34 bytes
+  b.u16be(4096).u16be(4096).u8(0).u16be(0).u8(0).u16be(0);
+  b.u16be(rate >> 4).u8(uint8_t((rate & 0xF) << 4 | (channels - 1) << 1)).u8(0xF0).u32(0).zeros(16);
+  return b.data();
+}
+
+TEST_F(OggReaderTest, CodecIdentificationHeadersAndTheirGranules) {
+  struct Case {
+    const char* name;
+    Blob header, lastPage;
+    uint16_t tag, channels;
+    uint32_t sampleRate, byteRate, duration;
+  };
+  const std::vector<Case> cases = {
+      {"Opus: 48 kHz granules less the pre-skip", OpusHead(2, 3840), Page(kEos, 48000 * 9 + 3840 + 23000, 1, DataPacket(5)),
+       0x704F, 2, 48000, 0, 9},
+      {"Opus: a granule below the pre-skip is no time", OpusHead(1, 3840), Page(kEos, 100, 1, DataPacket(5)), 0x704F,
+       1, 48000, 0, 0},
+      {"Speex", SpeexHeader(16000, 1, 24600), Page(kEos, 16000 * 5, 1, DataPacket(5)), 0xA109, 1, 16000, 3075, 5},
+      {"Speex without a stated bit rate", SpeexHeader(8000, 2, -1), Page(kEos, 8000 * 3, 1, DataPacket(5)), 0xA109, 2,
+       8000, 0, 3},
+      {"FLAC", FlacHead(96000, 6), Page(kEos, 96000 * 4, 1, DataPacket(5)), 0xF1AC, 6, 96000, 0, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(RunOn(GetOggInfo, Concat({Page(kBos, 0, 1, c.header), c.lastPage})), 0);
+    ASSERT_EQ(info.audioCount, 1);
+    EXPECT_EQ(info.audio[0].formatTag, c.tag);
+    EXPECT_EQ(info.audio[0].channels, c.channels);
+    EXPECT_EQ(info.audio[0].sampleRate, c.sampleRate);
+    EXPECT_EQ(info.audio[0].byteRate, c.byteRate);
+    EXPECT_EQ(info.audio[0].duration, c.duration);
+    EXPECT_EQ(info.duration, c.duration);
+    EXPECT_TRUE(Notes().empty());
+  }
+
+  // Theora: the picture size, frame rate and pixel aspect; a granule position is the last key frame
+  // shifted left, plus the frames since it. Audio on its own serial keeps its own play time.
+  const Blob theora = Concat({Page(kBos, 0, 7, TheoraId(720, 576, 25, 1, 64, 45, 6)),
+                              Page(kBos, 0, 8, VorbisId(2, 44100, 128000)),
+                              Page(0, 44100 * 61, 8, DataPacket(9)),
+                              Page(kEos, (uint64_t{1490} << 6) + 10, 7, DataPacket(9))});
+  ASSERT_EQ(RunOn(GetOggInfo, theora), 0);
+  EXPECT_STREQ(info.videoFourCC, "theo");
+  EXPECT_EQ(info.width, 720);
+  EXPECT_EQ(info.height, 576);
+  EXPECT_EQ(info.frameRateMilli, 25000u);
+  EXPECT_EQ(info.aspectRatio100, 177);  // 720/576 x 64/45
+  EXPECT_EQ(info.videoByteRate, 0x1F40u / 8);
+  EXPECT_EQ(info.duration, 60u);  // 1500 frames
+  EXPECT_EQ(info.videoDuration, 60u);
+  EXPECT_EQ(info.audio[0].duration, 61u);
+}
+
+// Pages in the tail whose checksum fails are passed over: a capture pattern inside packet data gives
+// no play time. The page a cut file ends in cannot be checked and is read by its header. A stream
+// that never ends (no end-of-stream page, positions that never stop) gives the time of its last
+// page, however large.
+TEST_F(OggReaderTest, TailPagesMustBeTrusted) {
+  const Blob head = Page(kBos, 0, 1, VorbisId(2, 44100, 128000));
+  Blob badCrc = Page(0, 44100 * 50, 1, DataPacket(20));
+  badCrc[30] ^= 1;
+  Blob cut = Page(0, 44100 * 70, 1, DataPacket(200));
+  cut.resize(cut.size() - 100);
+  Blob falsePage = Bytes().text("OggS").u8(0).u8(0).u64(44100 * 90).u32(1).zeros(40).data();
+  struct Case {
+    const char* name;
+    std::vector<Blob> end;
+    uint32_t duration;
+  };
+  const std::vector<Case> cases = {
+      {"a page with a checksum error", {Page(0, 44100 * 10, 1, DataPacket(9)), badCrc}, 10},
+      {"a page cut short by the end", {Page(0, 44100 * 10, 1, DataPacket(9)), cut}, 70},
+      {"a capture pattern inside a packet", {Page(0, 44100 * 10, 1, Concat({DataPacket(9), falsePage}))}, 10},
+      {"a stream that never ends", {Page(0, 44100 * 10, 1, DataPacket(9)), Page(0, ~uint64_t{0} - 1, 1, DataPacket(9))},
+       UINT32_MAX},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Blob> parts = {head};
+    parts.insert(parts.end(), c.end.begin(), c.end.end());
+    ASSERT_EQ(RunOn(GetOggInfo, Concat(parts)), 0);
+    EXPECT_EQ(info.duration, c.duration);
+  }
+}
+
+// Bytes read: a head and a tail window, for a short file and one 100 times longer alike.
+TEST_F(OggReaderTest, ReadsDoNotGrowWithTheFile) {
+  const Blob head = Page(kBos, 0, 1, OpusHead(2, 312));
+  std::vector<Blob> shortPages = {head}, longPages = {head};
+  for (int i = 0; i < 10; ++i) shortPages.push_back(Page(0, 48000 * i, 1, DataPacket(4000)));
+  for (int i = 0; i < 1000; ++i) longPages.push_back(Page(0, 48000 * i, 1, DataPacket(4000)));
+  ASSERT_EQ(RunOn(GetOggInfo, Concat(shortPages)), 0);
+  const ReadCount shortFile = last.reads;
+  ASSERT_EQ(RunOn(GetOggInfo, Concat(longPages)), 0);
+  RecordProperty("short_bytes", std::to_string(shortFile.bytes) + " in " + std::to_string(shortFile.calls));
+  RecordProperty("long_bytes", std::to_string(last.reads.bytes) + " in " + std::to_string(last.reads.calls));
+  EXPECT_EQ(info.duration, 999u);
+  EXPECT_EQ(last.reads.calls, shortFile.calls + 1);  // the tail lies beyond the head window now
+  EXPECT_LE(last.reads.bytes, shortFile.bytes + 16384 + 256 * 1024);
+}
+
 TEST_F(OggReaderTest, FailsOnFilesItCannotRead) {
   ExpectEmptyFileFails(GetOggInfo);
 }
@@ -292,8 +414,11 @@ TEST_F(OggReaderTest, FilesWrittenByOtherMuxers) {
   };
   const std::vector<Case> cases = {
       {"ogg/vorbis.ogg", "", 0, {{0x674F, 2, 44100, 8000}}, 5},
-      // Theora's first header is not of packet type 1: only the Vorbis stream is read.
-      {"ogg/theora_vorbis.ogv", "", 0, {{0x674F, 1, 22050, 3000}}, 2},
+      {"ogg/theora_vorbis.ogv", "theo", 25000, {{0x674F, 1, 22050, 3000}}, 2},
+      {"ogg/theora.ogv", "theo", 24000, {}, 3},
+      {"ogg/opus.opus", "", 0, {{0x704F, 2, 48000, 0}}, 2},
+      {"ogg/speex.spx", "", 0, {{0xA109, 1, 16000, 3475}}, 2},
+      {"ogg/flac.oga", "", 0, {{0xF1AC, 1, 22050, 0}}, 2},
       // ogmmerge's MP3 granules count 1152 samples a frame: ffprobe, too, says 4.127 s.
       {"ogm/xvid_mp3_srt.ogm", "XVID", 23976, {{0x55, 1, 22050, 4000}}, 4},
       {"ogm/dx50_vorbis.ogm", "DX50", 25000, {{0x674F, 2, 44100, 8000}}, 2},
@@ -321,8 +446,7 @@ TEST_F(OggReaderTest, FilesWrittenByOtherMuxers) {
 }
 
 // Real-world files from the shared samples (skipped when absent); values as ffprobe reports them, the
-// play time rounded. Vorbis is read; Opus, FLAC and Speex first headers are not of packet type 1, so
-// such files give neither streams nor messages. ffprobe cannot read the two exiftool files.
+// play time rounded. ffprobe cannot read the two exiftool files.
 TEST_F(OggReaderTest, PublicSamples) {
   struct Case {
     const char* file;
@@ -337,13 +461,13 @@ TEST_F(OggReaderTest, PublicSamples) {
       {"mutagen__multipage-setup.ogg", 1, 44100, 2, 20000, 4},
       {"mutagen__empty.ogg", 1, 44100, 2, 14000, 4},
       {"exiftool__Vorbis.ogg", 1, 22050, 2, 4000, 4},  // its headers and last granule, read by hand
-      {"androidx-media__bbb_6ch_8kHz_opus.ogg", 0, 0, 0, 0, 0},
-      {"androidx-media__bear.opus", 0, 0, 0, 0, 0},
-      {"mutagen__example.opus", 0, 0, 0, 0, 0},
-      {"androidx-media__bear_flac.ogg", 0, 0, 0, 0, 0},
-      {"exiftool__FLAC.ogg", 0, 0, 0, 0, 0},
-      {"mutagen__empty.spx", 0, 0, 0, 0, 0},
-      {"mutagen__multiplexed.spx", 0, 0, 0, 0, 0},
+      {"androidx-media__bbb_6ch_8kHz_opus.ogg", 1, 48000, 6, 0, 3},
+      {"androidx-media__bear.opus", 1, 48000, 2, 0, 3},
+      {"mutagen__example.opus", 1, 48000, 1, 0, 11},  // a pre-skip of 65535 samples, which ffprobe keeps
+      {"androidx-media__bear_flac.ogg", 1, 48000, 2, 0, 3},
+      {"exiftool__FLAC.ogg", 1, 8000, 2, 0, 0},  // its STREAMINFO read by hand; no page after the headers
+      {"mutagen__empty.spx", 1, 44100, 2, 0, 4},
+      {"mutagen__multiplexed.spx", 1, 44100, 2, 0, 4},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

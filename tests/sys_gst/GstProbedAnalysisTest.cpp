@@ -70,7 +70,7 @@ TEST_F(GstProbedAnalysisTest, WavIsAFrameworkFileAndMp4HasItsOwnReader) {
   ASSERT_EQ(analysis.Analyse(test::Wide(test::FixturePath("probe/tone-8k-mono.wav"))), kRowAdded);
   ASSERT_EQ(analysis.Analyse(test::Wide(test::FixturePath("probe/h264-aac.mp4"))), kRowAdded);
   const MovieInfo& wav = Row(0);
-  EXPECT_STREQ(wav.containerName, "DSH");
+  EXPECT_STREQ(wav.containerName, "WAV");  // read by its own reader; the codec check is GStreamer's
   EXPECT_EQ(wav.audio[0].formatTag, 0x0001);
   EXPECT_EQ(wav.audio[0].byteRate, 16000u);
   EXPECT_EQ(wav.audio[0].supported, 1);

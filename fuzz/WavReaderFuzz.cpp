@@ -1,0 +1,8 @@
+// GetWavInfo on arbitrary bytes.
+#include "FuzzInput.h"
+#include "readers/WavReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  mv::fuzz::RunReader(mv::GetWavInfo, -1, data, size);
+  return 0;
+}
