@@ -94,7 +94,7 @@ FileAnalysis AnalyseFile(const sys::WidePath& path, bool saveHeader, const Analy
   MediaSource source(file);
   const SniffResult sniffed = SniffContainer(path, source, info, services);
   // The dump is written whether or not the container was recognised: it is how such files are studied.
-  if (saveHeader && path8.find(".hdr") == std::string::npos) {
+  if (saveHeader && !headerDump) {
     const uint32_t span = sniffed.container && sniffed.container->headerDumpSpan ? sniffed.container->headerDumpSpan
                                                                                  : kDefaultHeaderDumpSpan;
     if (auto failure = WriteHeaderDump(source, path8, span)) out.messages.push_back({*failure, sys::MessageIcon::None, false});

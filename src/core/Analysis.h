@@ -68,6 +68,10 @@ struct SniffResult {
 SniffResult SniffContainer(const sys::WidePath& path, MediaSource& source, MovieInfo& info,
                            const AnalysisServices& services);
 
+// The container a file the framework plays is typed as: the first framework container listing the
+// file's own extension (any case), else the first framework container without extensions.
+const ContainerDescriptor* FrameworkContainer(const std::string& path8, ContainerTable containers);
+
 // The container whose signature the head shows; null for none. head may be shorter than 128 bytes.
 const ContainerDescriptor* ScanSignature(ByteView head, ContainerTable containers);
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "core/PathExtension.h"
 #include "settings/LangTexts.h"
 #include "settings/TextFormat.h"
 
@@ -22,7 +23,8 @@ bool CopyBytes(MediaSource& source, uint64_t offset, std::FILE* out, unsigned ch
 }  // namespace
 
 bool IsHeaderDumpPath(const std::string& path8) {
-  return path8.find(".head") != std::string::npos || path8.find(".hdr") != std::string::npos;
+  const std::string extension = LowerCaseExtension(path8);
+  return extension == ".hdr" || extension == ".head";
 }
 
 std::optional<std::string> WriteHeaderDump(MediaSource& source, const std::string& path8, uint32_t span) {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/Analysis.h"
+#include "core/PathExtension.h"
 #include "settings/LangTexts.h"
 #include "text/TextField.h"
 
@@ -17,27 +18,26 @@ void StoreDate(MovieInfo& info, std::time_t seconds) {
   SetText(info.fileDate, text);
 }
 
-// The container a file the framework plays is typed as: the first framework container whose
-// extension the path holds, else the first without extensions.
-const ContainerDescriptor* FrameworkContainer(const sys::WidePath& path, ContainerTable containers) {
-  const std::string path8 = sys::ToNative(path);
+}  // namespace
+
+const ContainerDescriptor* FrameworkContainer(const std::string& path8, ContainerTable containers) {
+  const std::string fileExtension = LowerCaseExtension(path8);
   const ContainerDescriptor* fallback = nullptr;
   for (const ContainerDescriptor& c : containers) {
     if (!c.recognisedByFramework) continue;
     if (c.extensions.empty() && !fallback) fallback = &c;
     for (std::string_view extension : c.extensions)
-      if (path8.find(extension) != std::string::npos) return &c;
+      if (fileExtension == extension) return &c;
   }
   return fallback;
 }
-
-}  // namespace
 
 SniffResult SniffContainer(const sys::WidePath& path, MediaSource& source, MovieInfo& info,
                            const AnalysisServices& services) {
   info.containerType = kContainerUnknown;
   const uint64_t size = source.Size();
   info.fileSize = static_cast<uint32_t>(size);
+  info.fileSize64 = size;
   // The whole size: a file of 4 GiB has 0 in the record's low 32 bits, yet is not empty.
   if (size == 0) return {nullptr, LangText(TextId::kFileEmpty)};
   info.fileSizeKB = static_cast<uint32_t>(size >> 10);
@@ -48,7 +48,7 @@ SniffResult SniffContainer(const sys::WidePath& path, MediaSource& source, Movie
     if (!services.testPlayback) {
       found.reason = "No known container signature, and this build has no playback probe";
     } else if (services.testPlayback(path, info, true, found.reason) == 0) {
-      found.container = FrameworkContainer(path, services.containers);
+      found.container = FrameworkContainer(sys::ToNative(path), services.containers);
     }
   }
   if (found.container) {

@@ -61,7 +61,7 @@ TEST_F(AnalyseFileTest, EmptyAndMissingFilesGetNoRowAndAReason) {
   EXPECT_TRUE(analysis.rows.empty());
 }
 
-TEST_F(AnalyseFileTest, ProbedFilesAreTypedMp3OnlyWhenThePathHoldsLowerCaseMp3) {
+TEST_F(AnalyseFileTest, ProbedFilesAreTypedMp3ByTheirOwnExtensionInAnyCase) {
   analysis.services.testPlayback = [](const sys::WidePath&, MovieInfo&, bool, std::string&) { return 0; };
   analysis.SetReader(kContainerMp3, [](ReaderContext& context, MovieInfo& info) {
     info.audio[0].formatTag = 0x55;  // as the framework's MP3 reader does
@@ -71,7 +71,7 @@ TEST_F(AnalyseFileTest, ProbedFilesAreTypedMp3OnlyWhenThePathHoldsLowerCaseMp3) 
   const struct {
     const char* name;
     const char* type;
-  } cases[] = {{"song.MP3", "DSH"}, {"song.mp3", "MP3"}, {"song.mp3.wav", "MP3"}};
+  } cases[] = {{"song.MP3", "MP3"}, {"song.mp3", "MP3"}, {"song.mp3.wav", "DSH"}};
   for (const auto& c : cases) {
     analysis.rows.clear();
     ASSERT_EQ(analysis.Analyse(dir.Write(c.name, std::string(200, '\x55'))), kRowAdded);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/HeaderDump.h"
 #include "readers/ContainerTable.h"
 #include "settings/LangTexts.h"
 #include "support/AnalysisHarness.h"
@@ -47,9 +48,25 @@ TEST_F(HeaderDumpTest, ShortFileDumpsItsHeadOnlyAndHdrPathsAreNotDumped) {
   analysis.Analyse(path, true);
   EXPECT_EQ(test::ReadFileBytes(path.string() + ".hdr"), bytes);
 
-  const auto dumped = dir.Write("x.hdr.ogg", bytes);
-  analysis.Analyse(dumped, true);
-  EXPECT_FALSE(std::filesystem::exists(dumped.string() + ".hdr"));
+  // Only the file's own extension, in any case, names a dump.
+  for (const char* name : {"x.ogg.hdr", "x.OGG.HEAD", "y.Hdr"}) {
+    const auto dumped = dir.Write(name, bytes);
+    analysis.Analyse(dumped, true);
+    EXPECT_FALSE(std::filesystem::exists(dumped.string() + ".hdr")) << name;
+  }
+  for (const char* name : {"film.hdr10.ogg", "x.header.ogg"}) {
+    const auto notDump = dir.Write(name, bytes);
+    analysis.Analyse(notDump, true);
+    EXPECT_TRUE(std::filesystem::exists(notDump.string() + ".hdr")) << name;
+  }
+}
+
+TEST(HeaderDumpPathTest, OnlyTheOwnExtensionCounts) {
+  EXPECT_TRUE(IsHeaderDumpPath("/m/a.mkv.HDR"));
+  EXPECT_TRUE(IsHeaderDumpPath("a.head"));
+  EXPECT_FALSE(IsHeaderDumpPath("/home/u/.headers/a.mkv"));
+  EXPECT_FALSE(IsHeaderDumpPath("/m/film.hdr10.mkv"));
+  EXPECT_FALSE(IsHeaderDumpPath("/m/.hdr"));  // a hidden name, not an extension
 }
 
 TEST_F(HeaderDumpTest, UncreatableDumpIsReportedEvenInSilentModeAndAnalysisGoesOn) {
