@@ -43,4 +43,24 @@ ByteView MediaSource::Tail(size_t n, std::vector<uint8_t>& buffer) {
   return Read(start, static_cast<size_t>(size_ - start), buffer);
 }
 
+size_t SourceCursor::Read(void* out, size_t n) {
+  const bool inHead = position_ + n <= source_.Head().size();
+  if (windowSize_ == 0 || inHead || n > windowSize_) {
+    const size_t got = source_.ReadInto(position_, out, n);
+    position_ += got;
+    return got;
+  }
+  const bool inWindow = position_ >= windowStart_ && position_ + n <= windowStart_ + window_.size();
+  if (!inWindow) {
+    window_.resize(windowSize_);
+    window_.resize(source_.ReadInto(position_, window_.data(), windowSize_));
+    windowStart_ = position_;
+  }
+  const size_t available = window_.size() - static_cast<size_t>(position_ - windowStart_);
+  const size_t got = std::min(n, available);
+  std::memcpy(out, window_.data() + (position_ - windowStart_), got);
+  position_ += got;
+  return got;
+}
+
 }  // namespace mv

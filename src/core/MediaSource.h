@@ -50,16 +50,14 @@ class MediaSource {
 
 // A read position over a source, for readers that walk a file piece by piece: each read is served
 // from the source's head window when it lies there, so a walk through the head costs no system call.
+// Given a window size, reads beyond the head are served from a window of that many bytes read in one
+// call, so that a walk over many small headers costs one read per window, not one per header.
 class SourceCursor {
  public:
-  explicit SourceCursor(MediaSource& source) : source_(source) {}
+  explicit SourceCursor(MediaSource& source, size_t window = 0) : source_(source), windowSize_(window) {}
 
   // Reads up to n bytes at the position and moves past them; returns the count read.
-  size_t Read(void* out, size_t n) {
-    const size_t got = source_.ReadInto(position_, out, n);
-    position_ += got;
-    return got;
-  }
+  size_t Read(void* out, size_t n);
   // Moves the position; false (and unmoved) when the target lies before the start.
   bool Seek(int64_t offset, sys::SeekOrigin origin) {
     const int64_t base = origin == sys::SeekOrigin::Begin ? 0
@@ -76,6 +74,9 @@ class SourceCursor {
  private:
   MediaSource& source_;
   uint64_t position_ = 0;
+  size_t windowSize_;
+  std::vector<uint8_t> window_;
+  uint64_t windowStart_ = 0;
 };
 
 }  // namespace mv

@@ -29,10 +29,20 @@ void PutLe32(uint8_t* p, uint32_t v) {
   PutLe16(p + 2, v >> 16);
 }
 
-constexpr int kMaxStreams = 4;   // the fourth stream header ends the walk
+constexpr int kMaxStreams = 16;  // stream headers kept; later streams are not read
 constexpr int kAudioSlots = 3;   // audio formats kept, and streams whose data chunks are counted
 constexpr int kSizesKept = 3;    // audio data chunk sizes kept per stream
 constexpr size_t kInfoCapacity = 100;
+
+// The walk's budget, whatever the file's size or its size fields say. Reads beyond the head window
+// come in windows of kWalkWindow bytes; the walk takes at most kMaxSteps chunks in all and at most
+// kMaxMediaChunks inside the movi list (then it jumps past the list in one seek); kMaxZeroChunks
+// chunks of size zero in a row are garbage (zeros left by a damaged disk or an unfinished copy) and
+// end the usable data.
+constexpr size_t kWalkWindow = 16 * 1024;
+constexpr int kMaxSteps = 4096;
+constexpr int kMaxMediaChunks = 256;
+constexpr int kMaxZeroChunks = 32;
 
 // The AVI stream header (AVISTREAMHEADER payload); offsets of the fields used.
 constexpr size_t kStreamHeaderBytes = 56;
@@ -43,6 +53,7 @@ constexpr size_t kBitmapHeaderBytes = 40;
 constexpr size_t kBiWidth = 4, kBiHeight = 8, kBiCompression = 16;
 // Compression codes below this are the bitmap kinds (BI_RGB, BI_RLE8 ...), not FourCCs.
 constexpr uint32_t kFirstFourCCCompression = 0x20000000;
+constexpr uint32_t kBiRgb = 0, kBiBitfields = 3;  // uncompressed pictures
 // WAVEFORMATEX up to cbSize.
 constexpr size_t kWaveFormatBytes = 18;
 constexpr size_t kFormatTag = 0, kChannels = 2, kSamplesPerSec = 4, kAvgBytesPerSec = 8;
@@ -60,67 +71,95 @@ struct AviHeaders {
   std::array<StreamHeader, kMaxStreams> streamHeaders{};
   int streamsSeen = 0;
   std::array<std::array<uint8_t, kWaveFormatBytes>, kAudioSlots> audioFormats{};
-  // Audio data chunks of streams 0 to 2 are counted; a row per stream header keeps every stream
-  // number in range (the fourth stays zero).
+  // Data chunk sizes and counts of audio streams, by stream number.
   uint32_t chunkSizes[kMaxStreams][kSizesKept] = {};
-  uint32_t chunkCounts[kAudioSlots] = {};
+  uint32_t chunkCounts[kMaxStreams] = {};
   std::string collectedInfo;  // at most kInfoCapacity - 1 bytes
+  // The walk ended on garbage or on its budget before the media data: the headers may be incomplete.
+  bool incomplete = false;
 };
+
+// The stream number of a data chunk id ("01wb" is 1); -1 when the first two characters are not digits.
+int StreamNumber(uint32_t id) {
+  const int tens = int(id & 0xFF) - '0', ones = int((id >> 8) & 0xFF) - '0';
+  if (tens < 0 || tens > 9 || ones < 0 || ones > 9) return -1;
+  return tens * 10 + ones;
+}
+
+// The chunk's two-character type after its stream number ("wb", "dc" ...).
+uint32_t DataType(uint32_t id) { return id >> 16; }
+constexpr uint32_t Type2(const char (&c)[3]) { return uint32_t(uint8_t(c[0])) | uint32_t(uint8_t(c[1])) << 8; }
 
 // Reads the RIFF chunk tree from the current position, chunk by chunk, skipping payloads by seeking.
 // Every step moves forward by at least a chunk header, and a read past the end yields nothing, so a
-// chunk size that lies ends the walk instead of stalling it.
+// chunk size that lies ends the walk instead of stalling it; the step budget bounds the rest.
 class ChunkWalk {
  public:
   ChunkWalk(SourceCursor& file, MovieInfo& info, AviHeaders& headers)
       : file_(file), info_(info), h_(headers) {}
 
   void Run() {
-    while (!stop_) {
+    for (int step = 0; !stop_; ++step) {
+      if (step == kMaxSteps) return EndEarly();
+      if (moviEnd_ != 0 && file_.Tell() >= moviEnd_) moviEnd_ = 0;
+      if (moviEnd_ != 0 && ++mediaChunks_ > kMaxMediaChunks) {
+        // Enough of the media data: past the rest of the list in one jump.
+        file_.Seek(int64_t(moviEnd_), sys::SeekOrigin::Begin);
+        moviEnd_ = 0;
+      }
       uint8_t header[8];
       // A partial header can only be the end of the file: nothing of it is used.
       if (file_.Read(header, sizeof header) != sizeof header) return;
-      pos_ += sizeof header;
       const uint32_t id = Le32(header);
       uint32_t size = Le32(header, 4);
+      zeroChunks_ = size == 0 ? zeroChunks_ + 1 : 0;
+      if (zeroChunks_ == kMaxZeroChunks) return EndEarly();
       if (size & 1) size += 1;  // chunks are padded to even sizes
       if (!OnChunk(id, size)) return;
     }
   }
 
  private:
+  void EndEarly() {
+    if (info_.headerSize == 0) h_.incomplete = true;  // the media data was never reached
+  }
+
   // False ends the walk.
   bool OnChunk(uint32_t id, uint32_t size) {
     switch (id) {
-      case Id("LIST"): return OnList();
+      case Id("LIST"): return OnList(size);
       case Id("strh"): return OnStreamHeader(size);
       case Id("strf"): return OnStreamFormat(size);
       case Id("ISRC"): case Id("ICRD"): case Id("IPRD"): case Id("ISBJ"):
       case Id("ISMP"): case Id("ISFT"): case Id("IART"):
         return OnInfoText(size);
-      case Id("00wb"): case Id("01wb"): case Id("02wb"):
-        return OnAudioData(uint8_t(id >> 8) - '0', size);
-      case Id("00db"): case Id("01db"): case Id("00dc"): case Id("01dc"):
-        return OnVideoData(size);
-      default: return SkipChunk(size);
+      default: break;
     }
+    const int stream = StreamNumber(id);
+    if (stream >= 0 && DataType(id) == Type2("wb")) return OnAudioData(stream, size);
+    if (stream >= 0 && stream < 2 && (DataType(id) == Type2("db") || DataType(id) == Type2("dc")))
+      return OnVideoData(size);
+    return SkipChunk(size);
   }
 
   // A list's sub-chunks follow as ordinary chunks, so every list is entered.
-  bool OnList() {
+  bool OnList(uint32_t size) {
     uint8_t type[4] = {};
     if (file_.Read(type, sizeof type) == 0) return false;
-    pos_ += sizeof type;
-    if (Le32(type) == Id("movi")) info_.headerSize = pos_ - 12;  // where this list's header starts
+    if (Le32(type) == Id("movi")) {
+      info_.headerSize = uint32_t(file_.Tell() - 12);  // where this list's header starts
+      moviEnd_ = file_.Tell() + std::max<uint32_t>(size, 4) - 4;
+      mediaChunks_ = 0;
+    }
     return true;
   }
 
   bool OnStreamHeader(uint32_t size) {
+    if (h_.streamsSeen == kMaxStreams) return SkipChunk(size);
     StreamHeader& header = h_.streamHeaders[h_.streamsSeen];
     const size_t got = file_.Read(header.bytes.data(), std::min<size_t>(size, kStreamHeaderBytes));
     if (got == 0) return true;
-    pos_ += uint32_t(got);
-    if (++h_.streamsSeen == kMaxStreams) stop_ = true;  // the fourth stream's format is never read
+    ++h_.streamsSeen;
     return SkipRemainder(size, got);
   }
 
@@ -133,9 +172,15 @@ class ChunkWalk {
         const size_t got = file_.Read(bitmap, sizeof bitmap);
         if (got == 0) return true;
         PutLe16(&header.bytes[kFrameRight], Le32(bitmap, kBiWidth));
-        PutLe16(&header.bytes[kFrameBottom], Le32(bitmap, kBiHeight));
+        // A negative height is a top-down picture of the same size.
+        const int64_t height = int32_t(Le32(bitmap, kBiHeight));
+        PutLe16(&header.bytes[kFrameBottom], uint32_t(height < 0 ? -height : height));
         const uint32_t compression = Le32(bitmap, kBiCompression);
-        if (compression >= kFirstFourCCCompression) PutLe32(&header.bytes[kFccHandler], compression);
+        if (compression >= kFirstFourCCCompression) {
+          PutLe32(&header.bytes[kFccHandler], compression);
+        } else if ((compression == kBiRgb || compression == kBiBitfields) && header.Word(kFccHandler) == 0) {
+          PutLe32(&header.bytes[kFccHandler], Id("DIB "));  // raw pictures without a handler
+        }
         return SkipBackOrForward(size, got);
       }
       case Id("auds"): {
@@ -157,15 +202,16 @@ class ChunkWalk {
     char text[kInfoCapacity];
     const size_t got = file_.Read(text, size);
     if (got == 0) return true;
-    pos_ += size;
     h_.collectedInfo.append(text, strnlen(text, got));
     h_.collectedInfo += ", ";
     return true;
   }
 
   bool OnAudioData(int stream, uint32_t size) {
-    if (h_.chunkCounts[stream] < kSizesKept) h_.chunkSizes[stream][h_.chunkCounts[stream]] = size;
-    ++h_.chunkCounts[stream];
+    if (stream < kMaxStreams) {
+      if (h_.chunkCounts[stream] < kSizesKept) h_.chunkSizes[stream][h_.chunkCounts[stream]] = size;
+      ++h_.chunkCounts[stream];
+    }
     // With video as stream 0 and the audio streams after it, the last audio stream's third chunk.
     if (info_.audioCount < kAudioSlots && h_.chunkCounts[info_.audioCount] == kSizesKept) stop_ = true;
     return OnVideoData(size);
@@ -176,31 +222,25 @@ class ChunkWalk {
     return SkipChunk(size);
   }
 
-  bool SkipChunk(uint32_t size) {
-    if (!file_.Seek(size, sys::SeekOrigin::Current)) return false;
-    pos_ += size;
-    return true;
-  }
+  bool SkipChunk(uint32_t size) { return file_.Seek(size, sys::SeekOrigin::Current); }
 
   // After reading the first bytes of a header chunk: on to the chunk's end.
   bool SkipRemainder(uint32_t size, size_t got) {
     if (size <= got) return true;
-    if (!file_.Seek(int64_t(size) - int64_t(got), sys::SeekOrigin::Current)) return false;
-    pos_ += size - uint32_t(got);
-    return true;
+    return file_.Seek(int64_t(size) - int64_t(got), sys::SeekOrigin::Current);
   }
 
   // A format structure is read whole even from a shorter chunk; then back or on to the chunk's end.
   bool SkipBackOrForward(uint32_t size, size_t got) {
-    if (!file_.Seek(int64_t(size) - int64_t(got), sys::SeekOrigin::Current)) return false;
-    pos_ += size;
-    return true;
+    return file_.Seek(int64_t(size) - int64_t(got), sys::SeekOrigin::Current);
   }
 
   SourceCursor& file_;
   MovieInfo& info_;
   AviHeaders& h_;
-  uint32_t pos_ = 12;  // bytes consumed: the walk starts after the RIFF header
+  uint64_t moviEnd_ = 0;  // the end of the movi list while the walk is inside it
+  int mediaChunks_ = 0;
+  int zeroChunks_ = 0;
   bool stop_ = false;
 };
 
@@ -221,12 +261,22 @@ uint32_t FrameRateMilli(uint32_t rate, uint32_t scale) {
   return uint32_t(uint64_t(double(rate) * 1000.0 / double(scale)));
 }
 
+// A stream's play time from its header: length units of scale/rate seconds, rounded to the nearest
+// second (counted in 64 bits: length x scale overflows 32 bits in long PCM streams).
+uint32_t StreamSeconds(const StreamHeader& header) {
+  const uint32_t rate = header.Word(kRate);
+  if (rate == 0) return 0;
+  const uint64_t units = uint64_t(header.Word(kLength)) * header.Word(kScale);
+  return uint32_t(std::min<uint64_t>((units + rate / 2) / rate, UINT32_MAX));
+}
+
 void FillVideo(MovieInfo& info, const StreamHeader& header) {
   SetText(info.videoFourCC, std::string_view(reinterpret_cast<const char*>(&header.bytes[kFccHandler]), 4));
   info.width = int16_t(header.Half(kFrameRight));
   info.height = int16_t(header.Half(kFrameBottom));
   info.frameCount = header.Word(kLength);
   info.frameRateMilli = FrameRateMilli(header.Word(kRate), header.Word(kScale));
+  info.videoDuration = StreamSeconds(header);
 }
 
 void FillAudio(AudioStreamInfo& audio, const StreamHeader& header, ByteView format,
@@ -235,7 +285,7 @@ void FillAudio(AudioStreamInfo& audio, const StreamHeader& header, ByteView form
   // seen are 0, so a stream with fewer than three chunks compares 0 with 0, or its second with 0.
   SetText(audio.bitrateMode, chunkSizes[1] == chunkSizes[2] ? "CBR" : "VBR");
   const uint32_t length = header.Word(kLength), rate = header.Word(kRate);
-  audio.duration = rate == 0 ? 0 : uint32_t(length * header.Word(kScale)) / rate;
+  audio.duration = rate == 0 ? 0 : uint32_t(uint64_t(length) * header.Word(kScale) / rate);
   audio.sampleCount = length;
   audio.formatTag = format.Le16(kFormatTag);
   audio.byteRate = format.Le32(kAvgBytesPerSec);
@@ -251,6 +301,10 @@ int FillRecord(MovieInfo& info, const AviHeaders& h) {
   for (int k = 0; k < h.streamsSeen; ++k) {
     const StreamHeader& header = h.streamHeaders[k];
     const uint32_t type = header.Word(kFccType);
+    // The file plays as long as its longest stream; the main header's frame count and rate, from
+    // which the play time would otherwise be derived, can round it a second or more short.
+    if (type == Id("vids") || type == Id("iavs") || type == Id("auds"))
+      info.duration = std::max(info.duration, StreamSeconds(header));
     if (type == Id("vids") || type == Id("iavs")) {
       FillVideo(info, header);
     } else if (type == Id("auds") && header.audioNumber >= 0 && header.audioNumber < kAudioSlots) {
@@ -265,7 +319,7 @@ int FillRecord(MovieInfo& info, const AviHeaders& h) {
 }  // namespace
 
 ReadResult GetAviInfo(ReaderContext& context, MovieInfo& info) {
-  SourceCursor file(context.source);
+  SourceCursor file(context.source, kWalkWindow);
   uint8_t riff[12] = {};
   if (file.Read(riff, sizeof riff) == 0) return ReadResult::Fail(-2, TextId::kCannotReadHeader);
   info.calcSize = Le32(riff, 4) + 8;
@@ -280,9 +334,12 @@ ReadResult GetAviInfo(ReaderContext& context, MovieInfo& info) {
 
   AviHeaders headers;
   ChunkWalk(file, info, headers).Run();
-  if (headers.streamsSeen == 0) return fail(-5, TextId::kNoAviStreamHeader);
+  if (headers.streamsSeen == 0)
+    return fail(-5, headers.incomplete ? TextId::kHeadersIncomplete : TextId::kNoAviStreamHeader);
   // A first stream neither video nor audio keeps the generic reason.
   result.code = FillRecord(info, headers);
+  // What was read makes the row; the reason says it may be incomplete.
+  if (result.code == 0 && headers.incomplete) return fail(-2, TextId::kHeadersIncomplete);
   return result;
 }
 

@@ -1,6 +1,8 @@
 #include "readers/FlvReader.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 #include "core/ByteView.h"
 #include "readers/AmfReader.h"
@@ -14,6 +16,16 @@ constexpr int64_t kFirstTagOffset = 9;  // where the tag walk starts, whatever D
 constexpr int64_t kTagHeaderSize = 15;  // PreviousTagSize, then the 11-byte tag header
 
 enum FlvTagType : uint8_t { kAudioTag = 8, kVideoTag = 9, kScriptTag = 18 };
+
+// The walk's budget, whatever the file's size or its size fields say. Tag headers beyond the head
+// window are read through windows of kWalkWindow bytes; the walk counts at most kMaxCountedTags tags
+// (a longer file's last time stamp comes from its tail and its stream sizes are scaled up from the
+// counted part); kMaxZeroTags empty tags of no known type in a row are the zeros of a damaged disk or
+// an unfinished copy and end the usable data; metadata is read up to kMaxScriptBytes.
+constexpr size_t kWalkWindow = 16 * 1024;
+constexpr int kMaxCountedTags = 8192;
+constexpr int kMaxZeroTags = 32;
+constexpr int64_t kMaxScriptBytes = 1024 * 1024;
 
 struct TagHeader {
   uint8_t type = 0;
@@ -37,23 +49,43 @@ bool ReadByteAt(SourceCursor& file, int64_t offset, uint8_t& byte) {
 }
 
 void TakeAudioFormat(uint8_t first, AudioStreamInfo& audio) {
+  static constexpr uint32_t kRates[] = {5512, 11025, 22050, 44100};
+  audio.sampleRate = kRates[(first >> 2) & 3];
+  audio.channels = (first & 1) ? 2 : 1;
+  // Codings whose rate and channels are fixed by the format itself: writers leave the bits at 0.
+  const auto fixed = [&](uint16_t tag, uint32_t rate) {
+    audio.formatTag = tag;
+    audio.sampleRate = rate;
+    audio.channels = 1;
+  };
   switch (first >> 4) {
     case 0:
     case 3: audio.formatTag = 0x0001; break;  // PCM
     case 1: audio.formatTag = 0x0002; break;  // ADPCM
     case 2: audio.formatTag = 0x0055; break;  // MP3
-    case 5: audio.formatTag = 0xA005; break;  // Nellymoser 8 kHz mono
+    case 4: fixed(0xA006, 16000); break;      // Nellymoser 16 kHz mono
+    case 5: fixed(0xA005, 8000); break;       // Nellymoser 8 kHz mono
     case 6: audio.formatTag = 0xA006; break;  // Nellymoser
+    case 7: audio.formatTag = 0x0006; break;  // G.711 A-law
+    case 8: audio.formatTag = 0x0007; break;  // G.711 mu-law
+    case 10: audio.formatTag = 0x00FF; break;  // AAC; its configuration gives rate and channels
+    case 11: fixed(0xA109, 16000); break;      // Speex, 16 kHz mono
+    case 14: fixed(0x0055, 8000); break;       // MP3 8 kHz
     default: audio.formatTag = 0; break;
   }
-  static constexpr uint32_t kRates[] = {5512, 11025, 22050, 44100};
-  audio.sampleRate = kRates[(first >> 2) & 3];
-  audio.channels = (first & 1) ? 2 : 1;
-  if (first >> 4 == 5) {
-    // The format itself says 8 kHz mono; writers leave the rate and type bits at 0.
-    audio.sampleRate = 8000;
-    audio.channels = 1;
-  }
+}
+
+// An AAC sequence header (packet type 0) holds the AudioSpecificConfig: object type (5 bits), rate
+// index (4 bits), channel configuration (4 bits). The tag's rate bits always say 44 kHz stereo.
+void TakeAacConfig(ByteView data, AudioStreamInfo& audio) {
+  if (data.U8(0) != 0 || data.size() < 3) return;
+  static constexpr uint32_t kAacRates[] = {96000, 88200, 64000, 48000, 44100, 32000, 24000,
+                                           22050, 16000, 12000, 11025, 8000, 7350};
+  const uint32_t config = uint32_t(data.U8(1)) << 8 | data.U8(2);
+  const uint32_t rateIndex = (config >> 7) & 0x0F, channels = (config >> 3) & 0x0F;
+  if (rateIndex < std::size(kAacRates)) audio.sampleRate = kAacRates[rateIndex];
+  if (channels >= 1 && channels <= 6) audio.channels = uint16_t(channels);
+  if (channels == 7) audio.channels = 8;  // 7.1
 }
 
 // Bytes of a tag's data after its first byte (the codec byte); an empty tag has none.
@@ -66,8 +98,32 @@ const char* VideoCodecFourCC(uint32_t codecId) {
     case 4: return "VP60";
     case 5: return "VP61";
     case 6: return "FSV2";
+    case 7: return "H264";
+    case 12: return "HEVC";  // the id writers used before the extended header
     default: return "";
   }
+}
+
+// The extended video tag header (its first byte's top bit set) names the codec by a FourCC in the
+// four bytes after that byte.
+constexpr uint8_t kExtendedVideoHeader = 0x80;
+const char* ExtendedVideoFourCC(ByteView fourCC) {
+  if (fourCC.Equals(0, "avc1")) return "H264";
+  if (fourCC.Equals(0, "hvc1")) return "HEVC";
+  if (fourCC.Equals(0, "av01")) return "AV01";
+  if (fourCC.Equals(0, "vp09")) return "VP90";
+  if (fourCC.Equals(0, "vp08")) return "VP80";
+  return "";
+}
+
+// Time stamps in milliseconds only approach a frame rate (30 fps stamps 0, 33, 67, 100 ...): a rate
+// counted from stamps within 0.2 % of a whole rate or of an NTSC rate (n x 1000/1001) is taken as
+// the nearer of them.
+uint32_t SnapFrameRateMilli(double fps) {
+  const double whole = std::round(fps), ntsc = std::round(fps * 1.001) / 1.001;
+  const double best = std::abs(fps / whole - 1) <= std::abs(fps / ntsc - 1) ? whole : ntsc;
+  if (best > 0 && std::abs(fps / best - 1) < 0.002) return uint32_t(best * 1000 + 0.5);
+  return uint32_t(fps * 1000 + 0.5);
 }
 
 class FlvWalk {
@@ -76,13 +132,18 @@ class FlvWalk {
 
   // From the first tag until every announced stream has been seen; false when the tags end first.
   bool WalkToAnnouncedStreams();
-  // The rest of the tag headers: play time, frame rate and stream sizes from the tags themselves.
+  // The rest of the tag headers, within the budget: play time, frame rate and stream sizes.
   void CountRemainingTags();
 
  private:
-  bool TakeFirstAudioTag(int64_t dataOffset);
+  // Reads the tag at next_ and moves past it, keeping the streams' totals and the video stamps;
+  // false at the end of the file, at garbage and when the budget is spent.
+  bool NextTag(TagHeader& tag);
+  bool TakeFirstAudioTag(int64_t dataOffset, uint32_t dataSize);
   bool TakeFirstVideoTag(int64_t dataOffset);
   void TakeMetadata(int64_t dataOffset, uint32_t dataSize);
+  // The time stamp of the file's last tag, found through the PreviousTagSize at the file's end.
+  bool LastTagTimestamp(uint32_t& timestamp);
 
   SourceCursor& file_;
   MovieInfo& info_;
@@ -90,24 +151,51 @@ class FlvWalk {
   int64_t next_ = kFirstTagOffset;
   bool audioSeen_ = false;
   bool videoSeen_ = false;
-  uint32_t audioTotal_ = 0;
-  uint32_t videoTotal_ = 0;
+  uint64_t audioTotal_ = 0;
+  uint64_t videoTotal_ = 0;
+  int tagsRead_ = 0;
+  int zeroTags_ = 0;
+  bool budgetSpent_ = false;
+  uint32_t lastTimestamp_ = 0;
+  uint32_t videoTags_ = 0;
+  uint32_t firstVideoStamp_ = 0;
+  uint32_t lastVideoStamp_ = 0;
 };
+
+bool FlvWalk::NextTag(TagHeader& tag) {
+  if (tagsRead_ == kMaxCountedTags) {
+    budgetSpent_ = true;
+    return false;
+  }
+  if (!ReadTagHeader(file_, next_, tag)) return false;
+  ++tagsRead_;
+  const bool known = tag.type == kAudioTag || tag.type == kVideoTag || tag.type == kScriptTag;
+  zeroTags_ = !known && tag.dataSize == 0 ? zeroTags_ + 1 : 0;
+  if (zeroTags_ == kMaxZeroTags) return false;
+  next_ += kTagHeaderSize + tag.dataSize;
+  if (zeroTags_ == 0) lastTimestamp_ = tag.timestamp;
+  if (tag.type == kAudioTag) {
+    audioTotal_ += PayloadAfterCodecByte(tag.dataSize);
+  } else if (tag.type == kVideoTag) {
+    videoTotal_ += PayloadAfterCodecByte(tag.dataSize);
+    if (videoTags_++ == 0) firstVideoStamp_ = tag.timestamp;
+    lastVideoStamp_ = tag.timestamp;
+  }
+  return true;
+}
 
 bool FlvWalk::WalkToAnnouncedStreams() {
   for (;;) {
     TagHeader tag;
-    if (!ReadTagHeader(file_, next_, tag)) return false;
-    const int64_t data = next_ + kTagHeaderSize;
-    next_ = data + tag.dataSize;
+    const int64_t start = next_;
+    if (!NextTag(tag)) return false;
+    const int64_t data = start + kTagHeaderSize;
     // An audio or video tag without data has no codec byte: the file is damaged here.
     const bool mediaTag = tag.type == kAudioTag || tag.type == kVideoTag;
     if (mediaTag && tag.dataSize == 0) return false;
     if (tag.type == kAudioTag) {
-      audioTotal_ += PayloadAfterCodecByte(tag.dataSize);
-      if (!audioSeen_ && !TakeFirstAudioTag(data)) return false;
+      if (!audioSeen_ && !TakeFirstAudioTag(data, tag.dataSize)) return false;
     } else if (tag.type == kVideoTag) {
-      videoTotal_ += PayloadAfterCodecByte(tag.dataSize);
       if (!videoSeen_ && !TakeFirstVideoTag(data)) return false;
     } else if (tag.type == kScriptTag) {
       TakeMetadata(data, tag.dataSize);
@@ -116,12 +204,14 @@ bool FlvWalk::WalkToAnnouncedStreams() {
   }
 }
 
-bool FlvWalk::TakeFirstAudioTag(int64_t dataOffset) {
-  uint8_t first;
-  if (!ReadByteAt(file_, dataOffset, first)) return false;
+bool FlvWalk::TakeFirstAudioTag(int64_t dataOffset, uint32_t dataSize) {
+  uint8_t bytes[4] = {};
+  if (!file_.Seek(dataOffset, sys::SeekOrigin::Begin) || file_.Read(bytes, 1) != 1) return false;
+  const size_t more = file_.Read(bytes + 1, std::min<size_t>(dataSize - 1, sizeof bytes - 1));
   audioSeen_ = true;
   info_.audioCount = 1;
-  TakeAudioFormat(first, info_.audio[0]);
+  TakeAudioFormat(bytes[0], info_.audio[0]);
+  if (bytes[0] >> 4 == 10) TakeAacConfig(ByteView(bytes + 1, more), info_.audio[0]);
   return true;
 }
 
@@ -129,51 +219,72 @@ bool FlvWalk::TakeFirstVideoTag(int64_t dataOffset) {
   uint8_t first;
   if (!ReadByteAt(file_, dataOffset, first)) return false;
   videoSeen_ = true;
+  if (first & kExtendedVideoHeader) {
+    uint8_t fourCC[4] = {};
+    file_.Read(fourCC, sizeof fourCC);
+    SetText(info_.videoFourCC, ExtendedVideoFourCC(ByteView(fourCC, sizeof fourCC)));
+    return true;
+  }
   const uint32_t codecId = first & 0x0F;
   SetText(info_.videoFourCC, VideoCodecFourCC(codecId));
-  if (info_.width == 0) ReadFlvPictureSize(file_, codecId, info_);
+  // The picture header's own size wins over what the metadata said.
+  ReadFlvPictureSize(file_, codecId, info_);
   return true;
 }
 
 void FlvWalk::TakeMetadata(int64_t dataOffset, uint32_t dataSize) {
   // The first byte is the type of the name (a string, "onMetaData" in practice); the name and its
-  // value follow. The metadata is read only within its tag.
+  // value follow. The metadata is read only within its tag and within kMaxScriptBytes.
   const int64_t fileEnd = static_cast<int64_t>(file_.Size());
-  const int64_t length = std::min<int64_t>(dataSize, fileEnd - dataOffset);
+  const int64_t length = std::min<int64_t>({dataSize, fileEnd - dataOffset, kMaxScriptBytes});
   AmfSource source(file_, dataOffset, length);
   uint8_t nameType;
   if (source.ReadU8(nameType)) ReadAmfValue(source, info_, false, 0);
   if (info_.width != 0) flags_ |= 1;  // the metadata has a picture size: a video tag is awaited
 }
 
+bool FlvWalk::LastTagTimestamp(uint32_t& timestamp) {
+  const int64_t size = static_cast<int64_t>(file_.Size());
+  uint8_t word[4];
+  if (!file_.Seek(size - 4, sys::SeekOrigin::Begin) || file_.Read(word, 4) != 4) return false;
+  const int64_t tagSize = ByteView(word, 4).Be32(0);  // header and data of the last tag
+  const int64_t start = size - 4 - tagSize;
+  uint8_t header[11];
+  if (tagSize < 11 || start < kFirstTagOffset + 4) return false;
+  if (!file_.Seek(start, sys::SeekOrigin::Begin) || file_.Read(header, sizeof header) != sizeof header) return false;
+  const ByteView bytes(header, sizeof header);
+  const uint8_t type = bytes.U8(0);
+  if ((type != kAudioTag && type != kVideoTag && type != kScriptTag) || bytes.Be24(1) + 11 != tagSize) return false;
+  timestamp = uint32_t(bytes.U8(7)) << 24 | bytes.Be24(4);
+  return true;
+}
+
 void FlvWalk::CountRemainingTags() {
-  uint32_t tagCount = 1;
-  uint32_t lastTimestamp = 0;
   TagHeader tag;
-  while (ReadTagHeader(file_, next_, tag)) {
-    next_ += kTagHeaderSize + tag.dataSize;
-    lastTimestamp = tag.timestamp;
-    if (tag.type == kAudioTag) {
-      audioTotal_ += PayloadAfterCodecByte(tag.dataSize);
-    } else if (tag.type == kVideoTag) {
-      ++tagCount;
-      videoTotal_ += PayloadAfterCodecByte(tag.dataSize);
-    }
+  while (NextTag(tag)) {
+  }
+  uint32_t lastTimestamp = lastTimestamp_;
+  if (budgetSpent_) {
+    // The counted part stands for the whole: its totals are scaled by the file's share it covers.
+    LastTagTimestamp(lastTimestamp);
+    const double share = double(file_.Size() - kFirstTagOffset) / double(std::max<int64_t>(next_ - kFirstTagOffset, 1));
+    audioTotal_ = uint64_t(double(audioTotal_) * share);
+    videoTotal_ = uint64_t(double(videoTotal_) * share);
   }
   info_.duration = (lastTimestamp + 500) / 1000;
-  // Frames per second, rounded to a whole number; an audio-only file has no frame rate to count.
-  if (info_.duration > 0 && videoSeen_) {
-    info_.frameRateMilli = ((info_.duration / 2 + tagCount) / info_.duration) * 1000;
-  }
-  info_.videoSize = videoTotal_;
-  info_.audio[0].size = audioTotal_;
-  info_.audioSize = audioTotal_;
+  // The metadata's frame rate stands; else frames over the span of their time stamps. An audio-only
+  // file has no frame rate to count.
+  if (info_.frameRateMilli == 0 && videoSeen_ && videoTags_ >= 2 && lastVideoStamp_ > firstVideoStamp_)
+    info_.frameRateMilli = SnapFrameRateMilli((videoTags_ - 1) * 1000.0 / (lastVideoStamp_ - firstVideoStamp_));
+  info_.videoSize = uint32_t(std::min<uint64_t>(videoTotal_, UINT32_MAX));
+  info_.audio[0].size = uint32_t(std::min<uint64_t>(audioTotal_, UINT32_MAX));
+  info_.audioSize = info_.audio[0].size;
 }
 
 }  // namespace
 
 ReadResult GetFlvInfo(ReaderContext& context, MovieInfo& info) {
-  SourceCursor file(context.source);
+  SourceCursor file(context.source, kWalkWindow);
   uint8_t header[9];
   if (file.Read(header, sizeof header) != sizeof header || ByteView(header, sizeof header).Be32(5) < 9)
     return ReadResult::Fail(-2, TextId::kCannotReadHeader);

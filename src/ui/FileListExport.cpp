@@ -87,9 +87,17 @@ std::string ColumnHeader() {
 
 }  // namespace
 
+std::string ExportHeaderLine(bool columnLayout) {
+  return columnLayout ? ColumnHeader() : LangText(TextId::kExportHeaderLine) + kLineEnd;
+}
+
+std::string ExportRowLine(const FileRow& row, bool columnLayout) {
+  return columnLayout ? ColumnLine(row) : FullLine(row);
+}
+
 std::string FileListExportText(const FileList& list, bool columnLayout) {
-  std::string text = columnLayout ? ColumnHeader() : LangText(TextId::kExportHeaderLine) + kLineEnd;
-  for (int i = 0; i < list.RowCount(); ++i) text += columnLayout ? ColumnLine(list.Row(i)) : FullLine(list.Row(i));
+  std::string text = ExportHeaderLine(columnLayout);
+  for (int i = 0; i < list.RowCount(); ++i) text += ExportRowLine(list.Row(i), columnLayout);
   return text;
 }
 

@@ -9,6 +9,10 @@
 
 namespace mv {
 
+// The export's first line, and one row's line, in the given layout.
+std::string ExportHeaderLine(bool columnLayout);
+std::string ExportRowLine(const FileRow& row, bool columnLayout);
+
 // The whole export, header line first, rows in the list's present order.
 std::string FileListExportText(const FileList& list, bool columnLayout);
 

@@ -12,6 +12,7 @@
 #include "settings/SettingsStore.h"
 #include "sys/MessageService.h"
 #include "sys/Registry.h"
+#include "ui/BatchExport.h"
 #include "ui/ListAnalysis.h"
 #include "ui/FileListExport.h"
 #include "ui/LoadLanguage.h"
@@ -21,10 +22,13 @@ namespace {
 
 StartupResult EndWith(int exitCode) { return {true, exitCode, false}; }
 
-// The export of a batch run: into the current folder under language text 113's name.
-void ExportToCurrentFolder(const FileList& list) {
+// The batch run: the path analysed into the list, each row written to the export in the current
+// folder (language text 113's name) as its file is done.
+void AnalyseAndExport(FileList& list, const sys::WidePath& path, const AnalysisServices& services) {
   const std::string name = DefaultExportFileName();
-  if (!ExportFileList(list, sys::FromNative(name)))
+  BatchExport exportFile(list, name);
+  ListAnalysis(list, services, &exportFile).AnalysePath(path);
+  if (!exportFile.Finish())
     std::fprintf(stderr, "Morvelin: cannot write the export file \"%s\" in the current folder.\n", name.c_str());
 }
 
@@ -70,11 +74,11 @@ StartupResult BuildMainState(FileList& list, const std::vector<sys::WidePath>& a
 
   if (args.empty()) return {};
   settings.lastPath = args[0];  // the folder dialogs start from the path last given
-  ListAnalysis(list, services).AnalysePath(args[0]);
   if (IsExportRun(args)) {
-    ExportToCurrentFolder(list);
+    AnalyseAndExport(list, args[0], services);
     return EndWith(kExitBySwitchOrError);
   }
+  ListAnalysis(list, services).AnalysePath(args[0]);
   return {false, 0, true};
 }
 

@@ -80,8 +80,9 @@ TEST_F(AviReaderTest, ReadsVideoAndAudioStreamsAndTheOffsetOfTheMediaData) {
   EXPECT_EQ(a.sampleRate, 48000u);
   EXPECT_EQ(a.byteRate, 56000u);
   EXPECT_EQ(a.sampleCount, 3000000u);
-  // 3,000,000 x 2000 keeps its low 32 bits (1,705,032,704) before the division.
-  EXPECT_EQ(a.duration, 1705032704u / 48000u);
+  // 3,000,000 x 2000 is counted in 64 bits before the division (not wrapped to 1,705,032,704).
+  EXPECT_EQ(a.duration, 125000u);
+  EXPECT_EQ(info.duration, 125000u);  // the longest stream
   EXPECT_STREQ(a.bitrateMode, "CBR");
   EXPECT_STREQ(info.infoText, "");
   EXPECT_TRUE(Notes().empty());
@@ -100,8 +101,10 @@ TEST_F(AviReaderTest, VideoFormatDecidesFourCCAndPictureSize) {
       {"FourCC compression replaces the handler", "DIVX", true, 320, 240, 0x44495658 /* XVID */, "XVID", 320, 240},
       {"uncompressed keeps the handler", "DIVX", true, 320, 240, 0, "DIVX", 320, 240},
       {"bitfields keep the handler", "DIVX", true, 320, 240, 3, "DIVX", 320, 240},
-      {"no handler and no FourCC leave it empty", std::string(4, '\0'), true, 320, 240, 0, "", 320, 240},
-      {"top-down picture", "DIVX", true, 320, -240, 0, "DIVX", 320, -240},
+      {"raw pictures without a handler are DIB", std::string(4, '\0'), true, 320, 240, 0, "DIB ", 320, 240},
+      {"raw bitfield pictures are DIB", std::string(4, '\0'), true, 320, 240, 3, "DIB ", 320, 240},
+      {"run-length pictures keep no name", std::string(4, '\0'), true, 320, 240, 1, "", 320, 240},
+      {"top-down picture", "DIVX", true, 320, -240, 0, "DIVX", 320, 240},
       {"width beyond 16 bits", "DIVX", true, 40000, 240, 0, "DIVX", 40000 - 65536, 240},
       {"no format keeps the header's frame", "DIVX", false, 0, 0, 0, "DIVX", 176, 144},
   };
@@ -170,16 +173,30 @@ TEST_F(AviReaderTest, WalkStopsAtTheFirstVideoChunkOrTheLastAudioStreamsThirdChu
   }
 }
 
-TEST_F(AviReaderTest, FourthStreamHeaderEndsTheWalkBeforeItsFormat) {
-  const Blob file = Riff({Headers({VideoStream(), AudioStream(0x55), AudioStream(0x2000), AudioStream(0x161)}),
+TEST_F(AviReaderTest, EveryAudioStreamIsCountedAndTheFirstThreeFillTheSlots) {
+  const Blob file = Riff({Headers({VideoStream(), AudioStream(0x55), AudioStream(0x2000), AudioStream(0x161),
+                                   AudioStream(0x1)}),
                           Chunk("ISFT", "late")});
   ASSERT_EQ(Read(file), 0);
-  EXPECT_EQ(info.audioCount, 2u);
+  EXPECT_EQ(info.audioCount, 4u);
   EXPECT_EQ(info.audio[0].formatTag, 0x55);
   EXPECT_EQ(info.audio[1].formatTag, 0x2000);
-  EXPECT_EQ(info.audio[2].formatTag, 0);
-  EXPECT_STREQ(info.audio[2].bitrateMode, "");
-  EXPECT_STREQ(info.infoText, "");
+  EXPECT_EQ(info.audio[2].formatTag, 0x161);
+  EXPECT_STREQ(info.infoText, "late, ");
+}
+
+// The longest stream's own length, rounded: 89 frames of 30000/1001 are 2.97 s, which a frame count
+// over a truncated rate (89 / 29.970) would make 2.
+TEST_F(AviReaderTest, PlayTimeIsTheLongestStreamsOwn) {
+  const Blob file = Riff({Headers({
+      List("strl", {StreamHeader({.scale = 1001, .rate = 30000, .length = 89}), BitmapFormat(64, 48, "XVID")}),
+      List("strl", {StreamHeader({.type = "auds", .scale = 1152, .rate = 44100, .length = 150}),
+                    WaveFormat(0x55, 2, 44100, 16000)}),
+  })});
+  ASSERT_EQ(Read(file), 0);
+  EXPECT_EQ(info.duration, 4u);  // the audio: 150 x 1152 / 44100 = 3.92 s
+  EXPECT_EQ(Read(Riff({Headers({List("strl", {StreamHeader({.scale = 1001, .rate = 30000, .length = 89})})})})), 0);
+  EXPECT_EQ(info.duration, 3u);
 }
 
 TEST_F(AviReaderTest, RepeatedAudioFormatsAreCountedButNeverWritePastTheThirdSlot) {

@@ -88,8 +88,8 @@ TEST_F(FlvFixtureTest, PublicSamples) {
   };
   const Sample samples[] = {
       {"exiftool__Flash.flv", "VP60", 320, 240, 3, 1, "inlet media FLVTool2 v1.0.6 - http://www.inlet-media.de/flvtool2"},
-      {"androidx-media__sample.flv", "", 1080, 720, 1, 1, ""},
-      {"androidx-media__sample-with-key-frame-index.flv", "", 320, 180, 3, 0, "flvmeta 1.0.11"},
+      {"androidx-media__sample.flv", "H264", 1080, 720, 1, 1, ""},
+      {"androidx-media__sample-with-key-frame-index.flv", "H264", 320, 180, 3, 0, "flvmeta 1.0.11"},
   };
   int found = 0;
   for (const Sample& s : samples) {

@@ -67,8 +67,8 @@ TEST_F(FlvReaderTest, CompleteMetadataStandsAndTheWalkStopsEarly) {
   EXPECT_EQ(info.videoSize, 1000u);
   EXPECT_EQ(info.audioSize, 500u);
   EXPECT_EQ(info.audio[0].size, 500u);
-  EXPECT_EQ(info.width, 320);  // the metadata's size wins over the picture header's
-  EXPECT_EQ(info.height, 240);
+  EXPECT_EQ(info.width, 176);  // the picture header's size wins over the metadata's 320 x 240
+  EXPECT_EQ(info.height, 144);
   EXPECT_STREQ(info.infoText, "maker");
   EXPECT_STREQ(info.videoFourCC, "H263");
   EXPECT_EQ(info.audioCount, 1);
@@ -79,7 +79,7 @@ TEST_F(FlvReaderTest, CompleteMetadataStandsAndTheWalkStopsEarly) {
 
 TEST_F(FlvReaderTest, CountingWalkOverwritesTheMetadata) {
   // Metadata without audiosize; then audio and video tags, ten video tags in all, the last tag at
-  // 4.6 s: 5 s, (5 / 2 + 10) / 5 = 2 frames per second, and the totals of every tag.
+  // 4.6 s: 5 s and the totals of every tag; the metadata's frame rate stands.
   Flv flv(kAudioAndVideo);
   flv.Script(test::OnMetaData(3, Amf().key("duration").number(99).key("framerate").number(30)
                                      .key("videosize").number(7)))
@@ -89,7 +89,7 @@ TEST_F(FlvReaderTest, CountingWalkOverwritesTheMetadata) {
   flv.Tag(18, Amf().u8(2).key("x").bytes(), 4600).End();
   ASSERT_EQ(Read(flv.bytes()), 0);
   EXPECT_EQ(info.duration, 5u);
-  EXPECT_EQ(info.frameRateMilli, 2000u);
+  EXPECT_EQ(info.frameRateMilli, 30000u);
   EXPECT_EQ(info.videoSize, 10u * 40);
   EXPECT_EQ(info.audioSize, 10u * 20);
   EXPECT_EQ(info.audio[0].size, 10u * 20);
@@ -114,7 +114,7 @@ TEST_F(FlvReaderTest, VideoOnlyFileAlwaysCounts) {
   EXPECT_EQ(info.audioSize, 0u);
   EXPECT_EQ(info.audioCount, 0);
   EXPECT_EQ(info.duration, 1u);        // from the last tag, not the metadata's 12
-  EXPECT_EQ(info.frameRateMilli, 3000u);  // (1 / 2 + 3) / 1
+  EXPECT_EQ(info.frameRateMilli, 25000u);  // the metadata's rate stands
   EXPECT_EQ(info.videoSize, 3u * 29);
 }
 
@@ -151,8 +151,8 @@ TEST_F(FlvReaderTest, SmallTagsAreReadLikeOthers) {
   const auto bytes = Flv(kAudioAndVideo).Audio(0xAF, 0, 4).Video({0x17, 0x00}, 0, 5).End().bytes();
   ASSERT_EQ(Read(bytes), 0);
   EXPECT_EQ(info.audioCount, 1);
-  EXPECT_EQ(info.audio[0].formatTag, 0);  // AAC has no tag here
-  EXPECT_EQ(info.videoFourCC[0], '\0');
+  EXPECT_EQ(info.audio[0].formatTag, 0x00FF);
+  EXPECT_STREQ(info.videoFourCC, "H264");
   EXPECT_EQ(info.audioSize, 3u);
   EXPECT_EQ(info.videoSize, 4u);
 }
@@ -188,7 +188,11 @@ TEST_F(FlvReaderTest, PictureSizesFromTheFirstVideoTag) {
       {"VP6 with alpha", test::Vp6Start(true, 15, 20), "VP61", 320, 240},
       {"screen video", kScreenVideo, "FSV1", 320, 240},
       {"screen video 2", {0x16, 0x1A, 0x00, 0x21, 0x40}, "FSV2", 2560, 320},
-      {"unknown codec", {0x17, 0x01, 0x40, 0x01, 0x40}, "", 0, 0},
+      {"H.264", {0x17, 0x00, 0x00, 0x00, 0x00}, "H264", 0, 0},
+      {"HEVC by its old id", {0x1C, 0x00, 0x00, 0x00, 0x00}, "HEVC", 0, 0},
+      {"HEVC in the extended header", {0x90, 'h', 'v', 'c', '1'}, "HEVC", 0, 0},
+      {"AV1 in the extended header", {0x90, 'a', 'v', '0', '1'}, "AV01", 0, 0},
+      {"unknown codec", {0x1F, 0x01, 0x40, 0x01, 0x40}, "", 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -216,7 +220,11 @@ TEST_F(FlvReaderTest, AudioFormats) {
   const Case cases[] = {
       {0x03, 0x0001, 5512, 2},     {0x17, 0x0002, 11025, 2}, {0x3E, 0x0001, 44100, 1},
       {0x52, 0xA005, 8000, 1},     // Nellymoser 8 kHz mono, whatever its rate bits say
-      {0x6A, 0xA006, 22050, 1},    {0xAF, 0, 44100, 2},
+      {0x6A, 0xA006, 22050, 1},    {0x42, 0xA006, 16000, 1},  // Nellymoser 16 kHz mono
+      {0x7E, 0x0006, 44100, 1},    {0x8E, 0x0007, 44100, 1},  // G.711 A-law, mu-law
+      {0xAF, 0x00FF, 44100, 2},    // AAC without its configuration: the flags' values
+      {0xB2, 0xA109, 16000, 1},    // Speex
+      {0xE2, 0x0055, 8000, 1},     // MP3 8 kHz
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "first byte " << int(c.first));
@@ -224,6 +232,41 @@ TEST_F(FlvReaderTest, AudioFormats) {
     EXPECT_EQ(info.audio[0].formatTag, c.formatTag);
     EXPECT_EQ(info.audio[0].sampleRate, c.sampleRate);
     EXPECT_EQ(info.audio[0].channels, c.channels);
+  }
+}
+
+TEST_F(FlvReaderTest, AacConfigurationGivesRateAndChannels) {
+  const struct {
+    std::vector<uint8_t> data;
+    uint32_t sampleRate;
+    uint16_t channels;
+  } cases[] = {
+      {{0xAF, 0x00, 0x11, 0x90}, 48000, 2},
+      {{0xAF, 0x00, 0x13, 0x88}, 22050, 1},
+      {{0xAF, 0x01, 0x13, 0x88}, 44100, 2},  // a frame, not the configuration: the flags' values
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Read(Flv(0x04).Tag(8, c.data).End().bytes()), 0);
+    EXPECT_EQ(info.audio[0].formatTag, 0x00FF);
+    EXPECT_EQ(info.audio[0].sampleRate, c.sampleRate);
+    EXPECT_EQ(info.audio[0].channels, c.channels);
+  }
+}
+
+// 31 frames of 30 fps from 0 to 1000 ms: counting frames per rounded second made 31; the span of the
+// stamps gives 30.
+TEST_F(FlvReaderTest, FrameRateFromTheSpanOfTheVideoStamps) {
+  const struct {
+    double fps;
+    int frames;
+    uint32_t milli;
+  } cases[] = {{30, 31, 30000}, {30, 95, 30000}, {30000.0 / 1001, 100, 29970}, {25, 26, 25000}, {12.5, 10, 12500}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fps);
+    Flv flv(0x01);
+    for (int k = 0; k < c.frames; ++k) flv.Video(test::H263Start(3), uint32_t(k * 1000 / c.fps + 0.5));
+    ASSERT_EQ(Read(flv.End().bytes()), 0);
+    EXPECT_EQ(info.frameRateMilli, c.milli);
   }
 }
 

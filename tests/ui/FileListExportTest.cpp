@@ -3,6 +3,7 @@
 #include "text/TextField.h"
 #include "settings/Settings.h"
 #include "support/TestSupport.h"
+#include "ui/BatchExport.h"
 #include "ui/CsvField.h"
 #include "ui/FileListExport.h"
 #include "ui/UiTestTexts.h"
@@ -109,6 +110,31 @@ TEST_F(FileListExportTest, TheFileTakesTheLayoutChosenNowAndAPlainName) {
     LangTexts()[113] = c.text;
     EXPECT_EQ(DefaultExportFileName(), c.name) << c.text;
   }
+}
+
+// Each row reaches the export's temporary file as soon as it is added, so a run that dies on a later
+// file keeps it; the end of the run writes the whole list under the export's own name.
+TEST_F(FileListExportTest, BatchExportWritesEachRowAsItComesAndRenamesAtTheEnd) {
+  test::TempDir dir;
+  const std::string name = (dir.path() / "list.csv").string();
+  const auto text = [](const std::string& path) {
+    const auto bytes = test::ReadFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  FileList batch;
+  {
+    BatchExport exportFile(batch, name);
+    EXPECT_EQ(text(PartialExportName(name)), "File;Container;...\r\n");
+    for (int k = 0; k < list.RowCount(); ++k) {
+      batch.SetCurrentRow(batch.AddRow(list.Row(k).caption, std::make_unique<MovieInfo>(*list.Row(k).record), 0));
+      exportFile.AfterRowAdded();
+      EXPECT_EQ(text(PartialExportName(name)), FileListExportText(batch, false));
+    }
+    EXPECT_FALSE(std::filesystem::exists(name));
+    ASSERT_TRUE(exportFile.Finish());
+  }
+  EXPECT_EQ(text(name), FileListExportText(list, false));
+  EXPECT_FALSE(std::filesystem::exists(PartialExportName(name)));
 }
 
 }  // namespace

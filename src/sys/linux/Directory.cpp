@@ -1,24 +1,41 @@
 #include "sys/Directory.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <memory>
 
 #include "sys/File.h"
+#include "sys/linux/DeepPath.h"
 
 namespace mv::sys {
 
+namespace {
+
+// The folder opened for listing, by a path of any length.
+std::unique_ptr<DIR, int (*)(DIR*)> OpenFolder(const std::string& native) {
+  const int fd = OpenDeep(native, O_RDONLY | O_DIRECTORY);
+  DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+  if (fd >= 0 && !dir) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+  }
+  return {dir, &::closedir};
+}
+
+}  // namespace
+
 bool ListDirectory(const WidePath& folder, std::vector<DirEntry>& entries, std::string* reason) {
   entries.clear();
-  std::string native = ToNative(folder);
-  std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(native.c_str()), &::closedir);
+  const auto dir = OpenFolder(ToNative(folder));
   if (!dir) {
     if (reason) *reason = SystemErrorText(errno);
     return false;
   }
-  if (!native.empty() && native.back() != '/') native += '/';
   while (const dirent* e = ::readdir(dir.get())) {
     const std::string_view name = e->d_name;
     if (name == "." || name == "..") continue;
@@ -26,8 +43,9 @@ bool ListDirectory(const WidePath& folder, std::vector<DirEntry>& entries, std::
     entry.name = FromNative(name);
     entry.hidden = name.front() == '.';
     // Classify by the target, so a link to a file counts as a file and one to a folder as a folder.
+    // Looked at relative to the folder, which works whatever the length of its path.
     struct stat st {};
-    if (::stat((native + std::string(name)).c_str(), &st) == 0) {
+    if (::fstatat(::dirfd(dir.get()), e->d_name, &st, 0) == 0) {
       entry.kind = S_ISREG(st.st_mode) ? EntryKind::RegularFile
                    : S_ISDIR(st.st_mode) ? EntryKind::Directory
                                          : EntryKind::Other;
@@ -38,8 +56,12 @@ bool ListDirectory(const WidePath& folder, std::vector<DirEntry>& entries, std::
 }
 
 bool GetFolderId(const WidePath& folder, FolderId& id) {
+  const int fd = OpenDeep(ToNative(folder), O_PATH | O_DIRECTORY);
+  if (fd < 0) return false;
   struct stat st {};
-  if (::stat(ToNative(folder).c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  const bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+  ::close(fd);
+  if (!ok) return false;
   id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
   return true;
 }

@@ -1,4 +1,5 @@
 #include "sys/File.h"
+#include "sys/linux/DeepPath.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -35,14 +36,16 @@ bool File::Open(const WidePath& path, std::string* reason) {
   };
   // Look before opening: opening a FIFO or a device can block or act on the device.
   struct stat st {};
-  if (::stat(native.c_str(), &st) != 0) return fail(errno);
-  if (S_ISDIR(st.st_mode)) return fail(EISDIR);
-  if (!S_ISREG(st.st_mode)) {
+  // A path too long to look at is looked at after its opening (fstat below), folder by folder.
+  const bool looked = ::stat(native.c_str(), &st) == 0;
+  if (!looked && errno != ENAMETOOLONG) return fail(errno);
+  if (looked && S_ISDIR(st.st_mode)) return fail(EISDIR);
+  if (looked && !S_ISREG(st.st_mode)) {
     if (reason) *reason = "Not a regular file (a pipe, socket or device is never read)";
     return false;
   }
   // O_NONBLOCK guards against the name being swapped for a FIFO between the look and the open.
-  fd_ = ::open(native.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  fd_ = OpenDeep(native, O_RDONLY | O_NOCTTY | O_NONBLOCK);
   if (fd_ < 0) return fail(errno);
   if (::fstat(fd_, &st) != 0) return fail(errno);
   if (!S_ISREG(st.st_mode)) {
