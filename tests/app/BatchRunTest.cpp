@@ -1,61 +1,22 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "ProgramRun.h"
 #include "support/TestSupport.h"
 
 namespace mv {
 namespace {
 
-struct ProgramRun {
-  int exitStatus = -1;
-  std::string errors;
-};
-
-// Runs the program in folder `cwd` with a bare environment: no display, settings under `config`.
-ProgramRun RunProgram(const std::filesystem::path& cwd, const std::filesystem::path& config, const std::vector<std::string>& args) {
-  const auto errorsPath = cwd / "stderr.txt";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int fd = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0 || ::dup2(fd, 2) < 0 || ::chdir(cwd.c_str()) != 0) _exit(120);
-    std::vector<std::string> env = {"XDG_CONFIG_HOME=" + config.string(), "HOME=" + config.string(), "LC_ALL=C",
-                                    "PATH=/usr/bin:/bin"};
-    if (const char* ubsan = std::getenv("UBSAN_OPTIONS")) env.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
-    std::vector<char*> argv = {const_cast<char*>(MORVELIN_BINARY)}, envp;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    ::execve(MORVELIN_BINARY, argv.data(), envp.data());
-    _exit(121);
-  }
-  ProgramRun run;
-  int status = 0;
-  if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
-  std::ifstream in(errorsPath);
-  run.errors.assign(std::istreambuf_iterator<char>(in), {});
-  std::filesystem::remove(errorsPath);
-  return run;
-}
-
-std::vector<std::string> CrlfLines(const std::filesystem::path& p) {
-  const auto bytes = test::ReadFileBytes(p);
-  std::string text(bytes.begin(), bytes.end());
-  std::vector<std::string> lines;
-  for (size_t end; (end = text.find("\r\n")) != std::string::npos; text.erase(0, end + 2)) lines.push_back(text.substr(0, end));
-  EXPECT_EQ(text, "") << "a line without CR LF at the end";
-  return lines;
-}
+using test::CrlfLines;
+using test::ProgramRun;
+using test::RunInFolder;
 
 TEST(BatchRun, AnalysesTheSampleFolderWritesTheExportAndEndsWithoutADisplay) {
   test::TempDir cwd, config;
   const std::string samples = std::string(MORVELIN_DATA_DIR) + "/samples";
-  const ProgramRun run = RunProgram(cwd.path(), config.path(), {samples, "/e"});
+  const ProgramRun run = RunInFolder(cwd.path(), config.path(), {samples, "/e"});
   EXPECT_EQ(run.exitStatus, 255) << run.errors;  // -1: ended by the switch
   const auto lines = CrlfLines(cwd.path() / "morvelin-list.csv");
   ASSERT_GE(lines.size(), 2u);
@@ -75,7 +36,7 @@ TEST(BatchRun, AnalysesTheSampleFolderWritesTheExportAndEndsWithoutADisplay) {
 TEST(BatchRun, ADamagedSettingsFileIsSetAsideAndTheRunGoesOn) {
   test::TempDir cwd, config, media;
   config.Write("morvelin/registry.txt", "[HKEY_LOCAL_MACHINE\\Software\\Morvelin]\n\xff garbage\n");
-  const ProgramRun run = RunProgram(cwd.path(), config.path(), {media.path().string(), "/e"});
+  const ProgramRun run = RunInFolder(cwd.path(), config.path(), {media.path().string(), "/e"});
   EXPECT_EQ(run.exitStatus, 255);
   EXPECT_NE(run.errors.find("damaged"), std::string::npos) << run.errors;
   EXPECT_EQ(CrlfLines(cwd.path() / "morvelin-list.csv").size(), 1u);  // an empty folder: the header alone
@@ -100,7 +61,7 @@ TEST(BatchRun, AFileThatCrashesTheMediaFrameworkCostsAtMostItsOwnRow) {
   const std::string hostile = (media.path() / "realmedia-mutated-1.rm").string();
   std::filesystem::copy_file(test::FixturePath("hostile/realmedia-mutated-1.rm"), hostile);
 
-  const ProgramRun run = RunProgram(cwd.path(), config.path(), {media.path().string(), "/e"});
+  const ProgramRun run = RunInFolder(cwd.path(), config.path(), {media.path().string(), "/e"});
   EXPECT_EQ(run.exitStatus, 255) << run.errors;
   const auto lines = CrlfLines(cwd.path() / "morvelin-list.csv");
   auto row = [&lines](const std::string& file) {
@@ -120,14 +81,14 @@ TEST(BatchRun, AFileThatCrashesTheMediaFrameworkCostsAtMostItsOwnRow) {
 TEST(BatchRun, AnExportThatCannotBeWrittenIsSaid) {
   test::TempDir cwd, config, media;
   std::filesystem::create_directory(cwd.path() / "morvelin-list.csv");  // a folder in the file's place
-  const ProgramRun run = RunProgram(cwd.path(), config.path(), {media.path().string(), "/e"});
+  const ProgramRun run = RunInFolder(cwd.path(), config.path(), {media.path().string(), "/e"});
   EXPECT_EQ(run.exitStatus, 255);
   EXPECT_NE(run.errors.find("cannot write the export file"), std::string::npos) << run.errors;
 }
 
 TEST(BatchRun, SlashUAloneEndsWithoutAWindow) {
   test::TempDir cwd, config;
-  const ProgramRun removal = RunProgram(cwd.path(), config.path(), {"/u"});
+  const ProgramRun removal = RunInFolder(cwd.path(), config.path(), {"/u"});
   EXPECT_EQ(removal.exitStatus, 255) << removal.errors;
   EXPECT_TRUE(std::filesystem::is_empty(cwd.path()));
 }

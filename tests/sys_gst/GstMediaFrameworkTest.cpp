@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "support/TestSupport.h"
 #include "sys/linux/gst/GstMediaFramework.h"
@@ -168,6 +170,34 @@ TEST(GstDiscover, StreamsOfEachFormat) {
       EXPECT_EQ(a->byteRate, c.byteRate);
     }
     EXPECT_GE(a->lengthSeconds, 1.0);
+  }
+}
+
+// Bytes this process has read through read system calls, from /proc/self/io.
+uint64_t BytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  uint64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return 0;
+}
+
+// A real file's head, then zeros up to 5 GiB (sparse): the demuxers search the zeros for data until
+// the source stops handing them out at the byte budget, long before the time limit.
+TEST(GstByteBudget, ZerosAfterARealHeadAreReadOnlyUpToTheBudget) {
+  test::TempDir dir;
+  GstMediaFramework media;
+  for (const char* name : {"vp8-vorbis.webm", "h264-aac.mp4"}) {
+    SCOPED_TRACE(name);
+    std::vector<uint8_t> head = test::ReadFileBytes(test::FixturePath(std::string("probe/") + name));
+    head.resize(std::min<size_t>(head.size(), 4096));
+    const auto path = dir.Write(std::string("zeros-") + name, head);
+    std::filesystem::resize_file(path, 5ull << 30);
+    const uint64_t before = BytesReadSoFar();
+    media.Render(test::Wide(path), {});
+    media.Discover(test::Wide(path), 5s);
+    EXPECT_LT(BytesReadSoFar() - before, 3 * (64ull << 20));  // two runs of at most 64 MiB, and more
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <limits>
 
+#include "sys/linux/gst/GstByteBudget.h"
 #include "sys/linux/gst/GstCapsCodes.h"
 #include "sys/linux/gst/GstRef.h"
 
@@ -71,6 +72,7 @@ DiscoverResult DiscoverUri(const std::string& uri, std::chrono::milliseconds tim
     return result;
   }
   raw = nullptr;
+  g_signal_connect(discoverer.get(), "source-setup", G_CALLBACK(CapSourceBytes), nullptr);
   const GObjectRef<GstDiscovererInfo> info(gst_discoverer_discover_uri(discoverer.get(), uri.c_str(), &raw));
   error.reset(raw);
   const GstDiscovererResult outcome = info ? gst_discoverer_info_get_result(info.get()) : GST_DISCOVERER_ERROR;

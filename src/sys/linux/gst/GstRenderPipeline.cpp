@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "sys/linux/gst/GstByteBudget.h"
 #include "sys/linux/gst/GstCapsCodes.h"
 #include "sys/linux/gst/GstRef.h"
 
@@ -221,6 +222,7 @@ RenderResult RenderUri(const std::string& uri, const RenderOptions& options) {
   g_signal_connect(decoder, "pad-added", G_CALLBACK(OnPadAdded), &watch);
   g_signal_connect(decoder, "unknown-type", G_CALLBACK(OnUnknownType), &watch);
   g_signal_connect(decoder, "autoplug-select", G_CALLBACK(OnAutoplugSelect), &watch);
+  g_signal_connect(decoder, "source-setup", G_CALLBACK(CapSourceBytes), nullptr);
   gst_bin_add(GST_BIN(pipeline.get()), decoder);
 
   Outcome outcome = Outcome::Failed;

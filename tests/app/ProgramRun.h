@@ -1,0 +1,30 @@
+#pragma once
+// Running the built program as a user would, in a folder of its own with settings of its own, and
+// what the run cost.
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace mv::test {
+
+struct ProgramRun {
+  int exitStatus = -1;   // -1 when it did not exit by itself
+  bool timedOut = false;  // stopped at the time limit
+  std::string errors;    // its standard error
+  double seconds = 0;
+  uint64_t bytesRead = 0;  // by the program's own process (read system calls), from /proc/<pid>/io
+  uint64_t readCalls = 0;
+  long peakKiB = 0;  // its largest resident size
+};
+
+// Runs the program in folder cwd with a bare environment: no display, settings under config. A
+// limit above zero stops the program (and the processes it started) when it runs longer.
+ProgramRun RunInFolder(const std::filesystem::path& cwd, const std::filesystem::path& config,
+                      const std::vector<std::string>& args, std::chrono::seconds limit = std::chrono::seconds(0));
+
+// The lines of a file whose lines end in CR LF.
+std::vector<std::string> CrlfLines(const std::filesystem::path& p);
+
+}  // namespace mv::test
