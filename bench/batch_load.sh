@@ -22,7 +22,8 @@ work="$PWD/bench/work/load"
 mapfile -t sources < <(find tests/fixtures data/samples -type f \
   \( -name '*.avi' -o -name '*.mpg' -o -name '*.m1v' -o -name '*.m2v' -o -name '*.vob' -o -name '*.ogg' \
      -o -name '*.ogm' -o -name '*.ogv' -o -name '*.rm' -o -name '*.wmv' -o -name '*.wma' -o -name '*.flv' \
-     -o -name '*.mkv' -o -name '*.webm' \) ! -path '*/fuzz/*' | sort)
+     -o -name '*.mkv' -o -name '*.webm' -o -name '*.mp4' -o -name '*.mov' -o -name '*.m4a' -o -name '*.3gp' \) \
+  ! -path '*/fuzz/*' | sort)
 echo "${#sources[@]} source files; $(nproc) cores"
 
 # Settings of the run: fast analyse, silent, recursive scan.

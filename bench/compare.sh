@@ -213,10 +213,10 @@ for n in $counts; do
   [ "${wall[Morvelin, full analysis]+x}" ] || continue
 
   # The same measure on the files the program's own readers take: no framework probe is needed
-  # to recognise them (MP4, WAV, MP3 are recognised by the framework, Matroska rows by its probe).
+  # to recognise them (WAV, MP3 are recognised by the framework, Matroska rows by its probe).
   own=$work/files-$n-own
   rm -rf "$own" && mkdir -p "$own"
-  find "$dir" -type f ! -name '*.mp4' ! -name '*.wav' ! -name '*.mp3' ! -name '*.mkv' -exec ln {} "$own/" \;
+  find "$dir" -type f ! -name '*.wav' ! -name '*.mp3' ! -name '*.mkv' -exec ln {} "$own/" \;
   k=$(ls "$own" | wc -l)
   timed "Morvelin, fast analyse, own readers" "$k" "${fast_on[@]}" "$own" /e
   timed "mediainfo --Output=JSON, own readers" "$k" mediainfo --Output=JSON "$own"

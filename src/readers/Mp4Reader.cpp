@@ -127,10 +127,18 @@ void ReadFragmentTimes(MediaSource& source, const TopLevel& top, Mp4Movie& movie
       for (Mp4Track& track : movie.tracks)
         if (track.id == times.trackId && track.defaultSampleDuration == 0) track.defaultSampleDuration = times.typicalDuration;
   }
+  // A movie box may hold the first samples itself: their sizes stand for the whole track at the
+  // same rate.
   const std::vector<TrackFragmentTimes> last = ReadMovieFragment(ReadLastFragment(source, buffer), movie.tracks);
   for (Mp4Track& track : movie.tracks) {
-    for (const TrackFragmentTimes& times : last)
-      if (track.id == times.trackId && track.duration == 0) track.duration = times.end;
+    for (const TrackFragmentTimes& times : last) {
+      if (track.id != times.trackId || times.end <= track.duration) continue;
+      if (track.duration != 0) {
+        track.sampleBytes = static_cast<uint64_t>(static_cast<double>(track.sampleBytes) * times.end / track.duration);
+        track.sampleCount = Clamp32(static_cast<uint64_t>(static_cast<double>(track.sampleCount) * times.end / track.duration));
+      }
+      track.duration = times.end;
+    }
     if (track.commonDelta == 0) track.commonDelta = track.defaultSampleDuration;
   }
   if (movie.fragmentDuration != 0) {
@@ -140,7 +148,7 @@ void ReadFragmentTimes(MediaSource& source, const TopLevel& top, Mp4Movie& movie
     durationUnits = static_cast<uint64_t>(top.segmentSeconds * 1000 + 0.5);
     durationScale = 1000;
   } else {
-    // The longest track.
+    // The longest track, or the movie header's duration when that is longer.
     for (const Mp4Track& track : movie.tracks) {
       if (track.timescale == 0) continue;
       if (durationScale == 0 || track.duration * durationScale > durationUnits * track.timescale) {

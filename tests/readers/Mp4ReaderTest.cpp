@@ -1,5 +1,7 @@
 // The ISO base media reader on files made by ffmpeg (tests/fixtures/PROVENANCE.md) and on
 // byte-built boxes for the damaged and hostile cases.
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -202,29 +204,37 @@ TEST_F(Mp4ReaderTest, TracksGiveTheAspectTheAudioCountAndEncryption) {
   EXPECT_EQ(info.audio[2].byteRate, 88200u);
 }
 
-// Bytes read stay the head window plus the movie box, however long the file: generated at test
-// time with ffmpeg, a 1 s and a 100 s file, moov at the end.
+// Bytes read stay the head window plus the movie box (or, fragmented, the random access box and the
+// last fragment), however long the file: generated at test time with ffmpeg, a 1 s and a 100 s file.
 TEST_F(Mp4ReaderTest, BytesReadDoNotGrowWithTheMediaData) {
   if (std::system("ffmpeg -version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no ffmpeg";
   struct Run {
     ReadCount reads;
     uint32_t moov;
   };
-  auto make = [&](int seconds) {
-    const std::filesystem::path path = dir.path() / ("long" + std::to_string(seconds) + ".mp4");
+  auto make = [&](int seconds, const std::string& flags) {
+    const std::filesystem::path path = dir.path() / ("long" + std::to_string(seconds) + flags.substr(0, 5) + ".mp4");
     const std::string command = "ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:rate=10 -f lavfi -i "
                                 "sine=frequency=440:sample_rate=8000 -t " + std::to_string(seconds) +
-                                " -c:v libx264 -preset ultrafast -g 10 -c:a aac -b:a 16k -ac 1 " + path.string();
+                                " -c:v libx264 -preset ultrafast -g 10 -c:a aac -b:a 16k -ac 1 " + flags + " " + path.string();
     EXPECT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(RunOnPath(GetMp4Info, path), 0);
+    EXPECT_EQ(info.duration, uint32_t(seconds));
+    std::printf("%-10s %3d s, %9ju bytes: %7ju bytes read in %ju calls\n", flags.empty() ? "moov-end" : "fragmented", seconds,
+                uintmax_t(std::filesystem::file_size(path)), uintmax_t(last.reads.bytes), uintmax_t(last.reads.calls));
     return Run{last.reads, info.headerSize};
   };
-  const Run shortRun = make(1), longRun = make(100);
-  EXPECT_EQ(info.duration, 100u);
-  // The head window; then, past it, the movie box's header and the box itself.
+  // Moov at the end: the head window; then, past it, the movie box's header and the box itself.
+  const Run shortRun = make(1, ""), longRun = make(100, "");
   EXPECT_EQ(shortRun.reads.calls, 1u);
   EXPECT_EQ(longRun.reads.calls, 3u);
   EXPECT_LE(longRun.reads.bytes, MediaSource::kHeadWindow + longRun.moov + 16);
+  // Fragmented: the head, the random access box's closing mfro, the mfra, the last moof.
+  const Run shortFragmented = make(1, "-movflags frag_keyframe+empty_moov");
+  const Run longFragmented = make(100, "-movflags frag_keyframe+empty_moov");
+  EXPECT_EQ(shortFragmented.reads.calls, 1u);
+  EXPECT_LE(longFragmented.reads.calls, 6u);
+  EXPECT_LE(longFragmented.reads.bytes, MediaSource::kHeadWindow + 64 * 1024);
 }
 
 TEST_F(Mp4ReaderTest, TheContainerTableRecognisesAndNamesIt) {
