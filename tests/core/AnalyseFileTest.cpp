@@ -80,7 +80,9 @@ TEST_F(AnalyseFileTest, ProbedFilesAreTypedMp3ByTheirOwnExtensionInAnyCase) {
   }
 }
 
-TEST_F(AnalyseFileTest, MatroskaGetsTheFailureMessageAndARowFromThePlaybackTest) {
+// A Matroska signature with no EBML header behind it: the reader refuses it, the playback test still
+// makes the row.
+TEST_F(AnalyseFileTest, DamagedMatroskaGetsTheFailureMessageAndARowFromThePlaybackTest) {
   const auto path = dir.Write("film.mkv", Bytes().u32be(0x1A45DFA3).zeros(60));
   int probeCalls = 0;
   analysis.services.testPlayback = [&](const sys::WidePath&, MovieInfo& info, bool nameCodecs, std::string&) {

@@ -133,7 +133,7 @@ TEST_F(ProbedAnalysisTest, MatroskaTakesItsFlagsFromTheSupportedTest) {
   EXPECT_STREQ(m.videoFourCC, "");  // the supported test names nothing
   EXPECT_EQ(rows[0].icon, 5);  // no audio stream counted: the video alone decides
   EXPECT_EQ(media.discoverCalls, 0);
-  EXPECT_EQ(messages.size(), 1u);  // Matroska has no reader: the failure message
+  EXPECT_EQ(messages.size(), 1u);  // the reader refuses the cut EBML header: the failure message
 }
 
 TEST_F(ProbedAnalysisTest, FastAnalyseNeverAsksTheFrameworkAboutSignedFiles) {

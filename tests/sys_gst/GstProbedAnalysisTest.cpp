@@ -91,13 +91,15 @@ TEST_F(GstProbedAnalysisTest, WavIsAFrameworkFileAndMp4HasItsOwnReader) {
   EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(GstProbedAnalysisTest, WebmIsMatroskaWithFlagsFromThePlaybackTest) {
+TEST_F(GstProbedAnalysisTest, WebmIsMatroskaReadNativelyWithFlagsFromThePlaybackTest) {
   ASSERT_EQ(analysis.Analyse(test::Wide(test::FixturePath("probe/vp8-vorbis.webm"))), kRowAdded);
   const MovieInfo& m = Row(0);
   EXPECT_EQ(m.containerType, kContainerMatroska);
+  EXPECT_STREQ(m.videoFourCC, "VP80");
+  EXPECT_EQ(m.audio[0].formatTag, 0x674F);
   EXPECT_EQ(m.videoSupported, 1);
   EXPECT_EQ(m.audioOnly, 0);
-  EXPECT_EQ(messages.size(), 1u);  // no reader of its own
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(GstProbedAnalysisTest, AviWithUndecodableAudioPlaysInPart) {
