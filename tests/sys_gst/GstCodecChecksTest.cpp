@@ -30,7 +30,8 @@ TEST(GstCodecChecks, InstalledCodingsAndTheirNames) {
     const char* name;
   };
   for (const Tag t : {Tag{0x0001, "PCM"}, Tag{0x0055, "MPEG-1 layer 3"}, Tag{0x2000, "AC-3"},
-                      Tag{0x2001, "DTS"}, Tag{0xA006, "Nellymoser"}}) {
+                      Tag{0x2001, "DTS"}, Tag{0xA006, "Nellymoser"}, Tag{0x704F, "Opus"}, Tag{0xA109, "Speex"},
+                      Tag{0xF1AC, "FLAC"}}) {
     std::string name;
     EXPECT_TRUE(checks.AudioTagInstalled(t.tag, &name)) << t.tag;
     EXPECT_NE(name.find(t.name), std::string::npos) << t.tag << ": " << name;

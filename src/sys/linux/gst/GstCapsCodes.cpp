@@ -88,6 +88,7 @@ const MissedCode kMissedAudio[] = {
     {0xF1AC, "audio/x-flac", "FLAC"},
     {0xA005, "audio/x-nellymoser", "Nellymoser"},
     {0xA006, "audio/x-nellymoser", "Nellymoser"},
+    {0xA109, "audio/x-speex", "Speex"},
     // The fixed tags of codings without a WAVE tag (data/codecs.xml).
     {0x6C61, "audio/x-alac", "Apple Lossless (ALAC)"},
     {0x704F, "audio/x-opus", "Opus"},
