@@ -378,7 +378,9 @@ TEST_F(AsfReaderTest, FilesWrittenByFfmpeg) {
 }
 
 // Real-world files from the shared samples (skipped when that folder is absent). Expected values from
-// ffprobe and from the files' own bitrate records (the WMV is a header without its data).
+// ffprobe and from the files' own bitrate records (the WMV is a header without its data). Durations
+// are play duration less preroll, truncated: ffprobe's 3.712 and 3.684 s give 3; it gives up on the
+// WMV and reads 1.66 s for issue_29, whose header states 42.192 s with a preroll of 1.579 s.
 TEST_F(AsfReaderTest, PublicSamples) {
   struct Case {
     const char* file;
@@ -389,11 +391,11 @@ TEST_F(AsfReaderTest, PublicSamples) {
     uint32_t videoByteRate;
   };
   const std::vector<Case> cases = {
-      {"exiftool__ASF.wmv", 0x161, 22050, 20546 / 8, 97, "Windows Media Audio 9.1", "Windows Media Video 9 Image v2",
+      {"exiftool__ASF.wmv", 0x161, 22050, 20546 / 8, 94, "Windows Media Audio 9.1", "Windows Media Video 9 Image v2",
        10064 / 8},
-      {"mutagen__issue_29.wma", 0x161, 44100, 128639 / 8, 41, "Windows Media Audio 9.1", "", 0},
+      {"mutagen__issue_29.wma", 0x161, 44100, 128639 / 8, 40, "Windows Media Audio 9.1", "", 0},
       {"mutagen__silence-1.wma", 0x161, 48000, 64685 / 8, 3, "Windows Media Audio 9.1", "", 0},
-      {"mutagen__silence-2.wma", 0x162, 44100, 576894 / 8, 2, "Windows Media Audio 9.1 Professional", "", 0},
+      {"mutagen__silence-2.wma", 0x162, 44100, 576894 / 8, 3, "Windows Media Audio 9.1 Professional", "", 0},
       {"mutagen__silence-3.wma", 0x163, 44100, 62187 / 8, 3, "Windows Media Audio 9.1 Lossless", "", 0},
   };
   for (const auto& c : cases) {
