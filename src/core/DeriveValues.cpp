@@ -7,13 +7,20 @@
 #include "text/TextField.h"
 #include "sys/CodecChecks.h"
 
-// All record arithmetic here is 32-bit unsigned: products keep their low 32 bits, differences wrap,
-// and every division is guarded by a test of its divisor.
+// Record arithmetic here is 32-bit unsigned: products keep their low 32 bits and every division is
+// guarded by a test of its divisor. A size left over after header and audio is taken from the 64-bit
+// file size and never goes below zero: a header rate that exceeds the data leaves no video bytes.
 
 namespace mv {
 namespace {
 
 bool Empty(const char* field) { return field[0] == '\0'; }
+
+// whole - header - audio, 0 when the parts exceed the whole, at most what the 32-bit field holds.
+uint32_t SizeLeft(uint64_t whole, uint32_t header, uint32_t audio) {
+  const uint64_t parts = uint64_t{header} + audio;
+  return whole > parts ? static_cast<uint32_t>(std::min<uint64_t>(whole - parts, UINT32_MAX)) : 0;
+}
 
 void CheckAndNameVideo(MovieInfo& m) {
   if (Empty(m.videoFourCC)) {
@@ -83,10 +90,11 @@ void DeriveValues(MovieInfo& m, uint8_t videoScoreDivisor) {
     for (AudioStreamInfo& a : m.audio) a.duration = m.videoDuration;
 
   if (m.videoSize == 0 && m.videoByteRate != 0 && m.videoDuration != 0) m.videoSize = m.videoByteRate * m.videoDuration;
-  if (m.videoSize == 0 && m.calcSize != 0 && m.audioSize != 0) m.videoSize = m.calcSize - m.headerSize - m.audioSize;
-  if (m.videoSize == 0 && m.fileSize != 0 && m.audioSize != 0 && m.fileSize > m.audioSize)
-    m.videoSize = m.fileSize - m.headerSize - m.audioSize;
-  if (m.videoSize == 0 && m.audioCount == 0) m.videoSize = (m.calcSize != 0 ? m.calcSize : m.fileSize) - m.headerSize;
+  const uint64_t fileSize = FileSizeBytes(m);
+  if (m.videoSize == 0 && m.calcSize != 0 && m.audioSize != 0) m.videoSize = SizeLeft(m.calcSize, m.headerSize, m.audioSize);
+  if (m.videoSize == 0 && fileSize != 0 && m.audioSize != 0) m.videoSize = SizeLeft(fileSize, m.headerSize, m.audioSize);
+  if (m.videoSize == 0 && m.audioCount == 0)
+    m.videoSize = SizeLeft(m.calcSize != 0 ? m.calcSize : fileSize, m.headerSize, 0);
   if (m.videoByteRate == 0 && m.videoSize != 0 && m.videoDuration != 0) m.videoByteRate = m.videoSize / m.videoDuration;
   if (m.frameCount == 0 && m.frameRateMilli != 0 && m.videoDuration != 0)
     m.frameCount = m.frameRateMilli * m.videoDuration / 1000u;

@@ -54,6 +54,10 @@ struct MovieInfo {
   uint16_t audioCount;      // all audio streams found; only three have a slot
   uint32_t audioSize;
   AudioStreamInfo audio[3];
+  uint64_t fileSize64;  // the whole size in bytes; fileSize keeps only its low 32 bits
 };
+
+// The file's whole size: fileSize64, or fileSize for a record that was given only that.
+inline uint64_t FileSizeBytes(const MovieInfo& m) { return m.fileSize64 != 0 ? m.fileSize64 : m.fileSize; }
 
 }  // namespace mv

@@ -23,6 +23,8 @@ constexpr Guid kCodecListObject = GuidFromString("{86D15240-311D-11D0-A3A4-00A0C
 constexpr Guid kStreamBitrateObject = GuidFromString("{7BF875CE-468D-11D1-8D82-006097C9A2B2}");
 constexpr Guid kContentEncryptionObject = GuidFromString("{2211B3FB-BD23-11D2-B4B7-00A0C955FC6E}");
 constexpr Guid kExtendedContentEncryptionObject = GuidFromString("{298AE614-2622-4C17-B935-DAE07EE9289C}");
+constexpr Guid kHeaderExtensionObject = GuidFromString("{5FBF03B5-A92E-11CF-8EE3-00C00C205365}");
+constexpr Guid kExtendedStreamPropertiesObject = GuidFromString("{14E6A5CB-C672-4332-8399-A96952065B5A}");
 constexpr Guid kAudioMedia = GuidFromString("{F8699E40-5B4D-11CF-A8FD-00805F5C442B}");
 constexpr Guid kVideoMedia = GuidFromString("{BC19EFC0-5B4D-11CF-A8FD-00805F5C442B}");
 
@@ -35,6 +37,7 @@ struct StreamEntry {
   enum Kind { None, Video, Audio } kind = None;
   uint16_t audioSlot = 0;
   uint32_t byteRate = 0;  // from the bitrate properties; 0 = none
+  uint64_t averageTimePerFrame = 0;  // 100-ns units, from the extended stream properties; 0 = none
 };
 
 struct WalkState {
@@ -50,12 +53,37 @@ StreamEntry* StreamFor(WalkState& state, uint16_t streamNumber) {
 // Each object reader returns false when the object is too short for the fields it declares: such a
 // header is corrupt, and the walk ends there.
 
+// The Data Packets Count (offset 56) counts packets, not frames: it gives no frame count. The
+// play duration (100-ns units) includes the preroll (milliseconds) the presentation starts at.
 bool ReadFileProperties(ByteView object, MovieInfo& info, WalkState& state) {
   if (!object.Holds(100, 4)) return false;
   info.calcSize = object.Le32(40);
-  info.frameCount = object.Le32(56);
-  info.duration = static_cast<uint32_t>(object.Le64(72) / 10'000'000);  // 100-ns units
+  const uint64_t playDuration = object.Le64(64);
+  const uint64_t preroll = object.Le64(80) * 10'000;
+  info.duration = playDuration > preroll ? static_cast<uint32_t>((playDuration - preroll) / 10'000'000) : 0;
   state.maxByteRate = object.Le32(100) >> 3;
+  return true;
+}
+
+// Stream number at offset 72, Average Time Per Frame (100-ns units) at offset 76.
+bool ReadExtendedStreamProperties(ByteView object, WalkState& state) {
+  if (!object.Holds(76, 8)) return false;
+  if (StreamEntry* stream = StreamFor(state, object.Le16(72) & 0x7F)) stream->averageTimePerFrame = object.Le64(76);
+  return true;
+}
+
+// The header extension's data (size at offset 42) from offset 46 hold further objects; of those
+// only the extended stream properties matter here. An object that does not fit ends the walk.
+bool ReadHeaderExtension(ByteView object, WalkState& state) {
+  if (!object.Holds(42, 4)) return true;  // nothing in it; the objects after it are still read
+  const ByteView data = object.Sub(46, object.Le32(42));
+  for (size_t at = 0; data.Holds(at, kObjectHeaderBytes);) {
+    const uint32_t size = data.Le32(at + 16);
+    if (size < kObjectHeaderBytes || !data.Holds(at, size)) break;
+    if (GuidAt(data, at, kExtendedStreamPropertiesObject) && !ReadExtendedStreamProperties(data.Sub(at, size), state))
+      break;
+    at += size;
+  }
   return true;
 }
 
@@ -135,6 +163,7 @@ bool ReadObject(ByteView object, MovieInfo& info, WalkState& state) {
   if (GuidAt(object, 0, kStreamPropertiesObject)) return ReadStreamProperties(object, info, state);
   if (GuidAt(object, 0, kCodecListObject)) return ReadCodecList(object, info);
   if (GuidAt(object, 0, kStreamBitrateObject)) return ReadStreamBitrates(object, state);
+  if (GuidAt(object, 0, kHeaderExtensionObject)) return ReadHeaderExtension(object, state);
   if (GuidAt(object, 0, kContentEncryptionObject) || GuidAt(object, 0, kExtendedContentEncryptionObject)) {
     info.drm = 1;
     return true;
@@ -162,6 +191,17 @@ void AssignByteRates(const WalkState& state, MovieInfo& info) {
   }
 }
 
+// The video stream's average time per frame gives the frame rate; without it the header has no
+// count of video frames, and the rate stays unknown.
+void AssignFrameRate(const WalkState& state, MovieInfo& info) {
+  for (const StreamEntry& stream : state.streams) {
+    if (stream.kind != StreamEntry::Video || stream.averageTimePerFrame == 0) continue;
+    const uint64_t milli = (10'000'000'000ull + stream.averageTimePerFrame / 2) / stream.averageTimePerFrame;
+    info.frameRateMilli = static_cast<uint32_t>(std::min<uint64_t>(milli, UINT32_MAX));
+    return;
+  }
+}
+
 }  // namespace
 
 ReadResult GetAsfInfo(ReaderContext& context, MovieInfo& info) {
@@ -180,6 +220,7 @@ ReadResult GetAsfInfo(ReaderContext& context, MovieInfo& info) {
     at += size;
   }
   AssignByteRates(state, info);
+  AssignFrameRate(state, info);
   return {};
 }
 

@@ -1,11 +1,14 @@
 #include "readers/MpegReader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
 
 #include "codecdb/CodecDatabase.h"
 #include "readers/BitReader.h"
+#include "readers/DtsFrameHeader.h"
+#include "readers/MpegPlayTime.h"
 #include "readers/MpegTables.h"
 #include "text/TextField.h"
 
@@ -28,7 +31,9 @@ class MpegScan {
   void PackHeader();
   void PrivateStream1();
   void Ac3SubStream(uint32_t subStream, int32_t packetLength, int32_t headerLength);
-  void DtsSubStream();
+  void DtsSubStream(int32_t packetLength, int32_t headerLength);
+  void Extension();
+  bool SyncWithin(int32_t searchLength, uint32_t syncWord, uint32_t mask);
   void LpcmSubStream(uint32_t subStream);
   void MpegAudioStream(uint32_t streamId);
   int32_t SkipMpeg2PacketHeader();
@@ -74,6 +79,7 @@ void MpegScan::Run() {
 void MpegScan::HandleStartCode(uint32_t code) {
   switch (code) {
     case 0xB3: SequenceHeader(); break;
+    case 0xB5: Extension(); break;
     case 0xB8: GroupOfPictures(); break;
     case 0xB9: bits_.SetEnd(); break;  // program end code
     case 0xBA: PackHeader(); break;
@@ -97,6 +103,12 @@ void MpegScan::SequenceHeader() {
   info_.videoByteRate = bitRate_ / 8;
   info_.videoSupported = 1;
   bits_.GetBits(6);
+}
+
+// A sequence extension (extension_start_code_identifier 1) follows the sequence header of MPEG-2
+// video only; it tells an MPEG-2 elementary stream from an MPEG-1 one.
+void MpegScan::Extension() {
+  if (bits_.PeekBits(4) == 0x1 && GetText(info_.videoFourCC) == "MPG1") SetText(info_.videoFourCC, "MPG2");
 }
 
 void MpegScan::GroupOfPictures() {
@@ -135,7 +147,7 @@ void MpegScan::PrivateStream1() {
   if (subStream >= 0x80 && subStream <= 0x87) {
     Ac3SubStream(subStream, packetLength, headerLength);
   } else if (subStream >= 0x88 && subStream <= 0x8F) {
-    DtsSubStream();
+    DtsSubStream(packetLength, headerLength);
   } else if (subStream >= 0xA0 && subStream <= 0xAF) {
     LpcmSubStream(subStream);
   }
@@ -147,34 +159,54 @@ void MpegScan::Ac3SubStream(uint32_t subStream, int32_t packetLength, int32_t he
   seen = true;
   const int i = info_.audioCount++;
   if (i >= 3) return;  // counted, but there is no slot for it
-  const int32_t searchLength = packetLength - headerLength - 10;
-  if (searchLength <= 0) return;
-  uint32_t v = bits_.GetBits(8);
-  bool synced = false;
-  for (int32_t k = 0; k < searchLength && !synced; ++k) {
-    v = ((v << 8) + bits_.GetBits(8)) & 0xFFFF;
-    synced = v == 0x0B77;
-  }
-  if (!synced) return;  // counted, with an empty slot
+  if (!SyncWithin(packetLength - headerLength - 9, 0x0B77, 0xFFFF)) return;  // counted, with an empty slot
   AudioStreamInfo& slot = info_.audio[i];
   NameAudioSlot(slot, 0x2000, subStream);
   bits_.GetBits(16);  // crc1
   slot.sampleRate = Ac3SampleRate(bits_.GetBits(2));
   slot.byteRate = Ac3Kbps(bits_.GetBits(6)) * 125;
   bits_.GetBits(8);  // bsid, bsmod
-  slot.channels = Ac3FullBandChannels(bits_.GetBits(3));
+  const uint32_t acmod = bits_.GetBits(3);
+  // The mix levels present for this channel layout come before the LFE flag; at most five bits in
+  // all, and the scan goes on at the byte boundary after them.
+  const int mixBits = ((acmod & 1) != 0 && acmod != 1 ? 2 : 0) + ((acmod & 4) != 0 ? 2 : 0) + (acmod == 2 ? 2 : 0);
+  if (mixBits != 0) bits_.GetBits(mixBits);  // cmixlev, surmixlev, dsurmod
+  slot.channels = static_cast<uint16_t>(Ac3FullBandChannels(acmod) + bits_.GetBits(1));
   slot.supported = 1;
   info_.headerSize = static_cast<uint32_t>(bits_.WindowPos());
-  bits_.GetBits(5);
+  if (mixBits != 4) bits_.GetBits(4 - mixBits);
 }
 
-void MpegScan::DtsSubStream() {
-  // Not analysed; only the first DTS sub-stream of a file is counted.
+// Takes bytes until the last of them, masked, equal syncWord; at most searchLength bytes. The
+// bytes after the sync word come next.
+bool MpegScan::SyncWithin(int32_t searchLength, uint32_t syncWord, uint32_t mask) {
+  uint32_t v = 0;
+  for (int32_t k = 0; k < searchLength && !bits_.AtEnd(); ++k) {
+    v = (v << 8) | bits_.GetBits(8);
+    if ((v & mask) == syncWord) return true;
+  }
+  return false;
+}
+
+void MpegScan::DtsSubStream(int32_t packetLength, int32_t headerLength) {
+  // Only the first DTS sub-stream of a file is counted.
   if (dtsSeen_) return;
   Inform(TextId::kMpegHasDts);
   dtsSeen_ = true;
   const int i = info_.audioCount++;
-  if (i < 3) info_.audio[i].formatTag = 0x0008;
+  if (i >= 3) return;
+  AudioStreamInfo& slot = info_.audio[i];
+  slot.formatTag = 0x0008;
+  // The core frame header gives the layout and rate (DVD packets put three bytes before it).
+  if (!SyncWithin(packetLength - headerLength - 4, 0x7FFE8001, 0xFFFFFFFF)) return;
+  uint8_t fields[kDtsHeaderBytes];
+  for (uint8_t& b : fields) b = static_cast<uint8_t>(bits_.GetBits(8));
+  if (const auto header = ParseDtsFrameHeader(ByteView(fields, sizeof fields))) {
+    slot.channels = header->channels;
+    slot.sampleRate = header->sampleRate;
+    slot.byteRate = header->byteRate;
+    slot.supported = 1;
+  }
 }
 
 void MpegScan::LpcmSubStream(uint32_t subStream) {
@@ -278,6 +310,21 @@ void MpegScan::Inform(TextId text) {
   notes_.push_back(std::move(note));
 }
 
+// The time stamps at the two ends replace the scan's estimate (whole group-of-pictures seconds in the
+// end window only) wherever they are found.
+void StorePlayTime(MediaSource& source, MovieInfo& info) {
+  constexpr size_t kTailWindow = BitReader::kWindowSize;
+  std::vector<uint8_t> tailBuffer;
+  const ByteView head = source.Head();
+  const ByteView tail = source.Size() > head.size() ? source.Tail(kTailWindow, tailBuffer) : head;
+  const auto seconds = MpegPlaySeconds(head, tail, info.frameRateMilli);
+  if (!seconds) return;
+  const uint32_t rounded = static_cast<uint32_t>(std::min(*seconds + 0.5, double{UINT32_MAX}));
+  info.duration = rounded;
+  info.videoDuration = rounded;
+  info.audio[0].duration = rounded;
+}
+
 }  // namespace
 
 ReadResult GetMpegInfo(ReaderContext& context, MovieInfo& info) {
@@ -294,6 +341,7 @@ ReadResult GetMpegInfo(ReaderContext& context, MovieInfo& info) {
   }
   if (bits.AtEnd()) return result;  // nothing to read; nothing is shown for MPEG files
   MpegScan(bits, info, result.notes).Run();
+  StorePlayTime(context.source, info);
   return result;
 }
 

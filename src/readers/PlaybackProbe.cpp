@@ -80,7 +80,13 @@ int TestPlayback(const PlaybackProbe& probe, const sys::WidePath& path, MovieInf
 
   info.audioOnly = 1;
   for (const sys::RenderedStream& stream : result.streams) {
-    if (!stream.decoded) continue;  // only streams that reach a decoder count as supported
+    if (!stream.decoded) {
+      // Only streams that reach a decoder count as supported, yet a video stream without one still
+      // names its coding: the row says which codec is missing.
+      if (stream.kind == sys::StreamKind::Video && nameCodecs && stream.fourCC.size() == 4)
+        SetText(info.videoFourCC, stream.fourCC);
+      continue;
+    }
     switch (stream.kind) {
       case sys::StreamKind::Video:
         info.audioOnly = 0;

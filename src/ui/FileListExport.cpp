@@ -25,6 +25,7 @@ class FieldLine {
   template <size_t N>
   FieldLine& Text(const char (&field)[N], bool quoted = false) { return Text(GetText(field), quoted); }
   FieldLine& Number(uint32_t value) { return Add(std::to_string(static_cast<int32_t>(value))); }  // %d
+  FieldLine& Count(uint64_t value) { return Add(std::to_string(value)); }  // a size that may pass 2^31
   FieldLine& Tag(uint16_t tag) {  // %04x
     char text[8];
     std::snprintf(text, sizeof text, "%04x", tag);
@@ -59,7 +60,7 @@ std::string FullLine(const FileRow& row) {
   const MovieInfo& m = *row.record;
   FieldLine f;
   f.Text(row.narrowCaption).Text(m.containerName).Text(m.fileDate).Text(m.infoText);
-  f.Number(m.fileSize).Number(m.calcSize).Number(m.duration).Number(m.quality).Text(m.drm ? "DRM" : "");
+  f.Count(FileSizeBytes(m)).Number(m.calcSize).Number(m.duration).Number(m.quality).Text(m.drm ? "DRM" : "");
   f.Text(m.videoFourCC).Text(m.videoCodecName, true).Text(m.videoCodecUrl).Text(m.videoDriver);
   f.Number(m.videoSupported).Text(m.aspectRatioText, true).Number(static_cast<uint32_t>(m.width));
   f.Number(static_cast<uint32_t>(m.height)).Number(m.frameCount).FrameRate(m.frameRateMilli);

@@ -119,12 +119,33 @@ TEST_F(DeriveValuesTest, FillsTheGapsStepByStep) {
          m.audio[0].size = 1000, m.audio[1].byteRate = 10, m.audio[2].byteRate = 20;
        },
        [](const MovieInfo& m) { EXPECT_EQ(m.audioSize, 100u + 200u + 2u * 1000u); }},
-      {"a claimed size smaller than the audio wraps around (no guard there)",
+      {"a claimed size smaller than the audio leaves no video, never a wrapped size",
        [](MovieInfo& m) {
          m.duration = 10, m.audioCount = 1, m.audio[0].byteRate = 200;
          m.calcSize = 1000, m.headerSize = 100;
        },
-       [](const MovieInfo& m) { EXPECT_EQ(m.videoSize, uint32_t(1000u - 100u - 2000u)); }},
+       [](const MovieInfo& m) { EXPECT_EQ(m.videoSize, 0u); }},
+      {"an audio-only file whose header rate exceeds its data: no video size below zero",
+       [](MovieInfo& m) {
+         m.duration = 60, m.audioCount = 1, m.audio[0].formatTag = 0x55, m.audio[0].byteRate = 16000;
+         m.calcSize = 500000, m.headerSize = 2048, m.fileSize = 500000, m.fileSize64 = 500000;
+       },
+       [](const MovieInfo& m) {
+         EXPECT_EQ(m.videoSize, 0u);
+         EXPECT_EQ(m.videoByteRate, 0u);
+       }},
+      {"a file past 4 GiB: the video size comes from the whole size, capped to 32 bits",
+       [](MovieInfo& m) {
+         m.duration = 1000, m.audioCount = 1, m.audio[0].byteRate = 1000;
+         m.fileSize64 = (4ull << 30) + 5'000'000, m.fileSize = 5'000'000, m.headerSize = 1'000'000;
+       },
+       [](const MovieInfo& m) { EXPECT_EQ(m.videoSize, UINT32_MAX) << "4 GiB + 3 MB: capped, not 3 MB"; }},
+      {"exactly 4 GiB without audio: the video size is all but the header, capped to 32 bits",
+       [](MovieInfo& m) {
+         SetText(m.videoFourCC, "DIVX");
+         m.duration = 100, m.fileSize64 = 4ull << 30, m.fileSize = 0, m.headerSize = 10;
+       },
+       [](const MovieInfo& m) { EXPECT_EQ(m.videoSize, (4ull << 30) - 10); }},
       {"the file size is used only when it exceeds the audio",
        [](MovieInfo& m) {
          m.duration = 10, m.audioCount = 1, m.audio[0].byteRate = 200, m.fileSize = 1500;

@@ -113,6 +113,19 @@ Blob Bitrates(const std::vector<std::pair<uint16_t, uint32_t>>& records) {
   return Object(kStreamBitrates, b.data());
 }
 
+constexpr Guid kExtendedStreamProperties = GuidFromString("{14E6A5CB-C672-4332-8399-A96952065B5A}");
+
+Blob ExtendedStreamProperties(uint16_t streamNumber, uint64_t averageTimePerFrame) {
+  return Object(kExtendedStreamProperties,
+                Bytes().zeros(48).u16(streamNumber).u16(0).u64(averageTimePerFrame).u16(0).u16(0).data());
+}
+
+Blob HeaderExtension(const std::vector<Blob>& objects) {
+  Bytes data;
+  for (const auto& o : objects) data.append(o);
+  return Object(kHeaderExtension, Bytes().zeros(16).u16(6).u32(uint32_t(data.data().size())).append(data.data()).data());
+}
+
 Blob DataObject() { return Object(kData, Bytes().zeros(16).u64(0).u8(1).u8(1)); }
 
 class AsfReaderTest : public test::ReaderTest {};
@@ -128,8 +141,9 @@ TEST_F(AsfReaderTest, ReadsFilePropertiesStreamsAndCodecNames) {
   ASSERT_EQ(RunOn(GetAsfInfo, Concat({header, DataObject()})), 0);
   EXPECT_EQ(info.headerSize, header.size());
   EXPECT_EQ(info.calcSize, 123456u);
-  EXPECT_EQ(info.frameCount, 77u);
-  EXPECT_EQ(info.duration, 3u);  // 3.9999999 s, truncated
+  EXPECT_EQ(info.frameCount, 0u);  // 77 is the count of data packets, not of frames
+  EXPECT_EQ(info.frameRateMilli, 0u);  // no extended stream properties: the header has no rate
+  EXPECT_EQ(info.duration, 3u);  // play duration less the preroll: 3.9999999 s, truncated
   EXPECT_EQ(info.width, 320);
   EXPECT_EQ(info.height, 240);
   EXPECT_EQ(GetText(info.videoFourCC), "WMV3");
@@ -142,6 +156,52 @@ TEST_F(AsfReaderTest, ReadsFilePropertiesStreamsAndCodecNames) {
   EXPECT_EQ(GetText(info.audio[0].codecName), "Windows Media Audio 9.2");
   EXPECT_EQ(info.drm, 0);
   EXPECT_EQ(info.videoByteRate, 100'000u - 16000u);  // no bitrate object: maximum less the audio
+}
+
+TEST_F(AsfReaderTest, FrameRateFromTheVideoStreamsAverageTimePerFrame) {
+  struct Case {
+    uint64_t averageTimePerFrame;  // 100 ns
+    uint32_t frameRateMilli;
+  } cases[] = {{400'000, 25'000}, {333'667, 29'970}, {417'083, 23'976}, {0, 0}};
+  for (const Case& c : cases) {
+    info = {};
+    const Blob header = Header({
+        FileProperties(0, 5, 20'000'000, 0),
+        HeaderExtension({ExtendedStreamProperties(1, 10'000),  // the audio stream's: not a frame rate
+                         ExtendedStreamProperties(2, c.averageTimePerFrame)}),
+        AudioStream(1, 0x161, 2, 44100, 16000),
+        VideoStream(2, 320, 240, "WMV3"),
+    });
+    ASSERT_EQ(RunOn(GetAsfInfo, Concat({header, DataObject()})), 0);
+    EXPECT_EQ(info.frameRateMilli, c.frameRateMilli) << c.averageTimePerFrame;
+  }
+  // A sub-object that overruns the extension's data ends the extension's walk, not the header's.
+  info = {};
+  Blob broken = HeaderExtension({ExtendedStreamProperties(1, 400'000)});
+  broken[24 + 16 + 2 + 4 + 16] = 0xF0;  // the sub-object's size
+  ASSERT_EQ(RunOn(GetAsfInfo, Concat({Header({broken, VideoStream(1, 320, 240, "WMV3")}), DataObject()})), 0);
+  EXPECT_EQ(info.frameRateMilli, 0u);
+  EXPECT_EQ(info.width, 320);
+}
+
+TEST_F(AsfReaderTest, DurationIsThePlayDurationLessThePreroll) {
+  auto withTimes = [](uint64_t play100ns, uint64_t prerollMs) {
+    Blob props = FileProperties(0, 1, 0, 0);
+    for (int i = 0; i < 8; ++i) {
+      props[24 + 40 + i] = uint8_t(play100ns >> (8 * i));
+      props[24 + 56 + i] = uint8_t(prerollMs >> (8 * i));
+    }
+    return Concat({Header({props}), DataObject()});
+  };
+  struct Case {
+    uint64_t play100ns, prerollMs;
+    uint32_t duration;
+  } cases[] = {{971'000'000, 3000, 94}, {57'000'000, 2000, 3}, {10'000'000, 3000, 0}, {0, 0, 0}};
+  for (const Case& c : cases) {
+    info = {};
+    ASSERT_EQ(RunOn(GetAsfInfo, withTimes(c.play100ns, c.prerollMs)), 0);
+    EXPECT_EQ(info.duration, c.duration) << c.play100ns;
+  }
 }
 
 TEST_F(AsfReaderTest, CodecListEntries) {
@@ -318,7 +378,9 @@ TEST_F(AsfReaderTest, FilesWrittenByFfmpeg) {
 }
 
 // Real-world files from the shared samples (skipped when that folder is absent). Expected values from
-// ffprobe and from the files' own bitrate records (the WMV is a header without its data).
+// ffprobe and from the files' own bitrate records (the WMV is a header without its data). Durations
+// are play duration less preroll, truncated: ffprobe's 3.712 and 3.684 s give 3; it gives up on the
+// WMV and reads 1.66 s for issue_29, whose header states 42.192 s with a preroll of 1.579 s.
 TEST_F(AsfReaderTest, PublicSamples) {
   struct Case {
     const char* file;
@@ -329,11 +391,11 @@ TEST_F(AsfReaderTest, PublicSamples) {
     uint32_t videoByteRate;
   };
   const std::vector<Case> cases = {
-      {"exiftool__ASF.wmv", 0x161, 22050, 20546 / 8, 97, "Windows Media Audio 9.1", "Windows Media Video 9 Image v2",
+      {"exiftool__ASF.wmv", 0x161, 22050, 20546 / 8, 94, "Windows Media Audio 9.1", "Windows Media Video 9 Image v2",
        10064 / 8},
-      {"mutagen__issue_29.wma", 0x161, 44100, 128639 / 8, 41, "Windows Media Audio 9.1", "", 0},
+      {"mutagen__issue_29.wma", 0x161, 44100, 128639 / 8, 40, "Windows Media Audio 9.1", "", 0},
       {"mutagen__silence-1.wma", 0x161, 48000, 64685 / 8, 3, "Windows Media Audio 9.1", "", 0},
-      {"mutagen__silence-2.wma", 0x162, 44100, 576894 / 8, 2, "Windows Media Audio 9.1 Professional", "", 0},
+      {"mutagen__silence-2.wma", 0x162, 44100, 576894 / 8, 3, "Windows Media Audio 9.1 Professional", "", 0},
       {"mutagen__silence-3.wma", 0x163, 44100, 62187 / 8, 3, "Windows Media Audio 9.1 Lossless", "", 0},
   };
   for (const auto& c : cases) {

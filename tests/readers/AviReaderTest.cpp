@@ -305,7 +305,7 @@ TEST_F(AviReaderTest, TruncatedFileWarnsUnlessADumpAndIsStillRead) {
   } cases[] = {
       {"clip.avi", true},
       {"clip.avi.hdr", false},
-      {"clip.head.avi", false},
+      {"clip.head.avi", true},  // only the own extension names a dump
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

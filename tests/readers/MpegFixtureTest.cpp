@@ -66,16 +66,17 @@ class MpegFixtureTest : public ::testing::Test {
 
 // ffprobe 5.1.9's values: picture size, r_frame_rate, display aspect ratio (4:3 and 16:9 are coded;
 // the others are square samples, left to the derivation), video bit_rate / 8 (N/A and 104857200 are
-// the variable-rate code), audio sample_rate, channels, bit_rate / 8. Durations come only from the
-// end window of files longer than 196,608 bytes: ffprobe's 5.05 s gives 5.
+// the variable-rate code), audio sample_rate, channels, bit_rate / 8. Durations come from the time
+// stamps at both ends, rounded: ffprobe's 1.93, 1.97 and 5.05 s give 2, 2 and 5; the elementary
+// streams were made 1 s long (ffprobe states no duration for them).
 TEST_F(MpegFixtureTest, FilesMadeByFfmpegAgreeWithFfprobe) {
   const MpegFile files[] = {
-      {"mpeg1-system.mpg", "MPG1", 160, 120, 25000, 0, 0, 0, {{0x0051, " [0xc0]", 44100, 1, 64000 / 8}}},
+      {"mpeg1-system.mpg", "MPG1", 160, 120, 25000, 0, 0, 2, {{0x0051, " [0xc0]", 44100, 1, 64000 / 8}}},
       {"mpeg2-ps-mp2-ac3.mpg", "MPG2", 176, 144, 25000, 0, 600000 / 8, 5,
        {{0x0051, " [0xc0]", 48000, 1, 64000 / 8}, {0x2000, " [0x80]", 48000, 2, 96000 / 8}}},
-      {"dvd-ac3.vob", "MPG2", 176, 144, 25000, 178, 0, 0, {{0x2000, " [0x80]", 48000, 2, 96000 / 8}}},
-      {"video.m1v", "MPG1", 128, 96, 24000, 0, 0, 0, {}},
-      {"video.m2v", "MPG1", 128, 96, 29970, 133, 0, 0, {}},
+      {"dvd-ac3.vob", "MPG2", 176, 144, 25000, 178, 0, 2, {{0x2000, " [0x80]", 48000, 2, 96000 / 8}}},
+      {"video.m1v", "MPG1", 128, 96, 24000, 0, 0, 1, {}},
+      {"video.m2v", "MPG2", 128, 96, 29970, 133, 0, 1, {}},
   };
   for (const MpegFile& f : files) Check(test::FixturePath(std::string("mpeg/") + f.name), f);
 }

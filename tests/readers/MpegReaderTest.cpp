@@ -75,7 +75,11 @@ TEST_F(MpegReaderTest, FourCCComesFromThePackOrDefaultsToMpeg1) {
   const Case cases[] = {
       {"MPEG-2 pack", MpegStream().Pack(true).Sequence(sequence), "MPG2"},
       {"MPEG-1 pack", MpegStream().Pack(false).Sequence(sequence), "MPG1"},
-      {"elementary stream, even of MPEG-2 video", MpegStream().Sequence(sequence).StartCode(0xB5), "MPG1"},
+      {"elementary stream without a sequence extension", MpegStream().Sequence(sequence).StartCode(0xB2), "MPG1"},
+      {"elementary stream with a sequence extension", MpegStream().Sequence(sequence).StartCode(0xB5).Raw({0x14, 0x8A}),
+       "MPG2"},
+      {"other extensions do not make MPEG-2", MpegStream().Sequence(sequence).StartCode(0xB5).Raw({0x24, 0x8A}),
+       "MPG1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,8 +107,8 @@ TEST_F(MpegReaderTest, VariableBitRateFieldGivesNoRate) {
   EXPECT_EQ(m.width, 352);
 }
 
-// Durations come from the time codes of groups of pictures, the last one in the end window minus
-// the first one seen.
+// Durations come from the time codes of groups of pictures, the last one in the file's last window
+// minus the first one in its head.
 TEST_F(MpegReaderTest, DurationDependsOnTheWindowsTheFileHas) {
   struct Case {
     const char* name;
@@ -113,17 +117,21 @@ TEST_F(MpegReaderTest, DurationDependsOnTheWindowsTheFileHas) {
   };
   const SequenceFields sequence;
   const Case cases[] = {
-      {"one window: no end window, no duration",
-       MpegStream().Pack(true).Sequence(sequence).Gop(0, 0, 0).PadTo(150000).Gop(0, 0, 40).PadTo(kWindow), 0},
+      {"one window: the same bytes are head and tail",
+       MpegStream().Pack(true).Sequence(sequence).Gop(0, 0, 0).PadTo(150000).Gop(0, 0, 40).PadTo(kWindow), 40},
       {"overlapping windows: the second sighting sets it",
        MpegStream().Pack(true).Sequence(sequence).Gop(0, 0, 2).PadTo(150000).Gop(0, 0, 40).PadTo(300000), 38},
       {"large file: the last one of the end window decides",
        MpegStream().Pack(true).Sequence(sequence).Gop(1, 0, 0).PadTo(500000).Gop(1, 2, 3).PadTo(550000).Gop(1, 10, 5).PadTo(600000),
        10 * 60 + 5},
-      {"a program end code in the first window ends the scan",
+      {"a program end code in the first window (joined files) does not hide the last time code",
        MpegStream().Pack(true).Sequence(sequence).Gop(0, 0, 0).StartCode(0xB9).PadTo(500000).Gop(0, 1, 0)
            .PadTo(600000),
-       0},
+       60},
+      {"the pictures after the last time code count (25 fps)",
+       MpegStream().Sequence(sequence).Gop(0, 0, 0).Pictures(12).Gop(0, 0, 2).Pictures(13), 3},
+      {"the time code's picture number counts too",
+       MpegStream().Sequence(sequence).Gop(0, 0, 0, 20).Pictures(5).Gop(0, 0, 4, 12).Pictures(2), 4},
       {"time codes that run backwards give no duration",
        MpegStream().Pack(true).Sequence(sequence).Gop(0, 5, 0).PadTo(500000).Gop(0, 1, 0).PadTo(600000), 0},
   };
@@ -135,6 +143,54 @@ TEST_F(MpegReaderTest, DurationDependsOnTheWindowsTheFileHas) {
     EXPECT_EQ(m.videoDuration, c.duration);
     EXPECT_EQ(m.audio[0].duration, c.duration);
     EXPECT_EQ(m.width, 352);
+  }
+}
+
+// A program stream's play time runs from its earliest presentation time stamp in the head to its
+// latest in the tail, plus one frame.
+TEST_F(MpegReaderTest, ProgramStreamPlayTimeFromTheTimeStampsAtBothEnds) {
+  struct Case {
+    const char* name;
+    MpegStream stream;
+    uint32_t duration;
+  };
+  const SequenceFields sequence;  // 25 fps
+  const uint64_t kWrap = 1ull << 33;
+  const Case cases[] = {
+      {"a short file (2.96 s of stamps and a frame)",
+       MpegStream().Pack(true).TimedPacket(0xE0, 45000).Sequence(sequence).TimedPacket(0xC0, 42000)
+           .TimedPacket(0xE0, 45000 + 266400),
+       3},
+      {"a long file: the tail's stamps decide, not those in the middle",
+       MpegStream().Pack(true).TimedPacket(0xE0, 90000).Sequence(sequence).PadTo(300000).TimedPacket(0xE0, 9000000)
+           .PadTo(500000).TimedPacket(0xE0, 90000 * 101).TimedPacket(0xBD, 90000 * 100).PadTo(600000),
+       100},
+      {"the clock wraps between the two ends",
+       MpegStream().Pack(true).TimedPacket(0xE0, kWrap - 90000).Sequence(sequence).PadTo(400000)
+           .TimedPacket(0xE0, 90000 * 9).PadTo(500000),
+       10},
+      {"MPEG-1 packets with stuffing and buffer fields",
+       MpegStream().Pack(false).Sequence(sequence)
+           .Packet(0xE0, [] {
+             std::vector<uint8_t> b = {0xFF, 0xFF, 0x40, 0x20};
+             const auto t = MpegStream::TimeStamp(0x2, 90000);
+             b.insert(b.end(), t.begin(), t.end());
+             return b;
+           }())
+           .Packet(0xC0, [] {
+             auto b = MpegStream::TimeStamp(0x3, 90000 * 7);  // PTS and DTS
+             const auto dts = MpegStream::TimeStamp(0x1, 90000 * 7);
+             b.insert(b.end(), dts.begin(), dts.end());
+             return b;
+           }()),
+       6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    info = MovieInfo{};
+    const MovieInfo& m = Read(c.stream);
+    EXPECT_EQ(m.duration, c.duration);
+    EXPECT_EQ(m.videoDuration, c.duration);
   }
 }
 
@@ -156,6 +212,41 @@ TEST_F(MpegReaderTest, Ac3SubStreamFields) {
   EXPECT_EQ(a.byteRate, 160u * 125);
   EXPECT_EQ(a.channels, 5);
   EXPECT_EQ(a.supported, 1);
+}
+
+TEST_F(MpegReaderTest, Ac3LfeChannelCountsWhateverMixLevelsComeBeforeIt) {
+  struct Case {
+    uint32_t acmod;
+    bool lfe;
+    uint16_t channels;
+  } cases[] = {{7, true, 6}, {7, false, 5}, {2, true, 3}, {1, true, 2}, {6, true, 5}, {3, true, 4}, {0, false, 2}};
+  for (const Case& c : cases) {
+    info = MovieInfo{};
+    EXPECT_EQ(Read(MpegStream().Pack(true).Ac3(0x80, 0, 14, c.acmod, c.lfe)).audio[0].channels, c.channels)
+        << c.acmod << " " << c.lfe;
+  }
+}
+
+TEST_F(MpegReaderTest, DtsChannelsAndRateFromItsFrameHeader) {
+  // 5.1 (AMODE 9 and LFF 1), 48 kHz, 768 kbit/s.
+  auto frame = test::BitPacker()
+                   .put(0x7FFE8001, 32).put(1, 1).put(31, 5).put(0, 1).put(15, 7).put(1005, 14)
+                   .put(9, 6).put(13, 4).put(15, 5).put(0, 10).put(1, 2).put(0, 9)
+                   .bytes();
+  frame.resize(frame.size() + 30, 0x55);
+  std::vector<uint8_t> payload = {0x12, 0x34};  // bytes before the frame are passed over
+  payload.insert(payload.end(), frame.begin(), frame.end());
+  const MovieInfo& m = Read(MpegStream().Pack(true).PrivateStream1(0x88, payload));
+  ASSERT_EQ(m.audioCount, 1);
+  EXPECT_EQ(m.audio[0].channels, 6);
+  EXPECT_EQ(m.audio[0].sampleRate, 48000u);
+  EXPECT_EQ(m.audio[0].byteRate, 96000u);
+  EXPECT_EQ(m.audio[0].supported, 1);
+  // A sync word too near the packet's end leaves the stream counted, its fields unknown.
+  info = MovieInfo{};
+  const MovieInfo& cut = Read(MpegStream().Pack(true).PrivateStream1(0x88, {0x7F, 0xFE, 0x80, 0x01, 0x00}));
+  EXPECT_EQ(cut.audioCount, 1);
+  EXPECT_EQ(cut.audio[0].sampleRate, 0u);
 }
 
 TEST_F(MpegReaderTest, MpegAudioFieldsInBothPacketForms) {

@@ -33,10 +33,16 @@ class MpegStream {
                    .bytes());
   }
 
-  MpegStream& Gop(uint32_t hours, uint32_t minutes, uint32_t seconds) {
+  MpegStream& Gop(uint32_t hours, uint32_t minutes, uint32_t seconds, uint32_t pictures = 0) {
     StartCode(0xB8);
-    return Raw(BitPacker().put(0, 1).put(hours, 5).put(minutes, 6).put(1, 1).put(seconds, 6).put(0, 6)
+    return Raw(BitPacker().put(0, 1).put(hours, 5).put(minutes, 6).put(1, 1).put(seconds, 6).put(pictures, 6)
                    .put(1, 1).put(0, 1).put(0, 5).bytes());
+  }
+
+  // count picture headers, each followed by a few bytes of coded picture.
+  MpegStream& Pictures(int count) {
+    for (int k = 0; k < count; ++k) StartCode(0x00).Raw({0x00, 0x0F, 0xFF, 0xF8, 0x55, 0x55});
+    return *this;
   }
 
   // An MPEG-2 PES packet of private stream 1: header with a time stamp, the sub-stream id, the
@@ -47,13 +53,32 @@ class MpegStream {
     return Packet(0xBD, body);
   }
 
-  MpegStream& Ac3(uint8_t subStream, uint32_t fscod, uint32_t frmsizecod, uint32_t acmod) {
+  MpegStream& Ac3(uint8_t subStream, uint32_t fscod, uint32_t frmsizecod, uint32_t acmod, bool lfe = false) {
+    // The mix levels this channel layout carries come between acmod and lfeon.
+    const unsigned mixBits = ((acmod & 1) && acmod != 1 ? 2 : 0) + ((acmod & 4) ? 2 : 0) + (acmod == 2 ? 2 : 0);
     std::vector<uint8_t> frame = BitPacker()
                                      .put(0x0B77, 16).put(0x1234, 16).put(fscod, 2).put(frmsizecod, 6)
-                                     .put(8, 5).put(0, 3).put(acmod, 3).put(0, 5)
+                                     .put(8, 5).put(0, 3).put(acmod, 3).put(0, mixBits).put(lfe ? 1 : 0, 1)
+                                     .put(0, 7)
                                      .bytes();
     frame.resize(frame.size() + 32, 0x55);
     return PrivateStream1(subStream, frame);
+  }
+
+  // A packet of the stream with an MPEG-2 PES header carrying the presentation time stamp pts
+  // (90 kHz), then payloadBytes bytes.
+  MpegStream& TimedPacket(uint8_t streamId, uint64_t pts, size_t payloadBytes = 20) {
+    std::vector<uint8_t> body = {0x81, 0x80, 0x05};
+    const auto stamp = TimeStamp(0x2, pts);
+    body.insert(body.end(), stamp.begin(), stamp.end());
+    body.resize(body.size() + payloadBytes, 0x55);
+    return Packet(streamId, body);
+  }
+
+  // The five bytes of a 33-bit time stamp after the 4-bit prefix ('0010' for a PTS alone).
+  static std::vector<uint8_t> TimeStamp(uint8_t prefix, uint64_t t) {
+    return {uint8_t(prefix << 4 | (t >> 29 & 0x0E) | 1), uint8_t(t >> 22), uint8_t((t >> 14 & 0xFE) | 1),
+            uint8_t(t >> 7), uint8_t((t << 1 & 0xFE) | 1)};
   }
 
   // An MPEG audio packet; header is the PES header after the length field (its form depends on the

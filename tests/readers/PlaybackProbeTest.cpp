@@ -124,6 +124,19 @@ TEST_F(PlaybackProbeTest, AudioOnlyMeansNoVideoStreamReachedADecoder) {
   EXPECT_EQ(info.audio[0].supported, 1);
 }
 
+TEST_F(PlaybackProbeTest, VideoWithoutADecoderKeepsItsFourCCButIsNotSupported) {
+  sys::RenderedStream video = Undecoded(StreamKind::Video);
+  video.fourCC = "HEVC";
+  Plays({video, Decoded(StreamKind::Audio, "Vorbis audio decoder")});
+  ASSERT_EQ(Probe(true), 0);
+  EXPECT_STREQ(info.videoFourCC, "HEVC");
+  EXPECT_EQ(info.videoSupported, 0);
+  EXPECT_EQ(info.audio[0].supported, 1);
+  info = MovieInfo{};
+  ASSERT_EQ(Probe(false), 0);  // the flags alone when not naming
+  EXPECT_STREQ(info.videoFourCC, "");
+}
+
 TEST_F(PlaybackProbeTest, DisabledDecodersAreLeftOut) {
   Plays({Decoded(StreamKind::Video, "libav H.264 decoder", "avdec_h264", "H264"),
          Decoded(StreamKind::Audio, "libav AAC decoder", "avdec_aac")});

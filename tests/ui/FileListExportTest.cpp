@@ -29,7 +29,8 @@ class FileListExportTest : public ::testing::Test {
     SetText(m.videoCodecName, "Xvid \"MPEG-4\"");
     SetText(m.videoCodecUrl, "https://example.org/xvid");
     SetText(m.videoDriver, "libgstlibav.so");
-    m.fileSize = 3000000000u;  // past 2^31: printed as a signed 32-bit number
+    m.fileSize = 3000000000u;  // past 2^31, yet the whole 64-bit size is what the export shows
+    m.fileSize64 = 7294967296u;
     m.calcSize = 2999999000u;
     m.drm = 0;
     list.AddRow(u"/media/films/b;side.avi", std::move(film), 5);
@@ -54,10 +55,26 @@ TEST_F(FileListExportTest, FullLayoutWritesFortyThreeFieldsPerRow) {
             "File;Container;...\r\n"
             "/media/a.mp3;MP3;;;0;0;0;0;DRM;;\"\";;;0;\"\";0;0;0;25.000;0;0;0;0;"
             "0055;\"\";;0;0;0;0;0;0;0;0000;\"\";;0;0;0;0;0;0;0\r\n"
-            "\"/media/films/b;side.avi\";AVI;2024-03-01 12:34:56;\"shot on; a phone\";-1294967296;-1294968296;3725;87;;"
+            "\"/media/films/b;side.avi\";AVI;2024-03-01 12:34:56;\"shot on; a phone\";7294967296;-1294968296;3725;87;;"
             "XVID;\"Xvid \"\"MPEG-4\"\"\";https://example.org/xvid;libgstlibav.so;1;\"16:9\";720;576;89375;23.976;"
             "3725;600000000;1288;4;0055;\"MPEG Layer-3\";;2;2;164222400;44100;128;3724;59584000;"
             "2000;\"AC-3\";;0;6;-1;48000;448;60;1024\r\n");
+}
+
+TEST_F(FileListExportTest, FileSizeIsTheWholeSizeWithoutWrapping) {
+  const struct {
+    uint64_t size;
+    const char* field;
+  } cases[] = {{3ull << 30, ";3221225472;"}, {4ull << 30, ";4294967296;"}, {5'000'000'000ull, ";5000000000;"},
+               {2147483647ull, ";2147483647;"}};
+  for (const auto& c : cases) {
+    FileList one;
+    auto m = std::make_unique<MovieInfo>();
+    m->fileSize = static_cast<uint32_t>(c.size);
+    m->fileSize64 = c.size;
+    one.AddRow(u"/f.avi", std::move(m), 0);
+    EXPECT_NE(FileListExportText(one, false).find(std::string("/f.avi;;;") + c.field), std::string::npos) << c.size;
+  }
 }
 
 TEST_F(FileListExportTest, ColumnLayoutWritesWhatTheColumnsShow) {
