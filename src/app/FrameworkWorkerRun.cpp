@@ -1,5 +1,6 @@
 #include <malloc.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -24,6 +25,9 @@ int RunFrameworkWorker() {
   // address space apiece, up to eight per core: on a large machine that alone would fill the worker's
   // address-space limit. Two arenas serve one file's pipeline.
   mallopt(M_ARENA_MAX, 2);
+  // Standard output may carry the program's results (--json, --csv): what a plugin prints goes to
+  // standard error instead.
+  dup2(STDERR_FILENO, STDOUT_FILENO);
   // The plugins load before the worker says it is ready, so the first file's time bound is its own.
   // A GStreamer that cannot start answers each question with the reason.
   std::string reason;

@@ -16,6 +16,10 @@ class TMainForm;
 // folder of the program's data (codecs.xml, lang/).
 int RunBatch(const std::vector<sys::WidePath>& args, const std::string& programFolder);
 
+// The command line for scripts (IsScriptCommandLine): analyses to standard output, or prints the
+// usage or the version. Returns the exit code: 0 all analysed, 1 some not, 2 a wrong command line.
+int RunScriptCommandLine(const std::vector<std::string>& args);
+
 struct WindowRunOptions {
   std::string programFolder;          // the folder of the program's data (codecs.xml, lang/)
   sys::Registry* registry = nullptr;  // the settings store; nullptr for the user's

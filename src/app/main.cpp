@@ -1,18 +1,22 @@
 // Morvelin's entry point: the media framework's worker when the program starts itself as one, before
 // anything else is set up; otherwise it finds the program's data, then a batch run for "<path> /e",
-// the main window otherwise.
+// the command line for scripts ("--json" and its kind), the main window otherwise.
+#include <string>
 #include <vector>
 
 #include "app/MissingProgramData.h"
 #include "app/ProgramData.h"
 #include "app/ProgramMediaFramework.h"
 #include "app/RunModes.h"
+#include "app/ScriptCommandLine.h"
 #include "sys/ProgramPath.h"
 #include "sys/WidePath.h"
 #include "ui/Startup.h"
 
 int main(int argc, char** argv) {
   if (mv::IsFrameworkWorkerRun(argc, argv)) return mv::RunFrameworkWorker();
+  const std::vector<std::string> nativeArgs(argv + 1, argv + argc);
+  if (mv::IsScriptCommandLine(nativeArgs)) return mv::RunScriptCommandLine(nativeArgs);
   std::vector<mv::sys::WidePath> args;
   for (int i = 1; i < argc; ++i) args.push_back(mv::sys::FromNative(argv[i]));
   const bool batchRun = mv::IsBatchRun(args);

@@ -37,6 +37,7 @@ SniffResult SniffContainer(const sys::WidePath& path, MediaSource& source, Movie
   info.containerType = kContainerUnknown;
   const uint64_t size = source.Size();
   info.fileSize = static_cast<uint32_t>(size);
+  info.fileSize64 = size;
   // The whole size: a file of 4 GiB has 0 in the record's low 32 bits, yet is not empty.
   if (size == 0) return {nullptr, LangText(TextId::kFileEmpty)};
   info.fileSizeKB = static_cast<uint32_t>(size >> 10);

@@ -12,62 +12,37 @@
 #include "ui/ColumnCatalogue.h"
 #include "ui/ColumnCells.h"
 #include "ui/CsvField.h"
+#include "ui/ExportFields.h"
 
 namespace mv {
 namespace {
 
 constexpr char kLineEnd[] = "\r\n";
 
-// Appends fields separated by ";" as the full layout writes them.
-class FieldLine {
- public:
-  FieldLine& Text(std::string_view text, bool quoted = false) { return Add(CsvField(text, quoted)); }
-  template <size_t N>
-  FieldLine& Text(const char (&field)[N], bool quoted = false) { return Text(GetText(field), quoted); }
-  FieldLine& Number(uint32_t value) { return Add(std::to_string(static_cast<int32_t>(value))); }  // %d
-  FieldLine& Count(uint64_t value) { return Add(std::to_string(value)); }  // a size that may pass 2^31
-  FieldLine& Tag(uint16_t tag) {  // %04x
-    char text[8];
-    std::snprintf(text, sizeof text, "%04x", tag);
-    return Add(text);
+// One field of the full layout as the semicolon-separated text writes it; 32-bit numbers print signed.
+std::string FullLayoutField(const ExportField& field, const FileRow& row) {
+  const ExportValue value = field.Of(row);
+  const auto number32 = static_cast<int32_t>(static_cast<uint32_t>(value.number));
+  char text[32];
+  switch (field.kind) {
+    case ExportFieldKind::Text: return CsvField(value.text, false);
+    case ExportFieldKind::QuotedText: return CsvField(value.text, true);
+    case ExportFieldKind::Number: return std::to_string(number32);
+    case ExportFieldKind::Size: return std::to_string(value.number);
+    case ExportFieldKind::FormatTag: std::snprintf(text, sizeof text, "%04x", static_cast<unsigned>(value.number)); return text;
+    case ExportFieldKind::FrameRate:
+      std::snprintf(text, sizeof text, "%d.%03d", static_cast<int32_t>(value.number / 1000), static_cast<int32_t>(value.number % 1000));
+      return text;
+    case ExportFieldKind::Flag: return value.number ? "DRM" : "";
   }
-  FieldLine& FrameRate(uint32_t milli) {  // %d.%03d
-    char text[32];
-    std::snprintf(text, sizeof text, "%d.%03d", static_cast<int32_t>(milli / 1000), static_cast<int32_t>(milli % 1000));
-    return Add(text);
-  }
-  std::string Line() const { return line_ + kLineEnd; }
-
- private:
-  FieldLine& Add(const std::string& field) {
-    if (!first_) line_ += ';';
-    line_ += field;
-    first_ = false;
-    return *this;
-  }
-  std::string line_;
-  bool first_ = true;
-};
-
-uint32_t Kbps(uint32_t byteRate) { return byteRate * 8u / 1000u; }
-
-void AudioFields(FieldLine& f, const AudioStreamInfo& a) {
-  f.Tag(a.formatTag).Text(a.codecName, true).Text(a.codecUrl).Number(a.supported).Number(a.channels);
-  f.Number(a.sampleCount).Number(a.sampleRate).Number(Kbps(a.byteRate)).Number(a.duration).Number(a.size);
+  return {};
 }
 
 std::string FullLine(const FileRow& row) {
-  const MovieInfo& m = *row.record;
-  FieldLine f;
-  f.Text(row.narrowCaption).Text(m.containerName).Text(m.fileDate).Text(m.infoText);
-  f.Count(FileSizeBytes(m)).Number(m.calcSize).Number(m.duration).Number(m.quality).Text(m.drm ? "DRM" : "");
-  f.Text(m.videoFourCC).Text(m.videoCodecName, true).Text(m.videoCodecUrl).Text(m.videoDriver);
-  f.Number(m.videoSupported).Text(m.aspectRatioText, true).Number(static_cast<uint32_t>(m.width));
-  f.Number(static_cast<uint32_t>(m.height)).Number(m.frameCount).FrameRate(m.frameRateMilli);
-  f.Number(m.videoDuration).Number(m.videoSize).Number(Kbps(m.videoByteRate)).Number(m.audioCount);
-  AudioFields(f, m.audio[0]);
-  AudioFields(f, m.audio[1]);
-  return f.Line();
+  const std::vector<ExportField>& fields = FullExportFields();
+  std::string line;
+  for (size_t i = 0; i < fields.size(); ++i) line += (i ? ";" : "") + FullLayoutField(fields[i], row);
+  return line + kLineEnd;
 }
 
 // Every field of the column layout is followed by a semicolon, the last one too.

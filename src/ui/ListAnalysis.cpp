@@ -36,6 +36,8 @@ int ListAnalysis::AnalyseFile(const sys::WidePath& path, bool saveHeader) {
     observer_->BeforeRowAdded();
     list_.SetCurrentRow(list_.AddRow(std::move(done.caption), std::move(done.record), done.icon, path));
     observer_->AfterRowAdded();
+  } else {
+    observer_->FileNotAnalysed(path, done.messages.empty() ? std::string() : done.messages.back().text);
   }
   return done.result;
 }

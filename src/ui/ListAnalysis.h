@@ -3,6 +3,7 @@
 // the moment, the analysis' messages are shown (a box in the window, standard error in a batch run),
 // and each finished record becomes a row.
 #include <functional>
+#include <string>
 
 #include "core/Analysis.h"
 #include "ui/FileList.h"
@@ -15,6 +16,8 @@ class ListAnalysisObserver {
   virtual ~ListAnalysisObserver() = default;
   virtual void BeforeRowAdded() {}
   virtual void AfterRowAdded() {}
+  // A file gave no row; reason is the last of its messages (empty when it had none).
+  virtual void FileNotAnalysed(const sys::WidePath& /*path*/, const std::string& /*reason*/) {}
   // Asked between files; true stops the run.
   virtual bool Cancelled() { return false; }
 };

@@ -119,4 +119,10 @@ double Json::number() const {
   return std::strtod(text_.c_str(), nullptr);
 }
 
+std::vector<std::string> Json::keys() const {
+  std::vector<std::string> names;
+  for (const auto& [name, value] : members_) names.push_back(name);
+  return names;
+}
+
 }  // namespace mv::test

@@ -19,6 +19,8 @@ class Json {
   // A member of an object, or a Null value when there is none.
   const Json& operator[](const std::string& key) const;
   const std::vector<Json>& items() const { return items_; }
+  // The names of an object's members, in order of name.
+  std::vector<std::string> keys() const;
   // The text of a string, or the digits of a number as written.
   const std::string& text() const { return text_; }
   double number() const;  // a number, or a string holding one (ffprobe quotes many); 0 otherwise

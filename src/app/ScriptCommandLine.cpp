@@ -1,0 +1,104 @@
+#include "app/ScriptCommandLine.h"
+
+#include <charconv>
+
+#include "app/ProgramMediaFramework.h"
+
+namespace mv {
+namespace {
+
+// A worker count: a whole number from 1 to 1024.
+bool ParseJobs(const std::string& text, unsigned& jobs) {
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, jobs);
+  return error == std::errc() && stop == end && jobs >= 1 && jobs <= 1024;
+}
+
+bool SetOutput(ScriptCommand& command, ScriptOutput output) {
+  if (command.output != ScriptOutput::None && command.output != output) {
+    command.usageError = "--json, --csv and --jsonl exclude one another";
+    return false;
+  }
+  command.output = output;
+  return true;
+}
+
+void CheckComplete(ScriptCommand& command) {
+  if (!command.usageError.empty() || command.help || command.version) return;
+  if (command.output == ScriptOutput::None)
+    command.usageError = "say what to write: --json, --csv or --jsonl";
+  else if (command.output == ScriptOutput::JsonLines && !command.paths.empty())
+    command.usageError = "--jsonl reads its paths from standard input and takes none on the command line";
+  else if (command.output != ScriptOutput::JsonLines && command.paths.empty())
+    command.usageError = "no file or folder given";
+}
+
+}  // namespace
+
+bool IsScriptCommandLine(const std::vector<std::string>& args) {
+  // The worker's switch given by a user (with no worker socket in place) stays a path for the window.
+  return !args.empty() && args[0].size() > 1 && args[0][0] == '-' && args[0] != kFrameworkWorkerSwitch;
+}
+
+ScriptCommand ParseScriptCommandLine(const std::vector<std::string>& args) {
+  ScriptCommand command;
+  bool optionsEnded = false;
+  for (size_t i = 0; i < args.size() && command.usageError.empty(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+      command.paths.push_back(arg);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--help" || arg == "-h") {
+      command.help = true;
+    } else if (arg == "--version") {
+      command.version = true;
+    } else if (arg == "--json") {
+      SetOutput(command, ScriptOutput::Json);
+    } else if (arg == "--csv") {
+      SetOutput(command, ScriptOutput::Csv);
+    } else if (arg == "--jsonl") {
+      SetOutput(command, ScriptOutput::JsonLines);
+    } else if (arg == "-r" || arg == "--recursive") {
+      command.recursive = true;
+    } else if (arg == "--fast") {
+      command.fast = true;
+    } else if (arg == "--jobs" || arg.rfind("--jobs=", 0) == 0) {
+      const bool joined = arg.size() > 6;
+      if (!joined && i + 1 == args.size()) {
+        command.usageError = "--jobs needs a number";
+      } else {
+        const std::string value = joined ? arg.substr(7) : args[++i];
+        if (!ParseJobs(value, command.jobs)) command.usageError = "--jobs wants a whole number from 1 to 1024, not \"" + value + "\"";
+      }
+    } else {
+      command.usageError = "unknown option \"" + arg + "\"";
+    }
+  }
+  CheckComplete(command);
+  return command;
+}
+
+std::string ScriptUsageText() {
+  return "Usage: morvelin [file or folder]          open the window\n"
+         "       morvelin <file or folder> /e       write the file list's export into the current folder\n"
+         "       morvelin /u                        withdraw the \"open with\" offers\n"
+         "       morvelin [--fast] [-r] [--jobs N] --json PATH...\n"
+         "       morvelin [--fast] [-r] [--jobs N] --csv PATH...\n"
+         "       morvelin [--fast] [-r] [--jobs N] --jsonl     < list of paths\n"
+         "       morvelin --help | --version\n"
+         "\n"
+         "  --json     analyse the files and folders, write a JSON array with one object per file\n"
+         "  --csv      the same as semicolon-separated text in the export's full layout\n"
+         "  --jsonl    read paths from standard input, one a line; write one JSON line per file as\n"
+         "             soon as it is analysed\n"
+         "  -r         folders with all their sub-folders\n"
+         "  --fast     fast analyse: no playback test\n"
+         "  --jobs N   worker threads (accepted and checked; files are analysed one after another)\n"
+         "  --         the arguments after it are paths\n"
+         "\n"
+         "Output goes to standard output, messages to standard error. Exit status: 0 when every path was\n"
+         "analysed, 1 when some could not be, 2 for a wrong command line.\n";
+}
+
+}  // namespace mv

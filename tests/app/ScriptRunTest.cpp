@@ -1,0 +1,279 @@
+// The command line for scripts, run as the built program: no display, settings in a fresh folder.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/Json.h"
+#include "support/TestSupport.h"
+
+namespace mv {
+namespace {
+
+// The value of a JSON text; nullopt when it is not JSON.
+std::optional<test::Json> ParseJson(const std::string& text) {
+  test::Json value = test::Json::Parse(text);
+  if (value.kind() == test::Json::Kind::Null) return std::nullopt;
+  return value;
+}
+
+namespace fs = std::filesystem;
+
+const fs::path kSamples = fs::path(MORVELIN_DATA_DIR) / "samples";
+
+// The program started with pipes on its standard input and output; standard error goes to a file.
+class Program {
+ public:
+  Program(const fs::path& cwd, const fs::path& config, const std::vector<std::string>& args) : errors_(cwd / "stderr.txt") {
+    int in[2], out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int err = ::open(errors_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (err < 0 || ::dup2(in[0], 0) < 0 || ::dup2(out[1], 1) < 0 || ::dup2(err, 2) < 0 || ::chdir(cwd.c_str()) != 0) _exit(120);
+      std::vector<std::string> env = {"XDG_CONFIG_HOME=" + config.string(), "HOME=" + config.string(), "LC_ALL=C",
+                                      "PATH=/usr/bin:/bin",
+                                      // one plugin registry for all the runs, not one built per fresh HOME
+                                      std::string("GST_REGISTRY=") + MORVELIN_GST_TEST_REGISTRY};
+      if (const char* ubsan = std::getenv("UBSAN_OPTIONS")) env.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
+      std::vector<char*> argv = {const_cast<char*>(MORVELIN_BINARY)}, envp;
+      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      for (auto& e : env) envp.push_back(e.data());
+      envp.push_back(nullptr);
+      ::execve(MORVELIN_BINARY, argv.data(), envp.data());
+      _exit(121);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    input_ = in[1];
+    output_ = out[0];
+  }
+  ~Program() {
+    CloseInput();
+    if (output_ >= 0) ::close(output_);
+    if (pid_ > 0 && status_ < 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  void Send(const std::string& text) { ASSERT_EQ(::write(input_, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
+  void CloseInput() {
+    if (input_ >= 0) ::close(input_);
+    input_ = -1;
+  }
+  // One line of standard output; empty when none came within the time (the input stays open).
+  std::string ReadLine(int timeoutMs = 60000) {
+    for (size_t end; (end = buffered_.find('\n')) == std::string::npos;) {
+      pollfd p{output_, POLLIN, 0};
+      if (::poll(&p, 1, timeoutMs) <= 0) return {};
+      char chunk[4096];
+      const ssize_t n = ::read(output_, chunk, sizeof chunk);
+      if (n <= 0) return {};
+      buffered_.append(chunk, static_cast<size_t>(n));
+    }
+    const size_t end = buffered_.find('\n');
+    std::string line = buffered_.substr(0, end);
+    buffered_.erase(0, end + 1);
+    return line;
+  }
+  // Closes the input, reads the rest of the output and waits for the end: the exit status.
+  int Finish() {
+    CloseInput();
+    char chunk[4096];
+    for (ssize_t n; (n = ::read(output_, chunk, sizeof chunk)) > 0;) buffered_.append(chunk, static_cast<size_t>(n));
+    int status = 0;
+    if (pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_) status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return status_;
+  }
+  const std::string& Output() const { return buffered_; }
+  std::string Errors() const {
+    std::ifstream in(errors_);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+ private:
+  fs::path errors_;
+  pid_t pid_ = -1;
+  int input_ = -1, output_ = -1, status_ = -1;
+  std::string buffered_;
+};
+
+struct ScriptResult {
+  int status;
+  std::string output, errors;
+};
+
+ScriptResult RunScript(const std::vector<std::string>& args, const std::string& input = {}) {
+  test::TempDir cwd, config;
+  Program program(cwd.path(), config.path(), args);
+  program.Send(input);
+  const int status = program.Finish();
+  return {status, program.Output(), program.Errors()};
+}
+
+// The English export's header line: the field names, which are the JSON keys.
+std::vector<std::string> EnglishFieldNames() {
+  std::ifstream in(fs::path(MORVELIN_DATA_DIR) / "lang" / "English.txt");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("File;Container;", 0) == 0) {
+      std::vector<std::string> names;
+      std::stringstream fields(line);
+      for (std::string name; std::getline(fields, name, ';');) names.push_back(name);
+      return names;
+    }
+  return {};
+}
+
+std::string Sample(const char* name) { return (kSamples / name).string(); }
+
+TEST(ScriptRun, JsonIsAnArrayOfTypedObjectsKeyedByTheEnglishFieldNames) {
+  const ScriptResult run = RunScript({"--json", kSamples.string()});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const auto json = ParseJson(run.output);
+  ASSERT_TRUE(json) << run.output;
+  ASSERT_TRUE(json->kind() == test::Json::Kind::Array);
+  EXPECT_EQ(json->items().size(), 8u);  // every sample, each once
+  const std::vector<std::string> names = EnglishFieldNames();
+  ASSERT_EQ(names.size(), 43u);
+  for (const test::Json& file : json->items()) {
+    const std::vector<std::string> keys = file.keys();
+    ASSERT_EQ(keys.size(), names.size());
+    for (const std::string& name : names) EXPECT_NE(std::find(keys.begin(), keys.end(), name), keys.end()) << name;
+    EXPECT_TRUE(file["File"].kind() == test::Json::Kind::String);
+    EXPECT_TRUE(file["File size"].kind() == test::Json::Kind::Number);
+    EXPECT_TRUE(file["Audio streams"].kind() == test::Json::Kind::Number);
+    EXPECT_TRUE(file["DRM"].kind() == test::Json::Kind::Bool);
+    const double audioStreams = file["Audio streams"].number();
+    if (audioStreams < 2) {
+      EXPECT_TRUE(file["A2 tag"].kind() == test::Json::Kind::Null && file["A2 codec"].kind() == test::Json::Kind::Null && file["A2 Hz"].kind() == test::Json::Kind::Null) << file["File"].text();
+    }
+    for (const std::string& name : keys) EXPECT_FALSE(file[name].kind() == test::Json::Kind::String && file[name].text().empty()) << name;
+  }
+  const auto avi = std::find_if(json->items().begin(), json->items().end(),
+                                [](const test::Json& f) { return f["File"].text() == Sample("clip-xvid-mp3.avi"); });
+  ASSERT_NE(avi, json->items().end());
+  const test::Json& clip = *avi;
+  EXPECT_EQ(clip["Container"].text(), "AVI");
+  EXPECT_TRUE(clip["Width"].number() > 0);
+  EXPECT_TRUE(clip["Frame rate"].number() > 0);
+  EXPECT_EQ(clip["A1 tag"].number(), 0x55);  // MP3 as a number, where the export writes 0055
+  EXPECT_EQ(clip["DRM"].kind() == test::Json::Kind::Bool, true);
+}
+
+TEST(ScriptRun, CsvIsTheExportOfTheBatchRunByteForByte) {
+  test::TempDir cwd, config, media;
+  for (const char* name : {"clip-xvid-mp3.avi", "tone.mp3", "clip-wmv2.wmv"}) fs::copy_file(kSamples / name, media.path() / name);
+  {
+    Program batch(cwd.path(), config.path(), {media.path().string(), "/e"});
+    ASSERT_EQ(batch.Finish(), 255) << batch.Errors();
+  }
+  Program csv(cwd.path(), config.path(), {"--csv", media.path().string()});
+  ASSERT_EQ(csv.Finish(), 0) << csv.Errors();
+  const auto exported = test::ReadFileBytes(cwd.path() / "morvelin-list.csv");
+  EXPECT_EQ(csv.Output(), std::string(exported.begin(), exported.end()));
+  EXPECT_EQ(std::count(csv.Output().begin(), csv.Output().end(), '\n'), 4);  // the header and three rows
+}
+
+TEST(ScriptRun, JsonLinesAnswersEachPathBeforeTheNextArrives) {
+  test::TempDir cwd, config;
+  Program program(cwd.path(), config.path(), {"--jsonl", "--fast"});
+  program.Send(Sample("tone.mp3") + "\n");
+  const auto first = ParseJson(program.ReadLine());
+  ASSERT_TRUE(first && first->kind() == test::Json::Kind::Object);
+  EXPECT_EQ((*first)["File"].text(), Sample("tone.mp3"));
+  EXPECT_EQ((*first)["Video supported"].kind() == test::Json::Kind::Null, true);  // an audio file has no video values
+
+  const std::string missing = (cwd.path() / "gone.avi").string();
+  program.Send(missing + "\n");
+  const auto second = ParseJson(program.ReadLine());
+  ASSERT_TRUE(second && second->kind() == test::Json::Kind::Object);
+  EXPECT_EQ((*second)["File"].text(), missing);
+  EXPECT_NE((*second)["Error"].text(), "");
+
+  program.Send(Sample("clip-xvid-mp3.avi") + "\n\n");  // an empty line is skipped
+  const auto third = ParseJson(program.ReadLine());
+  ASSERT_TRUE(third);
+  EXPECT_EQ((*third)["Container"].text(), "AVI");
+  EXPECT_EQ(program.Finish(), 1);  // one path was not analysed
+  EXPECT_EQ(program.Output(), "");
+  EXPECT_NE(program.Errors().find(missing), std::string::npos) << program.Errors();
+}
+
+TEST(ScriptRun, ExitStatusSaysWhetherEveryPathWasAnalysed) {
+  test::TempDir media;
+  const std::string garbage = media.Write("noise.avi", std::string(300, 'x')).string();
+  const std::string fifo = (media.path() / "pipe.mpg").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string missing = (media.path() / "missing.avi").string();
+  struct Case {
+    std::vector<std::string> paths;
+    int status;
+    std::string named;  // the path standard error must name
+  } cases[] = {
+      {{Sample("tone.mp3")}, 0, ""},
+      {{missing}, 1, missing},
+      {{Sample("tone.mp3"), missing}, 1, missing},
+      {{fifo}, 1, fifo},  // never opened: it would wait for a writer
+      {{garbage}, 1, garbage},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--json", "--fast"};
+    args.insert(args.end(), c.paths.begin(), c.paths.end());
+    const ScriptResult run = RunScript(args);
+    EXPECT_EQ(run.status, c.status) << c.paths.back() << "\n" << run.errors;
+    const auto json = ParseJson(run.output);
+    ASSERT_TRUE(json && json->kind() == test::Json::Kind::Array) << run.output;
+    EXPECT_EQ(json->items().size(), c.paths.size() - (c.status ? 1 : 0));  // the good files keep their rows
+    if (!c.named.empty()) {
+      EXPECT_NE(run.errors.find(c.named), std::string::npos) << run.errors;
+    }
+  }
+}
+
+TEST(ScriptRun, AFileThatCannotBeReadIsNamedWithTheReason) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  test::TempDir media;
+  const fs::path locked = media.path() / "locked.avi";
+  fs::copy_file(kSamples / "clip-xvid-mp3.avi", locked);
+  fs::permissions(locked, fs::perms::none);
+  const ScriptResult run = RunScript({"--csv", locked.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.errors.find(locked.string()), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("ermission"), std::string::npos) << run.errors;
+}
+
+TEST(ScriptRun, UsageErrorsEndWithStatusTwoAndWriteNothing) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--json"}, {"--csv", "--json", "x"}, {"--jsonl", "x"}, {"--frobnicate", "x"}, {"-r"},
+           {"--jobs", "0", "--json", "x"}, {"--json", "x", "--jobs"}, {"--jobs=many", "--csv", "x"}}) {
+    const ScriptResult run = RunScript(args);
+    EXPECT_EQ(run.status, 2) << args[0];
+    EXPECT_EQ(run.output, "") << args[0];
+    EXPECT_NE(run.errors.find("--help"), std::string::npos) << run.errors;
+  }
+  EXPECT_EQ(RunScript({"--jobs", "3", "--json", Sample("tone.mp3"), "--fast"}).status, 0);
+}
+
+TEST(ScriptRun, HelpAndVersionGoToStandardOutput) {
+  const ScriptResult help = RunScript({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.output.find("--jsonl"), std::string::npos);
+  const ScriptResult version = RunScript({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output.rfind("morvelin ", 0), 0u) << version.output;
+}
+
+}  // namespace
+}  // namespace mv
