@@ -84,8 +84,6 @@ const MissedCode kMissedAudio[] = {
     {0x0003, nullptr, "IEEE float"},
     {0x0008, "audio/x-dts", "DTS"},
     {0x2001, "audio/x-dts", "DTS"},
-    {0xEAC3, "audio/x-eac3", "E-AC-3"},  // our own tags for codings without a registered one
-    {0xF1AC, "audio/x-flac", "FLAC"},
     {0xA005, "audio/x-nellymoser", "Nellymoser"},
     {0xA006, "audio/x-nellymoser", "Nellymoser"},
     {0xA109, "audio/x-speex", "Speex"},
