@@ -15,12 +15,9 @@
 namespace mv {
 namespace {
 
-constexpr int kAboutCaption = 68;
-constexpr int kLinkNotOpened = 3;
-constexpr int kMailNotOpened = 4;
 
 // "Version :" from the language text "Version", or the form's title while no language is loaded.
-QString Title(int n, const char* formText) {
+QString Title(TextId n, const char* formText) {
   const std::string& text = LangText(n);
   return text.empty() ? QString::fromUtf8(formText) : QString::fromStdString(text + " :");
 }
@@ -33,7 +30,7 @@ QLabel* AddLabel(QDialog* dialog, QGridLayout* grid, const char* name, const QSt
 }
 
 // Also when the desktop's opener ends with a failure.
-void OpenOrComplain(const std::string& address, int complaint) {
+void OpenOrComplain(const std::string& address, TextId complaint) {
   const auto complain = [complaint] {
     sys::ShowMessage(LangText(complaint), sys::MessageButtons::Ok, sys::MessageIcon::Error);
   };
@@ -94,11 +91,11 @@ TAboutForm::TAboutForm(QWidget* parent, AboutAddresses addresses) : QDialog(pare
 }
 
 void TAboutForm::ApplyLanguageTexts() {
-  if (!LangText(kAboutCaption).empty())
-    setWindowTitle(QString::fromStdString(LangText(kAboutCaption)).remove(QLatin1Char('&')));
-  lbVersion_->setText(Title(108, "Version :"));
-  lbEmail_->setText(Title(109, "Mail :"));
-  lbWeb_->setText(Title(110, "Web :"));
+  if (!LangText(TextId::kAboutCaption).empty())
+    setWindowTitle(QString::fromStdString(LangText(TextId::kAboutCaption)).remove(QLatin1Char('&')));
+  lbVersion_->setText(Title(TextId::kAboutVersionLabel, "Version :"));
+  lbEmail_->setText(Title(TextId::kAboutMailLabel, "Mail :"));
+  lbWeb_->setText(Title(TextId::kWebLabel, "Web :"));
 }
 
 void TAboutForm::Open() {
@@ -107,15 +104,15 @@ void TAboutForm::Open() {
 }
 
 void TAboutForm::MailClick() {
-  if (!addresses_.mail.empty()) OpenOrComplain("mailto:" + addresses_.mail, kMailNotOpened);
+  if (!addresses_.mail.empty()) OpenOrComplain("mailto:" + addresses_.mail, TextId::kCannotOpenMailLink);
 }
 
 void TAboutForm::WebClick() {
-  if (!addresses_.web.empty()) OpenOrComplain(addresses_.web, kLinkNotOpened);
+  if (!addresses_.web.empty()) OpenOrComplain(addresses_.web, TextId::kCannotOpenLink);
 }
 
 void TAboutForm::DirectXClick() {
-  if (!addresses_.directX.empty()) OpenOrComplain(addresses_.directX, kLinkNotOpened);
+  if (!addresses_.directX.empty()) OpenOrComplain(addresses_.directX, TextId::kCannotOpenLink);
 }
 
 void TAboutForm::LinkMouseEnter(QLabel* label) {

@@ -25,32 +25,31 @@ namespace mv {
 namespace {
 
 // The language text n, or the form's own text while no language is loaded.
-QString Caption(int n, const char* formText) {
+QString Caption(TextId n, const char* formText) {
   const std::string& text = LangText(n);
   return text.empty() ? QString::fromUtf8(formText) : QString::fromStdString(text);
 }
 
+// The columns' language texts follow each other from kCodecsColumnIdentifier, in this order.
 struct ColumnForm {
-  int text;
   const char* caption;
   int width;
 };
 constexpr std::array<ColumnForm, kCodecColumnCount> kColumns = {{
-    {95, "Id", 55}, {96, "State", 60}, {97, "Name", 190}, {98, "Version", 70}, {99, "Company", 120},
-    {100, "Filename", 400},
+    {"Id", 55}, {"State", 60}, {"Name", 190}, {"Version", 70}, {"Company", 120}, {"Filename", 400},
 }};
 
 struct RadioForm {
   const char* name;
-  int caption;
-  int hint;
+  TextId caption;
+  TextId hint;
   const char* formCaption;
 };
 constexpr std::array<RadioForm, kCodecKindCount> kRadios = {{
-    {"RBvideo", 89, 90, "Video"},
-    {"RBaudio", 91, 92, "Audio"},
-    {"RBdsf", 93, 94, "DirectShow filters"},
-    {"RBdmo", 106, 107, "DirectX Media Object"},
+    {"RBvideo", TextId::kVideoCodecsRadio, TextId::kVideoCodecsRadioHint, "Video"},
+    {"RBaudio", TextId::kAudioCodecsRadio, TextId::kAudioCodecsRadioHint, "Audio"},
+    {"RBdsf", TextId::kPlaybackElementsRadio, TextId::kPlaybackElementsRadioHint, "DirectShow filters"},
+    {"RBdmo", TextId::kOtherElementsRadio, TextId::kOtherElementsRadioHint, "DirectX Media Object"},
 }};
 
 }  // namespace
@@ -77,7 +76,8 @@ class TCodecListModel final : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kCodecColumnCount)
       return {};
-    return Caption(kColumns[static_cast<size_t>(section)].text, kColumns[static_cast<size_t>(section)].caption);
+    const auto text = static_cast<TextId>(static_cast<int>(TextId::kCodecsColumnIdentifier) + section);
+    return Caption(text, kColumns[static_cast<size_t>(section)].caption);
   }
 
   void Reset() {
@@ -205,12 +205,12 @@ void TCodecsPage::ApplyLanguageTexts() {
     radioButtons_[i]->setText(Caption(kRadios[i].caption, kRadios[i].formCaption));
     radioButtons_[i]->setToolTip(QString::fromStdString(LangText(kRadios[i].hint)));
   }
-  expVCListBtn_->setText(Caption(70, "&Export List"));
-  expVCListBtn_->setToolTip(QString::fromStdString(LangText(71)));
+  expVCListBtn_->setText(Caption(TextId::kExportListCaption, "&Export List"));
+  expVCListBtn_->setToolTip(QString::fromStdString(LangText(TextId::kExportListHint)));
   filterField_->setPlaceholderText(QString::fromStdString(LangText(TextId::kCodecsFilterPlaceholder)));
   filterField_->setToolTip(QString::fromStdString(LangText(TextId::kCodecsFilterHint)));
-  disable_->setText(Caption(122, "&Disable"));
-  enable_->setText(Caption(121, "&Enable"));
+  disable_->setText(Caption(TextId::kDisableMenuItem, "&Disable"));
+  enable_->setText(Caption(TextId::kEnableMenuItem, "&Enable"));
   model_->HeadersChanged();
 }
 

@@ -43,7 +43,7 @@
 namespace mv {
 namespace {
 
-QString Text(int n) { return QString::fromStdString(LangText(n)); }
+QString Text(TextId id) { return QString::fromStdString(LangText(id)); }
 
 // File names travel as the file system's bytes, so names that are not UTF-8 survive.
 sys::WidePath FromQtPath(const QString& path) { return sys::FromNative(QFile::encodeName(path).toStdString()); }
@@ -69,22 +69,21 @@ struct CheckBoxBinding {
   const char* name;
   bool CheckBoxStates::*state;
   int32_t Settings::*flag;
-  int caption;
-  int hint;
+  TextId caption;
+  TextId hint;
   int column;
   int row;
 };
 
 constexpr CheckBoxBinding kCheckBoxes[] = {
-    {"ChClearList", &CheckBoxStates::ChClearList, &Settings::ChClearList, 80, 81, 0, 0},
-    {"ChSaveHeader", &CheckBoxStates::ChSaveHeader, &Settings::ChSaveHeader, 78, 79, 0, 1},
-    {"ChHidePath", &CheckBoxStates::ChHidePath, &Settings::ChHidePath, 84, 85, 0, 2},
-    {"ChScanRec", &CheckBoxStates::ChScanRec, &Settings::ChScanRec, 76, 77, 1, 0},
-    {"ChSilent", &CheckBoxStates::ChSilent, &Settings::ChSilent, 135, 136, 1, 1},
-    {"ChFastScan", &CheckBoxStates::ChFastScan, &Settings::ChFastScan, 111, 112, 1, 2},
+    {"ChClearList", &CheckBoxStates::ChClearList, &Settings::ChClearList, TextId::kClearListCaption, TextId::kClearListHint, 0, 0},
+    {"ChSaveHeader", &CheckBoxStates::ChSaveHeader, &Settings::ChSaveHeader, TextId::kSaveHeaderCaption, TextId::kSaveHeaderHint, 0, 1},
+    {"ChHidePath", &CheckBoxStates::ChHidePath, &Settings::ChHidePath, TextId::kHidePathCaption, TextId::kHidePathHint, 0, 2},
+    {"ChScanRec", &CheckBoxStates::ChScanRec, &Settings::ChScanRec, TextId::kScanSubfoldersCaption, TextId::kScanSubfoldersHint, 1, 0},
+    {"ChSilent", &CheckBoxStates::ChSilent, &Settings::ChSilent, TextId::kSilentCaption, TextId::kSilentHint, 1, 1},
+    {"ChFastScan", &CheckBoxStates::ChFastScan, &Settings::ChFastScan, TextId::kFastScanCaption, TextId::kFastScanHint, 1, 2},
 };
 
-constexpr int kScanProgressText = 124;
 // The window handles its events (and so repaints the list and the count) at most five times a second
 // during a scan: often enough for Escape and the count, rarely enough not to slow a fast scan.
 constexpr int kPumpIntervalMs = 200;
@@ -296,16 +295,20 @@ void TMainForm::ApplyColumnWidths() {
 }
 
 void TMainForm::ApplyLanguageTexts() {
-  pages_->setTabText(0, Text(60));
-  pages_->setTabToolTip(0, Text(61));
-  pages_->setTabText(1, Text(62));
-  pages_->setTabToolTip(1, Text(63));
+  pages_->setTabText(0, Text(TextId::kMediaPageCaption));
+  pages_->setTabToolTip(0, Text(TextId::kMediaPageHint));
+  pages_->setTabText(1, Text(TextId::kCodecsPageCaption));
+  pages_->setTabToolTip(1, Text(TextId::kCodecsPageHint));
   const struct {
     QPushButton* button;
-    int caption;
-    int hint;
-  } buttons[] = {{selFileBtn_, 64, 65},     {optionsBtn_, 66, 67}, {aboutBtn_, 68, 69},
-                 {expFileListBtn_, 70, 71}, {closeBtn_, 72, 73},   {selDirBtn_, 101, 102}};
+    TextId caption;
+    TextId hint;
+  } buttons[] = {{selFileBtn_, TextId::kSelectFilesCaption, TextId::kSelectFilesHint},
+                 {optionsBtn_, TextId::kOptionsCaption, TextId::kOptionsHint},
+                 {aboutBtn_, TextId::kAboutCaption, TextId::kAboutHint},
+                 {expFileListBtn_, TextId::kExportListCaption, TextId::kExportListHint},
+                 {closeBtn_, TextId::kQuitCaption, TextId::kQuitHint},
+                 {selDirBtn_, TextId::kSelectFolderCaption, TextId::kSelectFolderHint}};
   for (const auto& b : buttons) {
     b.button->setText(Text(b.caption));
     b.button->setToolTip(Text(b.hint));
@@ -314,14 +317,14 @@ void TMainForm::ApplyLanguageTexts() {
     checkBoxes_[i]->setText(Text(kCheckBoxes[i].caption));
     checkBoxes_[i]->setToolTip(Text(kCheckBoxes[i].hint));
   }
-  fDetails_->setPlaceholderText(Text(86));
-  vDetails_->setPlaceholderText(Text(87));
-  aDetails_->setPlaceholderText(Text(88));
-  fDetails_->setToolTip(Text(103));
-  vDetails_->setToolTip(Text(104));
-  aDetails_->setToolTip(Text(105));
-  for (QPushButton* web : {fWebBtn_, vWebBtn_, aWebBtn_}) web->setText(Text(110));
-  popupMenuFL_->actions().constFirst()->setText(Text(123));
+  fDetails_->setPlaceholderText(Text(TextId::kFileDetailsPlaceholder));
+  vDetails_->setPlaceholderText(Text(TextId::kVideoDetailsPlaceholder));
+  aDetails_->setPlaceholderText(Text(TextId::kAudioDetailsPlaceholder));
+  fDetails_->setToolTip(Text(TextId::kFileDetailsHint));
+  vDetails_->setToolTip(Text(TextId::kVideoDetailsHint));
+  aDetails_->setToolTip(Text(TextId::kAudioDetailsHint));
+  for (QPushButton* web : {fWebBtn_, vWebBtn_, aWebBtn_}) web->setText(Text(TextId::kWebLabel));
+  popupMenuFL_->actions().constFirst()->setText(Text(TextId::kCopyInfoMenuItem));
   LayoutTopArea();
 
   QFont font = lv_->font();
@@ -431,7 +434,7 @@ void TMainForm::SetBusy(bool busy) {
 }
 
 void TMainForm::ShowProgress() {
-  if (busy_) progress_->setText(QString::fromStdString(FormatText(LangText(kScanProgressText), {rowsAddedInRun_})));
+  if (busy_) progress_->setText(QString::fromStdString(FormatText(LangText(TextId::kScanProgress), {rowsAddedInRun_})));
 }
 
 void TMainForm::PumpEvents() {
@@ -578,7 +581,7 @@ void TMainForm::CopyinfotoclipboardClick() {
 void TMainForm::SelFileBtnClick() {
   if (busy_) return;
   const QString filter = QString::fromStdString(FileDialogFilter());
-  const auto chosen = dialogs_->ChooseFiles(this, Text(65), ToQtPath(AppSettings().lastPath), filter);
+  const auto chosen = dialogs_->ChooseFiles(this, Text(TextId::kSelectFilesHint), ToQtPath(AppSettings().lastPath), filter);
   if (!chosen) return;
   // The dialog's folder is where a bare file name (hide path) is found again.
   AppSettings().lastPath = FromQtPath(chosen->folder);
@@ -592,7 +595,7 @@ void TMainForm::SelFileBtnClick() {
 void TMainForm::SelDirBtnClick() {
   if (busy_) return;
   if (CheckBoxes().ChClearList) list_.ClearList();  // before the dialog: cancelling leaves it empty
-  const auto folder = dialogs_->ChooseFolder(this, Text(102), Text(118), ToQtPath(AppSettings().lastPath));
+  const auto folder = dialogs_->ChooseFolder(this, Text(TextId::kSelectFolderHint), Text(TextId::kFolderDialogInstruction), ToQtPath(AppSettings().lastPath));
   if (!folder) return;
   AppSettings().lastPath = FromQtPath(*folder);
   const sys::WidePath path = AppSettings().lastPath;
