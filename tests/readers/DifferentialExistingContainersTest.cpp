@@ -118,41 +118,41 @@ double Fraction(const std::string& text) {
   return den != 0 ? std::atof(text.substr(0, slash).c_str()) / den : 0;
 }
 
-std::vector<Comparison> Compare(const MovieInfo& m, const test::JsonValue& probe) {
+std::vector<Comparison> Compare(const MovieInfo& m, const test::Json& probe) {
   std::vector<Comparison> out;
-  const test::JsonValue* video = nullptr;
-  const test::JsonValue* audio = nullptr;
-  for (const test::JsonValue& s : probe["streams"].Items()) {
-    if (s["codec_type"].AsString() == "video" && !video) video = &s;
-    if (s["codec_type"].AsString() == "audio" && !audio) audio = &s;
+  const test::Json* video = nullptr;
+  const test::Json* audio = nullptr;
+  for (const test::Json& s : probe["streams"].items()) {
+    if (s["codec_type"].text() == "video" && !video) video = &s;
+    if (s["codec_type"].text() == "audio" && !audio) audio = &s;
   }
   auto add = [&out](const char* field, bool agrees, const std::string& ours, const std::string& theirs) {
     out.push_back({field, agrees, ours, theirs});
   };
   if (video) {
-    const std::string codec = (*video)["codec_name"].AsString();
+    const std::string codec = (*video)["codec_name"].text();
     std::string fourcc(GetText(m.videoFourCC));
     for (char& ch : fourcc) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     const auto accepted = kFourCCs.find(codec);
     add("fourcc", accepted != kFourCCs.end() && accepted->second.count(fourcc) > 0, fourcc, codec);
-    const int width = static_cast<int>((*video)["width"].AsNumber().value_or(-1));
-    const int height = static_cast<int>((*video)["height"].AsNumber().value_or(-1));
+    const int width = static_cast<int>((*video)["width"].number());
+    const int height = static_cast<int>((*video)["height"].number());
     add("width", m.width == width, std::to_string(m.width), std::to_string(width));
     add("height", m.height == height, std::to_string(m.height), std::to_string(height));
-    const double fps = Fraction((*video)["avg_frame_rate"].AsString());
+    const double fps = Fraction((*video)["avg_frame_rate"].text());
     const double ours = m.frameRateMilli / 1000.0;
     add("fps", std::fabs(ours - fps) <= 0.01 * fps + 0.001, std::to_string(ours), std::to_string(fps));
   }
   if (audio) {
-    const int channels = static_cast<int>((*audio)["channels"].AsNumber().value_or(-1));
-    const int rate = static_cast<int>((*audio)["sample_rate"].AsNumber().value_or(-1));
+    const int channels = static_cast<int>((*audio)["channels"].number());
+    const int rate = static_cast<int>((*audio)["sample_rate"].number());
     add("channels", m.audio[0].channels == channels, std::to_string(m.audio[0].channels), std::to_string(channels));
     add("sampleRate", int(m.audio[0].sampleRate) == rate, std::to_string(m.audio[0].sampleRate),
         std::to_string(rate));
   }
   // ffprobe states no length for MPEG video elementary streams (N/A, or one frame's): every clip is
   // made 3 s long.
-  double duration = probe["format"]["duration"].AsNumber().value_or(0);
+  double duration = probe["format"]["duration"].number();
   if (duration < 0.5) duration = kClipSeconds;
   add("duration", std::fabs(m.duration - duration) <= 1.0, std::to_string(m.duration), std::to_string(duration));
   return out;
@@ -201,12 +201,12 @@ TEST(DifferentialExistingContainersTest, ReadersAgreeWithFfprobe) {
     ASSERT_EQ(test::RunProgram({"ffprobe", "-v", "error", "-of", "json", "-show_streams", "-show_format", path.string()},
                                &json),
               0);
-    const auto probe = test::ParseJson(json);
-    ASSERT_TRUE(probe) << json;
+    const test::Json probe = test::Json::Parse(json);
+    ASSERT_EQ(probe.kind(), test::Json::Kind::Object) << json;
     MovieInfo info{};
     ReadContainerFile(clip.reader, test::Wide(path), info);
     DeriveValues(info);
-    for (const Comparison& c : Compare(info, *probe)) {
+    for (const Comparison& c : Compare(info, probe)) {
       auto& cell = table[clip.container][c.field];
       cell.second += 1;
       cell.first += c.agrees ? 1 : 0;
