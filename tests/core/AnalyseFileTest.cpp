@@ -61,22 +61,16 @@ TEST_F(AnalyseFileTest, EmptyAndMissingFilesGetNoRowAndAReason) {
   EXPECT_TRUE(analysis.rows.empty());
 }
 
-TEST_F(AnalyseFileTest, ProbedFilesAreTypedMp3ByTheirOwnExtensionInAnyCase) {
+// MPEG audio has a reader of its own now: a file without a signature that only the framework
+// plays is the framework's, whatever its name says.
+TEST_F(AnalyseFileTest, ProbedFilesAreFrameworkFilesWhateverTheirExtension) {
   analysis.services.testPlayback = [](const sys::WidePath&, MovieInfo&, bool, std::string&) { return 0; };
-  analysis.SetReader(kContainerMp3, [](ReaderContext& context, MovieInfo& info) {
-    info.audio[0].formatTag = 0x55;  // as the framework's MP3 reader does
-    return FineReader(context, info);
-  });
   analysis.SetReader(kContainerDirectShow, &FineReader);
-  const struct {
-    const char* name;
-    const char* type;
-  } cases[] = {{"song.MP3", "MP3"}, {"song.mp3", "MP3"}, {"song.mp3.wav", "DSH"}};
-  for (const auto& c : cases) {
+  for (const char* name : {"song.MP3", "song.mp3", "song.mp3.wav"}) {
     analysis.rows.clear();
-    ASSERT_EQ(analysis.Analyse(dir.Write(c.name, std::string(200, '\x55'))), kRowAdded);
+    ASSERT_EQ(analysis.Analyse(dir.Write(name, std::string(200, '\x55'))), kRowAdded);
     ASSERT_EQ(analysis.rows.size(), 1u);
-    EXPECT_STREQ(analysis.rows[0].record->containerName, c.type) << c.name;
+    EXPECT_STREQ(analysis.rows[0].record->containerName, "DSH") << name;
   }
 }
 
