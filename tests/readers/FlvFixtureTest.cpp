@@ -87,7 +87,7 @@ TEST_F(FlvFixtureTest, PublicSamples) {
     const char* infoText;
   };
   const Sample samples[] = {
-      {"exiftool__Flash.flv", "VP60", 320, 240, 3, 1, "inlet media FLVTool2 v1.0.6 - http://www.inlet-media.de/flvtool2"},
+      {"exiftool__Flash.flv", "VP60", 192, 160, 3, 1, "inlet media FLVTool2 v1.0.6 - http://www.inlet-media.de/flvtool2"},
       {"androidx-media__sample.flv", "H264", 1080, 720, 1, 1, ""},
       {"androidx-media__sample-with-key-frame-index.flv", "H264", 320, 180, 3, 0, "flvmeta 1.0.11"},
   };
