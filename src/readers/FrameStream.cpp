@@ -94,6 +94,12 @@ ReadResult ReadFrameStream(ReaderContext& context, MovieInfo& info, const FrameS
                                first, format);
   const StreamTotals stated =
       format.firstFrameTotals ? format.firstFrameTotals(window.From(offset), first) : StreamTotals{};
+  // A frame that holds a VBR header carries no audio, and an encoder may give it a higher bit rate
+  // than the stream's so that the header fits: the stream's constant rate is the next frame's.
+  uint32_t constantBitRate = first.bitRate;
+  AudioFrame second;
+  if (stated.frames != 0 && format.parse(window.From(offset + first.length), second) && Follows(first, second))
+    constantBitRate = second.bitRate;
 
   uint64_t samples = 0;
   uint64_t bytes = streamBytes;
@@ -119,8 +125,8 @@ ReadResult ReadFrameStream(ReaderContext& context, MovieInfo& info, const FrameS
   audio.size = static_cast<uint32_t>(std::min<uint64_t>(bytes, UINT32_MAX));
   audio.sampleCount = static_cast<uint32_t>(std::min<uint64_t>(samples, UINT32_MAX));
   audio.duration = static_cast<uint32_t>(samples / first.sampleRate);
-  if (!variable && first.bitRate != 0)
-    audio.byteRate = first.bitRate / 8;
+  if (!variable && constantBitRate != 0)
+    audio.byteRate = constantBitRate / 8;
   else if (samples != 0)
     audio.byteRate = static_cast<uint32_t>(std::min<uint64_t>(bytes * first.sampleRate / samples, UINT32_MAX));
   // A coding whose headers state no bit rate (ADTS, E-AC-3) is neither.

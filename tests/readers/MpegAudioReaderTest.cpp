@@ -113,6 +113,17 @@ TEST_F(MpegAudioReaderTest, VbrHeadersStateTheFramesAndBytes) {
   }
 }
 
+TEST_F(MpegAudioReaderTest, AConstantRateIsTheAudioFramesNotTheInfoFrames) {
+  // Encoders give the frame holding the "Info" header a higher rate when the stream's frames are too
+  // small for it: here 160 kbit/s (522 bytes) before 128 kbit/s frames.
+  auto infoFrame = test::Bytes().u32be(0xFFFBA000).zeros(32).text("Info").u32be(3).u32be(100).u32be(522 + 100 * kFrameBytes);
+  infoFrame.zeros(522 - infoFrame.data().size());
+  ASSERT_EQ(RunOn(GetMpegAudioInfo, test::Concat({infoFrame.data(), Frames(100)})), 0);
+  EXPECT_EQ(info.audio[0].byteRate, 16000u);
+  EXPECT_EQ(info.audio[0].sampleCount, 100u * 1152);
+  EXPECT_STREQ(info.audio[0].bitrateMode, "CBR");
+}
+
 TEST_F(MpegAudioReaderTest, TagsAtTheEndAreNotAudio) {
   const auto ape = test::Bytes().text("APETAGEX").u32(2000).u32(32 + 20).u32(1).u32(0x80000000).zeros(8).data();
   const auto apeTag = test::Concat({test::Bytes().text("APETAGEX").u32(2000).u32(52).u32(1).u32(0xA0000000).zeros(8),

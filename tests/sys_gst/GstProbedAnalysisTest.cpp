@@ -44,16 +44,14 @@ class GstProbedAnalysisTest : public ::testing::Test {
   std::vector<AnalysisMessage>& messages = analysis.messages;
 };
 
-TEST_F(GstProbedAnalysisTest, Mp3IsTypedByThePathsLowerCaseExtension) {
+TEST_F(GstProbedAnalysisTest, Mp3IsTypedByItsFramesWhateverTheName) {
   ASSERT_EQ(analysis.Analyse(Copy("tone-22k-mono.mp3", "song.MP3")), kRowAdded);
-  ASSERT_EQ(analysis.Analyse(Copy("tone-22k-mono.mp3", "song.mp3")), kRowAdded);
+  ASSERT_EQ(analysis.Analyse(Copy("tone-22k-mono.mp3", "song.bin")), kRowAdded);
   ASSERT_EQ(analysis.rows.size(), 2u);
-  EXPECT_STREQ(Row(0).containerName, "DSH");
-  EXPECT_EQ(Row(0).containerType, kContainerDirectShow);
-  EXPECT_STREQ(Row(1).containerName, "MP3");
-  EXPECT_EQ(Row(1).containerType, kContainerMp3);
   for (const auto& row : analysis.rows) {
     const MovieInfo* m = row.record.get();
+    EXPECT_STREQ(m->containerName, "MP3");
+    EXPECT_EQ(m->containerType, kContainerMp3);
     EXPECT_EQ(m->audioCount, 1);
     EXPECT_EQ(m->audio[0].formatTag, 0x55);
     EXPECT_EQ(m->audio[0].sampleRate, 22050u);
