@@ -72,8 +72,8 @@ int RunWindow(const std::vector<sys::WidePath>& args, const WindowRunOptions& op
   form.ShowCheckBoxStates();
   form.ApplyStoredBounds();
   instance.SetReceiver([&form](const QByteArray& message) { form.ReceiveHandOff(message); });
-  if (startup.selectFirstRow) form.PostSelectFirstRow();
   form.show();
+  form.PostCommandLine(startup.paths);
   if (options.started) options.started(form);
   QApplication::exec();
 

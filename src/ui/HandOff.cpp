@@ -29,10 +29,16 @@ HandOffRequest ReadHandOffText(std::string_view text) {
   HandOffRequest request;
   if (!text.starts_with(kHandOffPrefix) || LangText(TextId::kMediaPageCaption).empty()) return request;
   request.accepted = true;
-  if (text.size() > kHandOffPrefix.size()) {
-    const std::string_view body = text.substr(0, text.size() - 1);  // without the closing quote
-    const size_t start = kHandOffPrefix.size() + 1;                  // after the opening quote
-    request.path = sys::FromNative(body.size() > start ? body.substr(start) : std::string_view());
+  const std::string_view arguments = text.substr(kHandOffPrefix.size());
+  if (arguments.size() < 2 || arguments.front() != '"' || arguments.back() != '"') return request;
+  constexpr std::string_view kSeparator = "\" \"";
+  std::string_view rest = arguments.substr(1, arguments.size() - 2);
+  for (;;) {
+    const size_t end = rest.find(kSeparator);
+    const std::string_view argument = rest.substr(0, end);
+    if (!argument.empty()) request.paths.push_back(sys::FromNative(argument));
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + kSeparator.size());
   }
   return request;
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The message a second start sends to the running window, and how the window reads it: "Morvelin: "
-// followed by the arguments, each in double quotes as a desktop entry passes a path. The window finds
-// a path in it only when there was exactly one argument.
-#include <optional>
+// followed by the arguments, each in double quotes as a desktop entry passes a path, separated by
+// single spaces. The window analyses every path in it.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,12 +21,14 @@ struct HandOffRequest {
   // The text is a hand-off the window acts on (it starts with the prefix and the window has its
   // language texts).
   bool accepted = false;
-  // Set when the text carries more than the prefix: the path to analyse, which becomes lastPath.
-  std::optional<sys::WidePath> path;
+  // The paths to analyse, in their order; none when the text carries nothing after the prefix or
+  // is not quoted as HandOffText quotes.
+  std::vector<sys::WidePath> paths;
 };
 
-// Reads a received text: the path is what stands between the first quote after the prefix and the
-// text's last character (the closing quote).
+// Reads a received text: the arguments stand between the first quote after the prefix and the
+// text's last character (the closing quote), separated by quote-space-quote. An argument that holds
+// that sequence itself is split there: a hand-off reads only what HandOffText writes.
 HandOffRequest ReadHandOffText(std::string_view text);
 
 }  // namespace mv

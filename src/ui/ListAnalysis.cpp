@@ -50,15 +50,15 @@ void ListAnalysis::ScanFolder(const sys::WidePath& folder, bool recursive, bool 
   });
 }
 
-int ListAnalysis::AnalysePath(const sys::WidePath& path) {
+int ListAnalysis::AnalysePath(const sys::WidePath& path, bool saveHeader) {
   if (path.empty()) return -1;
   std::error_code ec;
   const auto status = std::filesystem::status(sys::ToNative(path), ec);
   if (ec || !std::filesystem::exists(status)) return -1;
   if (std::filesystem::is_directory(status))
-    ScanFolder(path, CheckBoxes().ChScanRec, false);
+    ScanFolder(path, CheckBoxes().ChScanRec, saveHeader);
   else
-    AnalyseFile(path, false);
+    AnalyseFile(path, saveHeader);
   return list_.RowCount() > 0 ? list_.CurrentRow() : -1;
 }
 

@@ -34,10 +34,10 @@ class ListAnalysis {
   int AnalyseFile(const sys::WidePath& path, bool saveHeader);
   // Analyses every listed file of a folder (and, when recursive, of its subfolders) into the list.
   void ScanFolder(const sys::WidePath& folder, bool recursive, bool saveHeader);
-  // A path from the command line or a hand-off, without header dumps: a folder is scanned (recursively
-  // when the ChScanRec box is ticked), anything else analysed as a file; an empty path or one that
-  // does not exist is let go. Returns the row the window should select, -1 when the list has none.
-  int AnalysePath(const sys::WidePath& path);
+  // A path from the command line, a hand-off or a drop: a folder is scanned (recursively when the
+  // ChScanRec box is ticked), anything else analysed as a file; an empty path or one that does not
+  // exist is let go. Returns the row the window should select, -1 when the list has none.
+  int AnalysePath(const sys::WidePath& path, bool saveHeader = false);
 
  private:
   FileList& list_;

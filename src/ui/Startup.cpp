@@ -20,7 +20,7 @@
 namespace mv {
 namespace {
 
-StartupResult EndWith(int exitCode) { return {true, exitCode, false}; }
+StartupResult EndWith(int exitCode) { return {true, exitCode, {}}; }
 
 // The batch run: the path analysed into the list, each row written to the export in the current
 // folder (language text 113's name) as its file is done.
@@ -72,14 +72,12 @@ StartupResult BuildMainState(FileList& list, const std::vector<sys::WidePath>& a
     std::fprintf(stderr, "Morvelin: codecs.xml line %zu is too long or unreadable and was skipped.\n", line);
   ExtensionList() = ExtensionPatterns(ExtensionList(), services.containers);
 
-  if (args.empty()) return {};
-  settings.lastPath = args[0];  // the folder dialogs start from the path last given
   if (IsExportRun(args)) {
+    settings.lastPath = args[0];  // the folder dialogs start from the path last given
     AnalyseAndExport(list, args[0], services);
     return EndWith(kExitBySwitchOrError);
   }
-  ListAnalysis(list, services).AnalysePath(args[0]);
-  return {false, 0, true};
+  return {false, 0, args};
 }
 
 }  // namespace mv

@@ -19,9 +19,11 @@ namespace mv {
 inline constexpr int kExitBySwitchOrError = -1;
 
 struct StartupResult {
-  bool endProgram = false;       // the program ends here, with exitCode, without showing the window
+  bool endProgram = false;  // the program ends here, with exitCode, without showing the window
   int exitCode = 0;
-  bool selectFirstRow = false;   // a path was analysed: select row 0 once the window runs
+  // The command line's paths, which the window analyses once it shows (with its progress and
+  // cancel).
+  std::vector<sys::WidePath> paths;
 };
 
 struct StartupHooks {
@@ -34,8 +36,8 @@ bool IsBatchRun(const std::vector<sys::WidePath>& args);
 
 // The start-up in its order, with the settings store sys::SystemRegistry(). args are the command-line
 // arguments after the program's name; defaultProgramFolder stands when the settings name none.
-// Rows the command line adds go to list, analysed with services. Start-up errors are shown as
-// messages (standard error in a batch run).
+// A batch export analyses its path into list with services; a window run gets its paths back.
+// Start-up errors are shown as messages (standard error in a batch run).
 StartupResult BuildMainState(FileList& list, const std::vector<sys::WidePath>& args,
                              const std::string& defaultProgramFolder, const AnalysisServices& services,
                              const StartupHooks& hooks = {});

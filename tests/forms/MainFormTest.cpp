@@ -5,6 +5,9 @@
 #include <QMenu>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QProcess>
 #include <QScreen>
 #include <QTabWidget>
@@ -21,6 +24,7 @@
 #include "ui/LoadLanguage.h"
 #include "sys/Shell.h"
 #include "sys/linux/qt/SingleInstance.h"
+#include "ui/HandOff.h"
 
 namespace mv::test {
 namespace {
@@ -442,6 +446,65 @@ TEST_F(MainFormTest, EscapeStopsAFolderScanThatKeepsTheWindowAlive) {
   EXPECT_TRUE(Find<QPushButton>("SelFileBtn")->isEnabled());
   EXPECT_FALSE(Find<QLabel>("ScanProgress")->isVisible());
   EXPECT_EQ(form_->SelectedRow(), 0);
+}
+
+TEST_F(MainFormTest, CommandLinePathsAreAnalysedAfterTheWindowShowsAndEscapeStopsThem) {
+  std::filesystem::create_directory(dir_.path() / "folder");
+  for (int i = 0; i < 3; ++i) {
+    dir_.Write("folder/s" + std::to_string(i) + ".avi", Bytes().text("RIFF").u32(4).text("AVI ").zeros(64));
+    Media()["s" + std::to_string(i) + ".avi"] = kSong;
+  }
+  const auto clip = AddMediaFile("clip.avi", kClip);
+  const sys::WidePath folder = test::Wide((dir_.path() / "folder").string());
+  const sys::WidePath missing = test::Wide((dir_.path() / "missing.avi").string());
+
+  bool shownWhileReading = true;
+  DuringRead() = [&](int) {
+    shownWhileReading = shownWhileReading && form_->isVisible() && Find<QLabel>("ScanProgress")->isVisible();
+  };
+  form_->PostCommandLine({folder, missing, test::Wide(clip.string())});
+  EXPECT_EQ(list_.RowCount(), 0);  // nothing before the event loop runs
+  QApplication::processEvents();
+  EXPECT_TRUE(shownWhileReading);
+  ASSERT_EQ(list_.RowCount(), 4);  // every path given, the one that does not exist let go
+  EXPECT_EQ(form_->SelectedRow(), 0);
+  EXPECT_EQ(sys::ToNative(AppSettings().lastPath), clip.string());
+
+  // Escape during the folder: neither the rest of the folder nor the next path.
+  list_.ClearList();
+  form_->activateWindow();
+  const int readBefore = ReadCount();
+  DuringRead() = [&](int count) {
+    if (count == readBefore + 1) QTest::keyClick(LV(), Qt::Key_Escape);
+  };
+  form_->PostCommandLine({folder, test::Wide(clip.string())});
+  QApplication::processEvents();
+  EXPECT_EQ(list_.RowCount(), 1);
+  EXPECT_FALSE(form_->Busy());
+}
+
+TEST_F(MainFormTest, AHandOffWithSeveralPathsAndADroppedFolderAreAnalysedWhole) {
+  std::filesystem::create_directory(dir_.path() / "folder");
+  for (int i = 0; i < 2; ++i) {
+    dir_.Write("folder/s" + std::to_string(i) + ".avi", Bytes().text("RIFF").u32(4).text("AVI ").zeros(64));
+    Media()["s" + std::to_string(i) + ".avi"] = kSong;
+  }
+  const auto a = AddMediaFile("a b.avi", kSong);
+  const auto clip = AddMediaFile("clip.avi", kClip);
+  LangTexts()[60] = "&Media files";
+  form_->ReceiveHandOff(QByteArray::fromStdString(HandOffText({a.string(), clip.string()}, "/")));
+  EXPECT_EQ(list_.RowCount(), 2);
+  EXPECT_EQ(sys::ToNative(AppSettings().lastPath), clip.string());
+
+  QMimeData dropped;
+  dropped.setUrls({QUrl::fromLocalFile(QString::fromStdString((dir_.path() / "folder").string()))});
+  // Qt hands a drop to the widget that accepted the drag's entry.
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form_.get(), &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form_.get(), &drop);
+  EXPECT_EQ(list_.RowCount(), 4);  // the folder's two files
 }
 
 TEST_F(MainFormTest, WhileAScanRunsDeleteWaitsAndAHandOffComesAfterIt) {

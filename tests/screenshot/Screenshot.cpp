@@ -14,6 +14,7 @@
 #include <QStyleFactory>
 #include <QTabWidget>
 #include <QTimer>
+#include <functional>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -87,7 +88,13 @@ int main(int argc, char** argv) {
   bool saved = false;
   options.started = [&](mv::TMainForm& form) {
     if (view == "dark" || view == "about-dark") UseDarkPalette();
-    QTimer::singleShot(200, &form, [&] {
+    // The window analyses the folder once it shows; the picture is taken when that is done.
+    static std::function<void()> whenIdle;
+    whenIdle = [&] {
+      if (form.Busy()) {
+        QTimer::singleShot(100, &form, whenIdle);
+        return;
+      }
       form.resize(960, 440);  // wider than the offscreen platform's screen, which the start fits it to
       form.SelectRow(0);
       QWidget* shown = &form;
@@ -102,7 +109,8 @@ int main(int argc, char** argv) {
       QApplication::processEvents();
       saved = shown->grab().save(output, "PNG");
       QApplication::quit();
-    });
+    };
+    QTimer::singleShot(200, &form, whenIdle);
   };
   mv::RunWindow({mv::sys::FromNative(argv[2])}, options);
   if (!saved) std::fprintf(stderr, "could not write %s\n", argv[1]);

@@ -27,25 +27,28 @@ TEST_F(HandOffTest, ArgumentsAreQuotedAndRelativePathsThatExistMadeAbsolute) {
   EXPECT_EQ(HandOffText({"missing.avi"}, folder), "Morvelin: \"missing.avi\"");
 }
 
-TEST_F(HandOffTest, ReceiverFindsThePathOnlyInOneQuotedArgument) {
+TEST_F(HandOffTest, ReceiverFindsEveryQuotedArgument) {
+  using Paths = std::vector<std::u16string>;
   const struct {
     std::string text;
     bool accepted;
-    std::optional<std::u16string> path;
+    Paths paths;
   } cases[] = {
-      {"Morvelin: \"/media/clip one.avi\"", true, u"/media/clip one.avi"},
-      {"Morvelin: \"/media/f\xC3\xA9te.avi\"", true, u"/media/f\u00E9te.avi"},
-      {"Morvelin: ", true, std::nullopt},                       // nothing after the prefix
-      {"Morvelin: x", true, u""},                               // too short to hold a quoted path
-      {"Morvelin: \"/a.avi\" \"/e\"", true, u"/a.avi\" \"/e"},  // two arguments: no usable path
-      {"Copied: Morvelin: \"/a.avi\"", false, std::nullopt},
-      {"morvelin: \"/a.avi\"", false, std::nullopt},
-      {"Morvelin:", false, std::nullopt},
+      {"Morvelin: \"/media/clip one.avi\"", true, {u"/media/clip one.avi"}},
+      {"Morvelin: \"/media/f\xC3\xA9te.avi\"", true, {u"/media/f\u00E9te.avi"}},
+      {"Morvelin: \"/a.avi\" \"/media/b\"", true, {u"/a.avi", u"/media/b"}},
+      {"Morvelin: ", true, {}},        // nothing after the prefix
+      {"Morvelin: x", true, {}},       // not quoted
+      {"Morvelin: \"", true, {}},     // one quote only
+      {"Morvelin: \"\"", true, {}},  // an empty argument
+      {"Copied: Morvelin: \"/a.avi\"", false, {}},
+      {"morvelin: \"/a.avi\"", false, {}},
+      {"Morvelin:", false, {}},
   };
   for (const auto& c : cases) {
     const HandOffRequest request = ReadHandOffText(c.text);
     EXPECT_EQ(request.accepted, c.accepted) << c.text;
-    EXPECT_EQ(request.path, c.path) << c.text;
+    EXPECT_EQ(Paths(request.paths.begin(), request.paths.end()), c.paths) << c.text;
   }
 }
 
@@ -54,11 +57,12 @@ TEST_F(HandOffTest, IgnoredUntilTheWindowHasItsTexts) {
   EXPECT_FALSE(ReadHandOffText("Morvelin: \"/a.avi\"").accepted);
 }
 
-TEST_F(HandOffTest, RoundTripOfAnArgumentWithQuotesAndNonUtf8Bytes) {
+TEST_F(HandOffTest, RoundTripOfArgumentsWithQuotesAndNonUtf8Bytes) {
   const std::string arg = "/media/say \"hi\" \xFF.avi";
-  const HandOffRequest request = ReadHandOffText(HandOffText({arg}, "/"));
-  ASSERT_TRUE(request.path);
-  EXPECT_EQ(sys::ToNative(*request.path), arg);
+  const HandOffRequest request = ReadHandOffText(HandOffText({arg, "/b"}, "/"));
+  ASSERT_EQ(request.paths.size(), 2u);
+  EXPECT_EQ(sys::ToNative(request.paths[0]), arg);
+  EXPECT_EQ(sys::ToNative(request.paths[1]), "/b");
 }
 
 }  // namespace

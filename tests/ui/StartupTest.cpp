@@ -140,20 +140,19 @@ TEST_F(StartupTest, StartUpErrorsAreShownAndEndTheRun) {
   EXPECT_TRUE(std::filesystem::is_empty(cwd.path()));
 }
 
-TEST_F(StartupTest, APathAloneIsAnalysedForTheWindowAndSwitchesAreExact) {
+TEST_F(StartupTest, PathsAreLeftToTheWindowAndSwitchesAreExact) {
   Install(MORVELIN_DATA_DIR, "English");
   const auto file = Avi("a.avi");
-  StartupResult result = BuildMainState(list, Args({file.string()}), "/unused", analysis.services);
+  StartupResult result = BuildMainState(list, Args({file.string(), "/media"}), "/unused", analysis.services);
   EXPECT_FALSE(result.endProgram);
-  EXPECT_TRUE(result.selectFirstRow);
-  EXPECT_EQ(list.RowCount(), 1);
+  EXPECT_EQ(result.paths, Args({file.string(), "/media"}));
+  EXPECT_EQ(list.RowCount(), 0);  // the window analyses them once it shows
 
   // "/u" with a second argument is a path that does not exist: nothing happens.
   int removed = 0;
   result = BuildMainState(list, Args({"/u", "x"}), "/unused", analysis.services, {[&] { ++removed; }});
   EXPECT_FALSE(result.endProgram);
   EXPECT_EQ(removed, 0);
-  EXPECT_EQ(list.RowCount(), 1);
   result = BuildMainState(list, Args({"/u"}), "/unused", analysis.services, {[&] { ++removed; }});
   EXPECT_TRUE(result.endProgram);
   EXPECT_EQ(result.exitCode, -1);

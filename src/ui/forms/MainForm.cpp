@@ -457,16 +457,18 @@ void TMainForm::AfterAnalysis() {
 
 void TMainForm::RunQueuedHandOff() {
   if (busy_ || queuedHandOffs_.empty()) return;  // a later analysis end comes back here
-  const sys::WidePath path = queuedHandOffs_.front();
+  const std::vector<sys::WidePath> paths = queuedHandOffs_.front();
   queuedHandOffs_.pop_front();
-  ExecCmdLine(path);  // its own end takes the rest of the queue
+  ExecCmdLine(paths);  // its own end takes the rest of the queue
 }
 
 void TMainForm::AddFilesAndSelect(const std::vector<sys::WidePath>& paths, bool saveHeader, bool selectFirstRow) {
   RunAnalysis([&](ListAnalysis& analysis) {
     for (const sys::WidePath& path : paths) {
       if (cancelRequested_) break;
-      if (analysis.AnalyseFile(path, saveHeader) == kRowAdded) SelectRow(selectFirstRow ? 0 : list_.CurrentRow());
+      const int rowsBefore = list_.RowCount();
+      analysis.AnalysePath(path, saveHeader);
+      if (list_.RowCount() > rowsBefore) SelectRow(selectFirstRow ? 0 : list_.CurrentRow());
       PumpEvents();
     }
   });
@@ -613,18 +615,23 @@ void TMainForm::dropEvent(QDropEvent* event) {
   for (const QUrl& url : event->mimeData()->urls())
     if (url.isLocalFile()) paths.push_back(FromQtPath(url.toLocalFile()));
   event->acceptProposedAction();
-  // A dropped folder goes to the analysis like a file; it is not scanned.
+  // A dropped folder is scanned as the folder button scans one.
   AddFilesAndSelect(paths, AppSettings().ChSaveHeader != 0, true);
 }
 
-void TMainForm::ExecCmdLine(const sys::WidePath& path) {
+void TMainForm::ExecCmdLine(const std::vector<sys::WidePath>& paths) {
   if (busy_) {  // after the analysis that runs now
-    queuedHandOffs_.push_back(path);
+    queuedHandOffs_.push_back(paths);
     return;
   }
-  AppSettings().lastPath = path;  // the folder dialogs start from the path last given
+  if (!paths.empty()) AppSettings().lastPath = paths.back();  // the folder dialogs start from the path last given
   int row = -1;
-  RunAnalysis([&](ListAnalysis& analysis) { row = analysis.AnalysePath(path); });
+  RunAnalysis([&](ListAnalysis& analysis) {
+    for (const sys::WidePath& path : paths) {
+      if (cancelRequested_) break;
+      row = analysis.AnalysePath(path);
+    }
+  });
   SelectRow(row);
   BringToFront();
 }
@@ -635,8 +642,10 @@ void TMainForm::BringToFront() {
   activateWindow();
 }
 
-void TMainForm::PostSelectFirstRow() {
-  QTimer::singleShot(0, this, [this] {
+void TMainForm::PostCommandLine(std::vector<sys::WidePath> paths) {
+  if (paths.empty()) return;
+  QTimer::singleShot(0, this, [this, paths = std::move(paths)] {
+    ExecCmdLine(paths);
     if (list_.RowCount() > 0) SelectRow(0);
   });
 }
@@ -645,12 +654,7 @@ void TMainForm::ReceiveHandOff(const QByteArray& message) {
   // A later start always brings this window to the front, as it would have done itself.
   BringToFront();
   const HandOffRequest request = ReadHandOffText(std::string_view(message.constData(), static_cast<size_t>(message.size())));
-  if (!request.accepted || !request.path) return;
-  if (busy_) {
-    queuedHandOffs_.push_back(*request.path);
-    return;
-  }
-  ExecCmdLine(*request.path);
+  if (request.accepted && !request.paths.empty()) ExecCmdLine(request.paths);
 }
 
 // ---- Buttons ------------------------------------------------------------------------------------

@@ -45,10 +45,12 @@ class TMainForm final : public QWidget, private ListAnalysisObserver {
   void ApplyStoredBounds();
   void StoreBounds() const;
 
-  // Analyses path (a file or a folder), which becomes the last folder, and comes to the front.
-  void ExecCmdLine(const sys::WidePath& path);
-  // Selects the first row once the event loop runs (after a start with a path).
-  void PostSelectFirstRow();
+  // Analyses the paths (files or folders) in one run that Escape stops; the last becomes the last
+  // folder, and the window comes to the front. While an analysis runs they wait for its end.
+  void ExecCmdLine(const std::vector<sys::WidePath>& paths);
+  // The command line's paths, analysed once the event loop runs and the window shows; the first row
+  // is selected then.
+  void PostCommandLine(std::vector<sys::WidePath> paths);
   // A message from a later start of the program.
   void ReceiveHandOff(const QByteArray& message);
 
@@ -156,7 +158,7 @@ class TMainForm final : public QWidget, private ListAnalysisObserver {
   int rowsAddedInRun_ = 0;
   qint64 lastPump_ = 0;
   bool applyingWidths_ = false;
-  std::deque<sys::WidePath> queuedHandOffs_;
+  std::deque<std::vector<sys::WidePath>> queuedHandOffs_;
 };
 
 }  // namespace mv
