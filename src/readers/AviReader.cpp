@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/ByteView.h"
+#include "text/Cp1252.h"
 #include "text/TextField.h"
 
 namespace mv {
@@ -202,7 +203,8 @@ class ChunkWalk {
     char text[kInfoCapacity];
     const size_t got = file_.Read(text, size);
     if (got == 0) return true;
-    h_.collectedInfo.append(text, strnlen(text, got));
+    // INFO texts carry no code page; old muxers wrote the machine's, which is Windows-1252 in practice.
+    h_.collectedInfo += Utf8FromCp1252IfInvalid(std::string_view(text, strnlen(text, got)));
     h_.collectedInfo += ", ";
     return true;
   }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "text/Cp1252.h"
 #include "text/TextField.h"
 
 namespace mv {
@@ -49,7 +50,8 @@ void ApplyFlvMetadata(std::string_view key, const AmfScalar& value, MovieInfo& i
   }
   if (value.hasText) {
     if (key == "creator" || (key == "metadatacreator" && GetText(info.infoText).empty())) {
-      SetText(info.infoText, value.text);
+      // AMF strings are UTF-8, but some encoders wrote the creator in their machine's code page.
+      SetText(info.infoText, Utf8FromCp1252IfInvalid(value.text));
     }
   }
 }

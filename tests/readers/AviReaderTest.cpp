@@ -214,14 +214,14 @@ TEST_F(AviReaderTest, InfoTextsAreJoinedWhileTheyFit) {
   const Blob info_list = List("INFO", {
       Chunk("ISFT", std::string("soft\0", 5)),  // odd size, NUL inside: the text ends at the NUL
       Chunk("INAM", "title"),                   // not one of the collected texts
-      Chunk("IART", "artist"),
+      Chunk("IART", "Gr\xFC\xDF" "e!"),           // Windows-1252: read as "Grüße!", 8 bytes in UTF-8
       Chunk("ICMT", "comment"),
-      Chunk("ISBJ", long80),                    // 14 + 80 + 2 = 96 < 100: fits
-      Chunk("ICRD", "2024"),                    // 96 + 4 + 2 = 102: left out
-      Chunk("ISRC", "s"),                       // odd size (1 + pad): 96 + 2 + 2 = 100: left out
+      Chunk("ISBJ", long80),                    // 16 + 80 + 2 = 98 < 100: fits
+      Chunk("ICRD", "2024"),                    // 98 + 4 + 2 = 104: left out
+      Chunk("ISRC", "s"),                       // odd size (1 + pad): 98 + 2 + 2 = 102: left out
   });
   ASSERT_EQ(Read(Riff({Headers({VideoStream()}), info_list})), 0);
-  EXPECT_EQ(GetText(info.infoText), "soft, artist, " + long80 + ", ");
+  EXPECT_EQ(GetText(info.infoText), "soft, Gr\u00FC\u00DFe!, " + long80 + ", ");
 }
 
 TEST_F(AviReaderTest, FormatsThatDoNotFillTheirStructureAreReadWithoutLosingThePlace) {

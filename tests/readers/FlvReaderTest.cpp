@@ -77,6 +77,15 @@ TEST_F(FlvReaderTest, CompleteMetadataStandsAndTheWalkStopsEarly) {
   EXPECT_EQ(info.audio[0].channels, 2);
 }
 
+TEST_F(FlvReaderTest, ACreatorWrittenInWindows1252ReadsAsUtf8) {
+  for (const auto& [written, shown] : {std::pair{"Caf\xE9", "Caf\u00E9"}, std::pair{"Caf\u00E9", "Caf\u00E9"}}) {
+    const auto bytes = Flv(kAudioAndVideo).Script(test::OnMetaData(1, Amf().key("creator").string(written)))
+                           .Audio(kMp3Stereo44k).Video(test::H263Start(3)).End().bytes();
+    ASSERT_EQ(Read(bytes), 0);
+    EXPECT_STREQ(info.infoText, shown);
+  }
+}
+
 TEST_F(FlvReaderTest, CountingWalkOverwritesTheMetadata) {
   // Metadata without audiosize; then audio and video tags, ten video tags in all, the last tag at
   // 4.6 s: 5 s and the totals of every tag; the metadata's frame rate stands.
