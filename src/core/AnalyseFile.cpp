@@ -50,6 +50,11 @@ void RunPlaybackTest(const sys::WidePath& path, bool headerDump, MovieInfo& info
   }
 }
 
+bool ListsAStream(const MovieInfo& info) {
+  return info.audioCount != 0 || info.width != 0 || info.height != 0 || info.videoFourCC[0] != '\0' ||
+         info.videoCodecName[0] != '\0';
+}
+
 sys::WidePath RowCaption(const sys::WidePath& path, bool hidePath) {
   if (!hidePath) return path;
   const size_t slash = path.find_last_of(u'/');
@@ -104,13 +109,15 @@ FileAnalysis AnalyseFile(const sys::WidePath& path, bool saveHeader, const Analy
 
   ReaderContext context{path, path8, source, headerDump, services.framework};
   const ReadResult read = RunReader(container, context, info);
+  // Unplayable, and the detector found nothing it could name either: not a media file after all.
+  if (sniffed.playbackFailed && !ListsAStream(info)) return notRecognised(sniffed.reason);
   for (const ReaderMessage& note : read.notes)
     if (!options.silent || note.evenWhenSilent) out.messages.push_back({ReaderMessageText(note), BoxIcon(note.icon), false});
   if (!read.ok() && !options.silent)
     out.messages.push_back({FileErrorText(ReaderMessageText(read.reason), path8), sys::MessageIcon::None, false});
 
   DeriveValues(info, container.videoScoreDivisor);
-  RunPlaybackTest(path, headerDump, info, options, services);
+  if (!sniffed.playbackFailed) RunPlaybackTest(path, headerDump, info, options, services);
 
   out.result = kRowAdded;
   out.icon = ChooseRowIcon(info, options.fastScan);

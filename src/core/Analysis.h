@@ -60,17 +60,19 @@ FileAnalysis AnalyseFile(const sys::WidePath& path, bool saveHeader, const Analy
 struct SniffResult {
   const ContainerDescriptor* container = nullptr;
   std::string reason;
+  // The file has no signature and the framework could not play it (reason says why): the container
+  // is the framework's row, and the file is the framework's only if its detector lists a stream.
+  bool playbackFailed = false;
 };
 
 // Stores the file's size and date in info and recognises its container from the head (asking the
-// playback test about files without a signature: those the framework plays are typed by the
-// container table's framework rows).
+// playback test about files without a signature: those the framework plays, or can describe, are
+// typed by the container table's framework row).
 SniffResult SniffContainer(const sys::WidePath& path, MediaSource& source, MovieInfo& info,
                            const AnalysisServices& services);
 
-// The container a file the framework plays is typed as: the first framework container listing the
-// file's own extension (any case), else the first framework container without extensions.
-const ContainerDescriptor* FrameworkContainer(const std::string& path8, ContainerTable containers);
+// The container a file the framework plays is typed as: the table's first framework row.
+const ContainerDescriptor* FrameworkContainer(ContainerTable containers);
 
 // The container whose signature the head shows; null for none. head may be shorter than 128 bytes.
 const ContainerDescriptor* ScanSignature(ByteView head, ContainerTable containers);

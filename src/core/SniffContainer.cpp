@@ -2,7 +2,6 @@
 #include <string>
 
 #include "core/Analysis.h"
-#include "core/PathExtension.h"
 #include "settings/LangTexts.h"
 #include "text/TextField.h"
 
@@ -20,16 +19,10 @@ void StoreDate(MovieInfo& info, std::time_t seconds) {
 
 }  // namespace
 
-const ContainerDescriptor* FrameworkContainer(const std::string& path8, ContainerTable containers) {
-  const std::string fileExtension = LowerCaseExtension(path8);
-  const ContainerDescriptor* fallback = nullptr;
-  for (const ContainerDescriptor& c : containers) {
-    if (!c.recognisedByFramework) continue;
-    if (c.extensions.empty() && !fallback) fallback = &c;
-    for (std::string_view extension : c.extensions)
-      if (fileExtension == extension) return &c;
-  }
-  return fallback;
+const ContainerDescriptor* FrameworkContainer(ContainerTable containers) {
+  for (const ContainerDescriptor& c : containers)
+    if (c.recognisedByFramework) return &c;
+  return nullptr;
 }
 
 SniffResult SniffContainer(const sys::WidePath& path, MediaSource& source, MovieInfo& info,
@@ -47,8 +40,10 @@ SniffResult SniffContainer(const sys::WidePath& path, MediaSource& source, Movie
   if (!found.container) {
     if (!services.testPlayback) {
       found.reason = "No known container signature, and this build has no playback probe";
-    } else if (services.testPlayback(path, info, true, found.reason) == 0) {
-      found.container = FrameworkContainer(sys::ToNative(path), services.containers);
+    } else {
+      found.playbackFailed = services.testPlayback(path, info, true, found.reason) != 0;
+      // A file the framework recognises but cannot play (a decoder is missing) is still its to describe.
+      if (!found.playbackFailed || services.framework) found.container = FrameworkContainer(services.containers);
     }
   }
   if (found.container) {

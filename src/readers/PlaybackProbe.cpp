@@ -53,12 +53,19 @@ void FillVideo(MovieInfo& info, const sys::DiscoveredStream& stream) {
     info.frameRateMilli = static_cast<uint32_t>(milli);
   }
   if (stream.bitRate != 0) info.videoByteRate = stream.bitRate >> 3;
+  // The playback test may have named the coding already (from the decoder it linked).
+  if (info.videoFourCC[0] != '\0' || info.videoCodecName[0] != '\0') return;
+  if (stream.fourCC.size() == 4)
+    SetText(info.videoFourCC, stream.fourCC);
+  else
+    SetText(info.videoCodecName, stream.codingName);
 }
 
 void FillAudio(AudioStreamInfo& slot, const sys::DiscoveredStream& stream) {
   slot.duration = WholeSeconds(stream.lengthSeconds);
   slot.formatTag = stream.formatTag;
-  slot.codecName[0] = '\0';  // named later from the format tag, by the codec database
+  // Named later from the format tag by the codec database; a coding without a tag by the framework.
+  SetText(slot.codecName, stream.formatTag == 0 ? std::string_view(stream.codingName) : std::string_view());
   slot.byteRate = stream.byteRate;
   slot.sampleRate = stream.sampleRate;
   slot.channels = stream.channels;

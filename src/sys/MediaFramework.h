@@ -47,6 +47,9 @@ struct DiscoveredStream {
   uint16_t channels = 0;
   uint32_t sampleRate = 0;
   uint32_t byteRate = 0;  // bytes per second
+  // the coding
+  std::string fourCC;      // video: four characters naming the coded format, where it has them
+  std::string codingName;  // the framework's readable name of the coding ("H.265 (Main Profile)")
 };
 
 struct DiscoverResult {

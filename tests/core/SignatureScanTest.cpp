@@ -76,29 +76,3 @@ TEST(SignatureScan, FirstMatchInFileOrderWins) {
 
 }  // namespace
 }  // namespace mv
-
-namespace mv {
-namespace {
-
-TEST(FrameworkContainer, TypesByTheFilesOwnExtensionInAnyCase) {
-  using namespace std::string_view_literals;
-  static constexpr std::string_view kMp3[] = {".mp3"sv};
-  const ContainerDescriptor table[] = {
-      {.code = kContainerMp3, .name = "MP3", .extensions = kMp3, .recognisedByFramework = true},
-      {.code = kContainerDirectShow, .name = "DSH", .recognisedByFramework = true},
-  };
-  const struct {
-    const char* path;
-    uint8_t code;
-  } cases[] = {
-      {"/music/song.mp3", kContainerMp3},
-      {"/music/SONG.Mp3", kContainerMp3},
-      {"/music/song.mp3.wav", kContainerDirectShow},
-      {"/music/x.mp3/song.wav", kContainerDirectShow},
-      {"/music/song.mp3x", kContainerDirectShow},
-  };
-  for (const auto& c : cases) EXPECT_EQ(FrameworkContainer(c.path, table)->code, c.code) << c.path;
-}
-
-}  // namespace
-}  // namespace mv

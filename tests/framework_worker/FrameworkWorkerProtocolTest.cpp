@@ -31,6 +31,7 @@ DiscoverResult SampleDiscovered() {
   video.frameRateNum = 30000;
   video.frameRateDen = 1001;
   video.bitRate = 800000;
+  video.fourCC = "HEVC";
   DiscoveredStream audio;
   audio.kind = StreamKind::Audio;
   audio.lengthSeconds = NAN;  // the detector's "not known" passes as it is
@@ -38,6 +39,7 @@ DiscoverResult SampleDiscovered() {
   audio.channels = 2;
   audio.sampleRate = 44100;
   audio.byteRate = 16000;
+  audio.codingName = "MPEG-1 Layer 3 (MP3)";
   result.streams = {video, audio};
   return result;
 }
@@ -60,12 +62,13 @@ TEST(FrameworkWorkerProtocol, AnswersComeBackWhole) {
   ASSERT_TRUE(discovered);
   ASSERT_EQ(discovered->streams.size(), 2u);
   const DiscoveredStream& v = discovered->streams[0];
-  EXPECT_EQ(std::tie(v.kind, v.lengthSeconds, v.width, v.height, v.frameRateNum, v.frameRateDen, v.bitRate),
-            std::make_tuple(StreamKind::Video, 12.5, 640, 480, 30000u, 1001u, 800000u));
+  EXPECT_EQ(std::tie(v.kind, v.lengthSeconds, v.width, v.height, v.frameRateNum, v.frameRateDen, v.bitRate, v.fourCC),
+            std::make_tuple(StreamKind::Video, 12.5, 640, 480, 30000u, 1001u, 800000u, std::string("HEVC")));
   const DiscoveredStream& a = discovered->streams[1];
   EXPECT_TRUE(std::isnan(a.lengthSeconds));
-  EXPECT_EQ(std::tie(a.kind, a.formatTag, a.channels, a.sampleRate, a.byteRate),
-            std::make_tuple(StreamKind::Audio, uint16_t(0x55), uint16_t(2), 44100u, 16000u));
+  EXPECT_EQ(std::tie(a.kind, a.formatTag, a.channels, a.sampleRate, a.byteRate, a.codingName),
+            std::make_tuple(StreamKind::Audio, uint16_t(0x55), uint16_t(2), 44100u, 16000u,
+                            std::string("MPEG-1 Layer 3 (MP3)")));
 
   const std::optional<Request> request = DecodeRequest(*EncodeRequest(
       {Message::Render, "/a/b\xff.avi", std::chrono::milliseconds(5000), true, {{"avdec_h264", true}, {"a52dec", false}}}));

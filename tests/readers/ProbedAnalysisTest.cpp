@@ -114,11 +114,49 @@ TEST_F(ProbedAnalysisTest, AnMp4WhoseDecodersAreMissingStillGetsItsFullRow) {
 TEST_F(ProbedAnalysisTest, UnplayableUnsignedFileGetsNoRowAndTheFrameworksReason) {
   const sys::WidePath path = Unsigned("noise.bin");
   media.renders[path] = {false, "Could not determine type of stream.", {}};
+  media.discoveries[path] = {false, "Could not determine type of stream.", {}};
   EXPECT_EQ(analysis.Analyse(path), kNotRecognised);
   EXPECT_TRUE(rows.empty());
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].text.find("Could not determine type of stream."), std::string::npos);
-  EXPECT_EQ(media.discoverCalls, 0);
+  EXPECT_EQ(media.renderCalls, 1);
+}
+
+// The framework recognises the file but has no decoder for its streams: the detector still lists
+// them, and the row names the codings that are missing.
+TEST_F(ProbedAnalysisTest, AnUnsignedFileWhoseDecodersAreMissingIsDescribedAndMarkedUnsupported) {
+  const sys::WidePath path = Unsigned("film.nut");
+  media.renders[path] = {false, "Your GStreamer installation is missing a plug-in.", {}};
+  sys::DiscoveredStream video;
+  video.kind = StreamKind::Video;
+  video.width = 640;
+  video.height = 360;
+  video.lengthSeconds = 12.5;
+  video.fourCC = "HEVC";
+  sys::DiscoveredStream audio = AudioStream(0, 48000, 6, 12.5);
+  audio.codingName = "Dolby TrueHD";
+  media.discoveries[path] = {true, "", {video, audio}};
+  ASSERT_EQ(analysis.Analyse(path), kRowAdded);
+  const MovieInfo& m = *rows[0].record;
+  EXPECT_STREQ(m.containerName, "DSH");
+  EXPECT_STREQ(m.videoFourCC, "HEVC");
+  EXPECT_EQ(m.width, 640);
+  EXPECT_EQ(m.videoSupported, 0);
+  EXPECT_EQ(m.audioOnly, 0);
+  EXPECT_EQ(m.audioCount, 1);
+  EXPECT_STREQ(m.audio[0].codecName, "Dolby TrueHD");
+  EXPECT_EQ(m.audio[0].channels, 6);
+  EXPECT_EQ(m.audio[0].supported, 0);
+  EXPECT_EQ(rows[0].icon, 0);
+  EXPECT_EQ(media.renderCalls, 1);  // not asked again for the flags: it already said no
+  EXPECT_TRUE(messages.empty());
+
+  // A coding the framework gives no four characters for is named by the framework.
+  video.fourCC.clear();
+  video.codingName = "AV1";
+  media.discoveries[path] = {true, "", {video}};
+  ASSERT_EQ(analysis.Analyse(path), kRowAdded);
+  EXPECT_STREQ(rows[1].record->videoCodecName, "AV1");
 }
 
 TEST_F(ProbedAnalysisTest, MatroskaTakesItsFlagsFromTheSupportedTest) {

@@ -108,10 +108,11 @@ class MessageReader {
   bool ok_ = false;
 };
 
-// The smallest encodings of a stream: kind, flag and three empty texts; kind and ten numbers. Of an
+// The smallest encodings of a stream: kind, flag and three empty texts; kind, ten numbers and two
+// empty texts. Of an
 // answer about a decoder: an empty name and a flag.
 constexpr size_t kMinRenderedStream = 1 + 1 + 3 * 4;
-constexpr size_t kMinDiscoveredStream = 1 + 8 + 4 * 6 + 2 * 2;
+constexpr size_t kMinDiscoveredStream = 1 + 8 + 4 * 6 + 2 * 2 + 2 * 4;
 constexpr size_t kMinDecoderAnswer = 4 + 1;
 
 void WriteStream(MessageWriter& writer, const RenderedStream& s) {
@@ -130,6 +131,7 @@ void WriteStream(MessageWriter& writer, const DiscoveredStream& s) {
   writer.U8(uint8_t(s.kind)).F64(s.lengthSeconds).U32(uint32_t(s.width)).U32(uint32_t(s.height));
   writer.U32(s.frameRateNum).U32(s.frameRateDen).U32(s.bitRate);
   writer.U16(s.formatTag).U16(s.channels).U32(s.sampleRate).U32(s.byteRate);
+  writer.Text(s.fourCC).Text(s.codingName);
 }
 
 void ReadStream(MessageReader& reader, DiscoveredStream& s) {
@@ -144,6 +146,8 @@ void ReadStream(MessageReader& reader, DiscoveredStream& s) {
   s.channels = reader.U16();
   s.sampleRate = reader.U32();
   s.byteRate = reader.U32();
+  s.fourCC = reader.Text();
+  s.codingName = reader.Text();
 }
 
 // An answer is its flag (rendered, ok), its error text and its streams.

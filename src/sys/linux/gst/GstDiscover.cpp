@@ -25,6 +25,16 @@ bool IsRawContainerStream(const GstCaps* caps) { return caps && IsContainerCaps(
 
 uint32_t ToUint32(guint value) { return value > std::numeric_limits<uint32_t>::max() ? 0 : uint32_t(value); }
 
+// What names the stream's coding, whether or not a decoder for it is installed: a stream the
+// framework cannot decode is still listed with the caps its parser gave it.
+void NameCoding(DiscoveredStream& stream, const GstCaps* caps) {
+  if (!caps) return;
+  if (gchar* description = gst_pb_utils_get_codec_description(caps)) {
+    stream.codingName = description;
+    g_free(description);
+  }
+}
+
 DiscoveredStream DescribeVideo(GstDiscovererVideoInfo* video) {
   DiscoveredStream stream;
   stream.kind = StreamKind::Video;
@@ -33,6 +43,9 @@ DiscoveredStream DescribeVideo(GstDiscovererVideoInfo* video) {
   stream.frameRateNum = ToUint32(gst_discoverer_video_info_get_framerate_num(video));
   stream.frameRateDen = ToUint32(gst_discoverer_video_info_get_framerate_denom(video));
   stream.bitRate = ToUint32(gst_discoverer_video_info_get_bitrate(video));
+  const CapsRef caps(gst_discoverer_stream_info_get_caps(GST_DISCOVERER_STREAM_INFO(video)));
+  stream.fourCC = FourCCOfCaps(caps.get());
+  NameCoding(stream, caps.get());
   return stream;
 }
 
@@ -45,6 +58,7 @@ DiscoveredStream DescribeAudio(GstDiscovererAudioInfo* audio) {
   const CapsRef caps(gst_discoverer_stream_info_get_caps(GST_DISCOVERER_STREAM_INFO(audio)));
   stream.formatTag = WaveTagOfCaps(caps.get());
   if (stream.formatTag == 0 && IsRawContainerStream(caps.get())) stream.formatTag = kWavePcm;
+  NameCoding(stream, caps.get());
   // PCM carries no bit rate tag; its rate follows from the sample format.
   GstAudioInfo pcm;
   if (stream.byteRate == 0 && caps && gst_audio_info_from_caps(&pcm, caps.get()))
