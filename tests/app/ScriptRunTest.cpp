@@ -144,7 +144,9 @@ TEST(ScriptRun, JsonIsAnArrayOfTypedObjectsKeyedByTheEnglishFieldNames) {
   const auto json = ParseJson(run.output);
   ASSERT_TRUE(json) << run.output;
   ASSERT_TRUE(json->kind() == test::Json::Kind::Array);
-  EXPECT_EQ(json->items().size(), 8u);  // every sample, each once
+  size_t samples = 0;
+  for (const auto& e : fs::directory_iterator(kSamples)) samples += e.path().extension() != ".md";
+  EXPECT_EQ(json->items().size(), samples);  // every sample, each once
   const std::vector<std::string> names = EnglishFieldNames();
   ASSERT_EQ(names.size(), 43u);
   for (const test::Json& file : json->items()) {
