@@ -11,6 +11,7 @@
 #include "readers/Ebml.h"
 #include "readers/FourCC.h"
 #include "readers/MatroskaCodecs.h"
+#include "readers/MatroskaTags.h"
 #include "text/TextField.h"
 
 namespace mv {
@@ -21,20 +22,20 @@ constexpr uint32_t kEbmlHeader = 0x1A45DFA3, kDocType = 0x4282, kSegment = 0x185
 constexpr uint32_t kSeekHead = 0x114D9B74, kSeek = 0x4DBB, kSeekId = 0x53AB, kSeekPosition = 0x53AC;
 constexpr uint32_t kInfo = 0x1549A966, kTimestampScale = 0x2AD7B1, kDuration = 0x4489;
 constexpr uint32_t kTracks = 0x1654AE6B, kTrackEntry = 0xAE, kTrackType = 0x83, kCodecId = 0x86;
-constexpr uint32_t kCodecPrivate = 0x63A2, kDefaultDuration = 0x23E383;
+constexpr uint32_t kCodecPrivate = 0x63A2, kDefaultDuration = 0x23E383, kTrackUid = 0x73C5;
 constexpr uint32_t kVideo = 0xE0, kPixelWidth = 0xB0, kPixelHeight = 0xBA, kDisplayWidth = 0x54B0;
 constexpr uint32_t kDisplayHeight = 0x54BA, kDisplayUnit = 0x54B2;
 constexpr uint32_t kAudio = 0xE1, kSamplingFrequency = 0xB5, kOutputSamplingFrequency = 0x78B5;
 constexpr uint32_t kChannels = 0x9F, kBitDepth = 0x6264;
 constexpr uint32_t kCluster = 0x1F43B675, kClusterTimestamp = 0xE7, kSimpleBlock = 0xA3, kBlockGroup = 0xA0;
-constexpr uint32_t kBlock = 0xA1;
+constexpr uint32_t kBlock = 0xA1, kTags = 0x1254C367;
 
 constexpr uint64_t kTrackTypeVideo = 1, kTrackTypeAudio = 2;
 constexpr uint64_t kDisplayUnitPixels = 0, kDisplayUnitAspect = 3;
 constexpr uint64_t kDefaultTimestampScale = 1'000'000;  // ns per timestamp unit
 
-// Info or Tracks outside the head window are read in one window of this size, and only this much
-// of either is parsed (a Tracks element of several hundred tracks stays well below it).
+// Info, Tracks or Tags outside the head window are read in one window of this size, and only this
+// much of each is parsed (a Tracks element of several hundred tracks stays well below it).
 constexpr size_t kElementWindow = 1 << 20;
 // The window at the file's end searched for the last cluster of a file without a duration.
 constexpr size_t kTailWindow = 256 * 1024;
@@ -44,6 +45,7 @@ constexpr int kMaxClusterCandidates = 64;
 
 struct Track {
   uint64_t type = 0;
+  uint64_t uid = 0;
   std::string_view codecId;
   ByteView codecPrivate;
   uint64_t defaultDuration = 0;  // ns per frame
@@ -64,6 +66,7 @@ Track ParseTrackEntry(ByteView entry) {
   ForEachEbmlChild(entry, [&](const EbmlElement& e, ByteView body) {
     switch (e.id) {
       case kTrackType: t.type = EbmlUnsigned(body); break;
+      case kTrackUid: t.uid = EbmlUnsigned(body); break;
       case kCodecId: t.codecId = EbmlText(body); break;
       case kCodecPrivate: t.codecPrivate = body; break;
       case kDefaultDuration: t.defaultDuration = EbmlUnsigned(body); break;
@@ -136,19 +139,46 @@ void FillAudio(const Track& t, AudioStreamInfo& audio) {
     audio.byteRate = Clamp32(uint64_t{audio.sampleRate} * audio.channels * std::min<uint64_t>(t.bitDepth, 64) / 8);
 }
 
-void ParseTracks(ByteView tracks, MovieInfo& info) {
+// The UIDs of the tracks the record describes: the video track and the audio slots.
+struct TrackUids {
+  uint64_t video = 0;
+  uint64_t audio[std::size(MovieInfo{}.audio)] = {};
+};
+
+TrackUids ParseTracks(ByteView tracks, MovieInfo& info) {
+  TrackUids uids;
   bool haveVideo = false;
   ForEachEbmlChild(tracks, [&](const EbmlElement& e, ByteView body) {
     if (e.id != kTrackEntry) return;
     const Track t = ParseTrackEntry(body);
     if (t.type == kTrackTypeVideo && !haveVideo) {
       haveVideo = true;
+      uids.video = t.uid;
       FillVideo(t, info);
     } else if (t.type == kTrackTypeAudio) {
       const uint16_t slot = info.audioCount++;
-      if (slot < 3) FillAudio(t, info.audio[slot]);
+      if (slot < std::size(info.audio)) {
+        uids.audio[slot] = t.uid;
+        FillAudio(t, info.audio[slot]);
+      }
     }
   });
+  return uids;
+}
+
+// Rates and sizes from the statistics tags, for the tracks the record describes.
+void ApplyTrackStatistics(ByteView tags, const TrackUids& uids, MovieInfo& info) {
+  for (const TrackStatistics& s : ReadTrackStatistics(tags)) {
+    if (s.trackUid == uids.video) {
+      if (s.bitsPerSecond != 0) info.videoByteRate = Clamp32(s.bitsPerSecond / 8);
+      if (s.bytes != 0) info.videoSize = Clamp32(s.bytes);
+    }
+    for (size_t slot = 0; slot < std::size(uids.audio); ++slot) {
+      if (s.trackUid != uids.audio[slot]) continue;
+      if (s.bitsPerSecond != 0) info.audio[slot].byteRate = Clamp32(s.bitsPerSecond / 8);
+      if (s.bytes != 0) info.audio[slot].size = Clamp32(s.bytes);
+    }
+  }
 }
 
 // The segment's Info: the timestamp scale and the duration in nanoseconds (none when not stated).
@@ -170,7 +200,7 @@ SegmentInfo ParseInfo(ByteView body) {
 
 // Where the segment's top-level elements lie, as file offsets (0: not known).
 struct SegmentMap {
-  uint64_t info = 0, tracks = 0, firstCluster = 0;
+  uint64_t info = 0, tracks = 0, tags = 0, firstCluster = 0;
 };
 
 void ParseSeekHead(ByteView body, uint64_t segmentData, SegmentMap& map) {
@@ -185,6 +215,7 @@ void ParseSeekHead(ByteView body, uint64_t segmentData, SegmentMap& map) {
     if (position > UINT64_MAX - segmentData) return;
     if (id == kInfo && map.info == 0) map.info = segmentData + position;
     if (id == kTracks && map.tracks == 0) map.tracks = segmentData + position;
+    if (id == kTags && map.tags == 0) map.tags = segmentData + position;
   });
 }
 
@@ -263,7 +294,7 @@ ReadResult GetMatroskaInfo(ReaderContext& context, MovieInfo& info) {
   // The top-level elements in the head window, up to the first cluster.
   SegmentMap map;
   std::optional<SegmentInfo> segmentInfo;
-  bool haveTracks = false;
+  std::optional<TrackUids> tracks;
   uint64_t at = segmentData;
   EbmlElement e;
   while (at < head.size() && ReadEbmlHeader(head, static_cast<size_t>(at), e)) {
@@ -277,11 +308,9 @@ ReadResult GetMatroskaInfo(ReaderContext& context, MovieInfo& info) {
     if (e.id == kSeekHead && inHead) ParseSeekHead(body, segmentData, map);
     if (e.id == kInfo) map.info = at;
     if (e.id == kTracks) map.tracks = at;
+    if (e.id == kTags) map.tags = at;
     if (e.id == kInfo && inHead) segmentInfo = ParseInfo(body);
-    if (e.id == kTracks && inHead) {
-      ParseTracks(body, info);
-      haveTracks = true;
-    }
+    if (e.id == kTracks && inHead) tracks = ParseTracks(body, info);
     if (e.unknownSize) break;
     at = bodyAt + e.size;
   }
@@ -292,15 +321,14 @@ ReadResult GetMatroskaInfo(ReaderContext& context, MovieInfo& info) {
     const ByteView body = ReadElementAt(source, map.info, kInfo, buffer);
     if (body.size() != 0) segmentInfo = ParseInfo(body);
   }
-  if (!haveTracks && map.tracks != 0) {
+  if (!tracks && map.tracks != 0) {
     const ByteView body = ReadElementAt(source, map.tracks, kTracks, buffer);
-    if (body.size() != 0) {
-      ParseTracks(body, info);
-      haveTracks = true;
-    }
+    if (body.size() != 0) tracks = ParseTracks(body, info);
   }
   if (map.firstCluster != 0) info.headerSize = Clamp32(map.firstCluster);
-  if (!segmentInfo && !haveTracks) return ReadResult::Fail(-2, TextId::kHeadersIncomplete);
+  if (!segmentInfo && !tracks) return ReadResult::Fail(-2, TextId::kHeadersIncomplete);
+  // mkvmerge puts its statistics tags at the end of the file, where the SeekHead points.
+  if (tracks && map.tags != 0) ApplyTrackStatistics(ReadElementAt(source, map.tags, kTags, buffer), *tracks, info);
 
   const SegmentInfo timing = segmentInfo.value_or(SegmentInfo{});
   double durationNs = timing.durationNs.value_or(0);

@@ -114,6 +114,20 @@ TEST_F(MatroskaReaderTest, FilesMadeByFfmpegAndMkvmergeAgreeWithFfprobe) {
   }
 }
 
+// mkvmerge states each track's bit rate and bytes in tags at the end of the file; ffmpeg does not.
+TEST_F(MatroskaReaderTest, RatesAndSizesComeFromMkvmergesStatisticsTags) {
+  ASSERT_EQ(RunOnPath(GetMatroskaInfo, test::FixturePath("mkv/mkvmerge-stats.mkv")), 0);
+  EXPECT_EQ(info.videoByteRate, 51672u / 8);
+  EXPECT_EQ(info.videoSize, 6459u);
+  EXPECT_EQ(info.audio[0].byteRate, 31429u / 8);
+  EXPECT_EQ(info.audio[0].size, 4019u);
+  EXPECT_LE(last.reads.calls, 2u);  // the head, and the tags where the SeekHead points
+
+  ASSERT_EQ(RunOnPath(GetMatroskaInfo, test::FixturePath("mkv/h264-aac.mkv")), 0);
+  EXPECT_EQ(info.videoByteRate, 0u);
+  EXPECT_EQ(info.audio[0].size, 0u);
+}
+
 TEST_F(MatroskaReaderTest, ReadsTracksAndDuration) {
   ASSERT_EQ(RunOn(GetMatroskaInfo, Cat({EbmlHeader(), Segment(Cat({Info(12'400), Tracks(), Cluster(0, 0)}))})), 0);
   ExpectTracks();
