@@ -1,6 +1,7 @@
 // The run for scripts: every path analysed into a file list, written to standard output in the list's
 // order at the end (--json, --csv) or row by row as each is done (--jsonl, which holds one row at a
 // time); messages and progress go to standard error.
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/MissingProgramData.h"
 #include "app/ProgramData.h"
@@ -85,27 +88,67 @@ class ScriptWriter final : public ListAnalysisObserver {
   size_t failures_ = 0;
 };
 
-// A file given is analysed, a folder scanned (its files filtered by the extension list as the folder
-// scan does); anything else is named as not analysed.
-void AnalyseGivenPath(ListAnalysis& analysis, ScriptWriter& writer, const std::string& path, bool recursive) {
-  struct stat status {};
-  if (path.empty()) return writer.Failed(path, "an empty path");
-  if (::stat(path.c_str(), &status) != 0) return writer.Failed(path, std::strerror(errno));
-  if (S_ISDIR(status.st_mode)) return analysis.ScanFolder(sys::FromNative(path), recursive, false);
-  if (!S_ISREG(status.st_mode)) return writer.Failed(path, "not a regular file");
-  analysis.AnalyseFile(sys::FromNative(path), false);
-}
+// The paths given, in their order: a file waits with the files given after it, so that they are
+// analysed together on the analysis' threads; a folder is scanned where it stands (its files filtered
+// by the extension list as the folder scan does); anything else is named as not analysed.
+class GivenPaths {
+ public:
+  GivenPaths(ListAnalysis& analysis, ScriptWriter& writer, bool recursive)
+      : analysis_(analysis), writer_(writer), recursive_(recursive) {}
+  ~GivenPaths() { Flush(); }
 
-// Paths from standard input, one a line; an empty line is skipped.
-void AnalyseStandardInput(ListAnalysis& analysis, ScriptWriter& writer, bool recursive) {
-  char* line = nullptr;
-  size_t capacity = 0;
-  for (ssize_t length; (length = ::getline(&line, &capacity, stdin)) >= 0;) {
-    std::string path(line, static_cast<size_t>(length));
-    if (!path.empty() && path.back() == '\n') path.pop_back();
-    if (!path.empty()) AnalyseGivenPath(analysis, writer, path, recursive);
+  void Add(const std::string& path) {
+    struct stat status {};
+    const int statError = path.empty() || ::stat(path.c_str(), &status) == 0 ? 0 : errno;
+    if (!path.empty() && statError == 0 && S_ISREG(status.st_mode)) {
+      waiting_.push_back(sys::FromNative(path));
+      if (waiting_.size() >= kMostWaiting) Flush();
+      return;
+    }
+    Flush();  // what was given before it comes before it
+    if (path.empty()) return writer_.Failed(path, "an empty path");
+    if (statError != 0) return writer_.Failed(path, std::strerror(statError));
+    if (S_ISDIR(status.st_mode)) return analysis_.ScanFolder(sys::FromNative(path), recursive_, false);
+    writer_.Failed(path, "not a regular file");
   }
-  std::free(line);
+
+  void Flush() {
+    analysis_.AnalyseFiles(waiting_, false);
+    waiting_.clear();
+  }
+
+ private:
+  // Enough files to keep every thread busy; a list of millions is never held.
+  static constexpr size_t kMostWaiting = 1024;
+  ListAnalysis& analysis_;
+  ScriptWriter& writer_;
+  bool recursive_;
+  std::vector<sys::WidePath> waiting_;
+};
+
+// Paths from standard input, one a line; an empty line is skipped. The files read so far are analysed
+// whenever no further line is ready, so that a slow producer gets each answer as soon as it can.
+void AnalyseStandardInput(GivenPaths& given) {
+  std::string buffer;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = buffer.find('\n', start);
+    if (end != std::string::npos) {
+      if (end > start) given.Add(buffer.substr(start, end - start));
+      start = end + 1;
+      continue;
+    }
+    buffer.erase(0, start);
+    start = 0;
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&input, 1, 0) == 0) given.Flush();  // nothing more yet: answer what has come
+    char chunk[64 * 1024];
+    const ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    buffer.append(chunk, static_cast<size_t>(got));
+  }
+  if (!buffer.empty()) given.Add(buffer);  // a last line without its line end
 }
 
 int RunScript(const ScriptCommand& command, const std::string& programFolder) {
@@ -119,11 +162,14 @@ int RunScript(const ScriptCommand& command, const std::string& programFolder) {
   CheckBoxes().ChFastScan = command.fast;
 
   ScriptWriter writer(list, command.output);
-  ListAnalysis analysis(list, environment.Analysis(), &writer);
-  if (command.output == ScriptOutput::JsonLines)
-    AnalyseStandardInput(analysis, writer, command.recursive);
-  else
-    for (const std::string& path : command.paths) AnalyseGivenPath(analysis, writer, path, command.recursive);
+  ListAnalysis analysis(list, environment.Analysis(), &writer, command.jobs ? command.jobs : CurrentAnalysisJobs());
+  {
+    GivenPaths given(analysis, writer, command.recursive);
+    if (command.output == ScriptOutput::JsonLines)
+      AnalyseStandardInput(given);
+    else
+      for (const std::string& path : command.paths) given.Add(path);
+  }
   if (!writer.Finish()) {
     std::fprintf(stderr, "Morvelin: cannot write to standard output: %s\n", std::strerror(errno));
     return kScriptSomeNotAnalysed;

@@ -24,6 +24,7 @@ struct Settings {
   int32_t ChAssocFiles = 0;
   int32_t ChAssocDir = 0;
   int32_t ChExpCol = 0;
+  int32_t analysisJobs = 0;  // threads a scan analyses files on; 0: one per core
 };
 
 // The states of the six check boxes of the first page. Some steps read the box rather than the

@@ -106,6 +106,9 @@ constexpr std::pair<const char*, int32_t WindowBounds::*> kBounds[] = {
     {"WindowHeight", &WindowBounds::height},
 };
 
+// More threads than this would only wait for the disk.
+constexpr int32_t kMaxAnalysisJobs = 1024;
+
 std::string Indexed(const char* name, size_t k) { return name + std::to_string(k); }
 
 sys::RegValue DwordOf(int32_t value) { return sys::RegValue::Dword(static_cast<uint32_t>(value)); }
@@ -125,6 +128,7 @@ void LoadSettings(const sys::Registry& registry, const std::string& defaultProgr
   Keep(settings.lastPath, read.WideText("szInitDir"));
   Keep(settings.languageName, read.Text("szLang", kLanguageNameCapacity));
   Keep(settings.listFontName, read.Text("szFontName", kFontNameCapacity));
+  if (const auto jobs = read.Number("Jobs")) settings.analysisJobs = *jobs >= 0 && *jobs <= kMaxAnalysisJobs ? *jobs : 0;
   for (const Flag& f : kFlags) {
     Keep(settings.*f.flag, read.Number(f.name));
     if (f.box) CheckBoxes().*f.box = settings.*f.flag != 0;
@@ -149,6 +153,7 @@ bool SaveSettings(sys::Registry& registry) {
   set("szLang", sys::RegValue::String(settings.languageName));
   set("szFontName", sys::RegValue::String(settings.listFontName));
   for (const auto& [name, flag] : kFlagsWritten) set(name, DwordOf(settings.*flag));
+  set("Jobs", DwordOf(settings.analysisJobs));
   const ListColumnLayout& columns = ListColumns();
   for (size_t k = 0; k < kListColumnCount; ++k) {
     set(Indexed("colId", k), DwordOf(columns.columnSlots[k]));

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "codecdb/ExtensionList.h"
+#include "core/InOrderAnalysis.h"
 #include "settings/Settings.h"
 #include "sys/MessageService.h"
 
@@ -29,8 +30,28 @@ AnalysisOptions CurrentAnalysisOptions() {
   return {AppSettings().ChSilent != 0, CheckBoxes().ChFastScan, AppSettings().ChHidePath != 0};
 }
 
+unsigned CurrentAnalysisJobs() {
+  const int32_t jobs = AppSettings().analysisJobs;
+  return jobs > 0 ? static_cast<unsigned>(jobs) : DefaultAnalysisJobs();
+}
+
 int ListAnalysis::AnalyseFile(const sys::WidePath& path, bool saveHeader) {
-  FileAnalysis done = mv::AnalyseFile(path, saveHeader, CurrentAnalysisOptions(), services_);
+  return Add(path, mv::AnalyseFile(path, saveHeader, CurrentAnalysisOptions(), services_));
+}
+
+void ListAnalysis::AnalyseFiles(const std::vector<sys::WidePath>& files, bool saveHeader) {
+  // The settings are read here, once: the worker threads must not read what the window may change.
+  const AnalysisOptions options = CurrentAnalysisOptions();
+  AnalyseInOrder(files, jobs_,
+                 {[&](const sys::WidePath& path) { return mv::AnalyseFile(path, saveHeader, options, services_); },
+                  [&](const sys::WidePath& path, FileAnalysis&& done) {
+                    Add(path, std::move(done));
+                    return true;
+                  },
+                  [&] { return !observer_->Cancelled(); }});
+}
+
+int ListAnalysis::Add(const sys::WidePath& path, FileAnalysis&& done) {
   ShowMessages(done.messages);
   if (done.record) {
     observer_->BeforeRowAdded();
@@ -43,11 +64,23 @@ int ListAnalysis::AnalyseFile(const sys::WidePath& path, bool saveHeader) {
 }
 
 void ListAnalysis::ScanFolder(const sys::WidePath& folder, bool recursive, bool saveHeader) {
+  if (jobs_ <= 1) {
+    mv::ScanFolder(folder, recursive, ExtensionList(), [&](const sys::WidePath& file) {
+      if (observer_->Cancelled()) return false;
+      AnalyseFile(file, saveHeader);
+      return true;
+    });
+    return;
+  }
+  // The walk first (names only), then the files on the threads, in the walk's order.
+  std::vector<sys::WidePath> files;
+  bool cancelled = false;
   mv::ScanFolder(folder, recursive, ExtensionList(), [&](const sys::WidePath& file) {
-    if (observer_->Cancelled()) return false;
-    AnalyseFile(file, saveHeader);
-    return true;
+    cancelled = observer_->Cancelled();
+    if (!cancelled) files.push_back(file);
+    return !cancelled;
   });
+  if (!cancelled) AnalyseFiles(files, saveHeader);
 }
 
 int ListAnalysis::AnalysePath(const sys::WidePath& path, bool saveHeader) {

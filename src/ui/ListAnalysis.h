@@ -4,6 +4,7 @@
 // and each finished record becomes a row.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/Analysis.h"
 #include "ui/FileList.h"
@@ -11,6 +12,7 @@
 namespace mv {
 
 // What a window wants to hear while files are analysed into its list; every call may be ignored.
+// Every call comes on the thread that runs the ListAnalysis, whatever threads analyse the files.
 class ListAnalysisObserver {
  public:
   virtual ~ListAnalysisObserver() = default;
@@ -25,14 +27,22 @@ class ListAnalysisObserver {
 // The options of the analysis as the settings stand now.
 AnalysisOptions CurrentAnalysisOptions();
 
+// The threads a scan analyses files on: the setting, or one per core when it names none.
+unsigned CurrentAnalysisJobs();
+
 class ListAnalysis {
  public:
-  ListAnalysis(FileList& list, const AnalysisServices& services, ListAnalysisObserver* observer = nullptr)
-      : list_(list), services_(services), observer_(observer ? observer : &silent_) {}
+  // jobs: the threads that analyse the files of a folder or a list (see AnalyseInOrder).
+  ListAnalysis(FileList& list, const AnalysisServices& services, ListAnalysisObserver* observer = nullptr,
+               unsigned jobs = 1)
+      : list_(list), services_(services), observer_(observer ? observer : &silent_), jobs_(jobs) {}
 
   // Analyses one file into the list (see AnalyseResult); its row becomes the list's current row.
   int AnalyseFile(const sys::WidePath& path, bool saveHeader);
-  // Analyses every listed file of a folder (and, when recursive, of its subfolders) into the list.
+  // Analyses the files into the list in their order, on the analysis' threads.
+  void AnalyseFiles(const std::vector<sys::WidePath>& files, bool saveHeader);
+  // Analyses every listed file of a folder (and, when recursive, of its subfolders) into the list,
+  // in the order of the folder walk.
   void ScanFolder(const sys::WidePath& folder, bool recursive, bool saveHeader);
   // A path from the command line, a hand-off or a drop: a folder is scanned (recursively when the
   // ChScanRec box is ticked), anything else analysed as a file; an empty path or one that does not
@@ -42,8 +52,12 @@ class ListAnalysis {
  private:
   FileList& list_;
   const AnalysisServices& services_;
+  // Shows the messages of a finished analysis and adds its row; returns its result.
+  int Add(const sys::WidePath& path, FileAnalysis&& done);
+
   ListAnalysisObserver silent_;
   ListAnalysisObserver* observer_;
+  unsigned jobs_;
 };
 
 }  // namespace mv

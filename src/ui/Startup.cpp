@@ -27,7 +27,7 @@ StartupResult EndWith(int exitCode) { return {true, exitCode, {}}; }
 void AnalyseAndExport(FileList& list, const sys::WidePath& path, const AnalysisServices& services) {
   const std::string name = DefaultExportFileName();
   BatchExport exportFile(list, name);
-  ListAnalysis(list, services, &exportFile).AnalysePath(path);
+  ListAnalysis(list, services, &exportFile, CurrentAnalysisJobs()).AnalysePath(path);
   if (!exportFile.Finish())
     std::fprintf(stderr, "Morvelin: cannot write the export file \"%s\" in the current folder.\n", name.c_str());
 }

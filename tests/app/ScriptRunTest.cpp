@@ -138,6 +138,22 @@ std::vector<std::string> EnglishFieldNames() {
 
 std::string Sample(const char* name) { return (kSamples / name).string(); }
 
+// Files, folders and failures given in one command: with four threads the output is the one of
+// one thread, in the order of the paths.
+TEST(ScriptRun, SeveralThreadsKeepTheOrderOfThePaths) {
+  const std::vector<std::string> paths = {Sample("tone.mp3"), kSamples.string(), "/no/such/file.avi",
+                                          Sample("clip-wmv2.wmv"), Sample("clip-xvid-mp3.avi")};
+  std::vector<std::string> one = {"--fast", "--jobs", "1", "--csv"}, four = {"--fast", "--jobs", "4", "--csv"};
+  one.insert(one.end(), paths.begin(), paths.end());
+  four.insert(four.end(), paths.begin(), paths.end());
+  const ScriptResult serial = RunScript(one), parallel = RunScript(four);
+  EXPECT_EQ(serial.status, 1);  // the missing file
+  EXPECT_EQ(parallel.status, 1);
+  EXPECT_EQ(parallel.output, serial.output);
+  EXPECT_EQ(parallel.errors, serial.errors);
+  EXPECT_NE(serial.output.find(Sample("clip-xvid-mp3.avi")), std::string::npos);
+}
+
 TEST(ScriptRun, JsonIsAnArrayOfTypedObjectsKeyedByTheEnglishFieldNames) {
   const ScriptResult run = RunScript({"--json", kSamples.string()});
   ASSERT_EQ(run.status, 0) << run.errors;

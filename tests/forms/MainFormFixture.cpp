@@ -65,6 +65,8 @@ int& MainFormTest::ReadCount() {
 
 void MainFormTest::SetUp() {
   ResetGlobalState();
+  // One file after another: the fake reader's hooks act on the window from the reading thread.
+  AppSettings().analysisJobs = 1;
   DuringRead() = nullptr;
   ReadCount() = 0;
   SetListTexts();

@@ -44,7 +44,7 @@ TEST_F(SettingsStoreTest, AnEmptyKeyUnticksEveryBoxAndReceivesEveryValueAtExit) 
   EXPECT_TRUE(SaveSettings(registry));
   std::vector<std::string> expected = {"szInitDir", "szLang", "szFontName", "ChScanRec", "ChSaveHeader",
                                        "ChClearList", "ChSilent", "ChHidePath", "ChDisableDMO", "ChFastScan",
-                                       "ChAssocFiles", "ChAssocDir", "ChExpCol"};
+                                       "ChAssocFiles", "ChAssocDir", "ChExpCol", "Jobs"};
   for (int k = 0; k < 9; ++k) {
     expected.push_back("colId" + std::to_string(k));
     expected.push_back("colWidth" + std::to_string(k));
@@ -69,6 +69,7 @@ TEST_F(SettingsStoreTest, EverySettingSurvivesARoundTripThroughTheSettingsFile) 
     ListColumns().columnSlots = {0, 5, -1, 37, 12, -1, -1, -1, 1};
     ListColumns().columnWidths = {300, 90, 0, 111, 70, 0, 0, 0, 42};
     MainWindowBounds() = {-20, 30, 800, 600};
+    s.analysisJobs = 3;
     ASSERT_TRUE(SaveSettings(file));
   }
   test::ResetGlobalState();
@@ -92,6 +93,7 @@ TEST_F(SettingsStoreTest, EverySettingSurvivesARoundTripThroughTheSettingsFile) 
   EXPECT_EQ(w[8], 42);
   EXPECT_EQ(MainWindowBounds().left, -20);
   EXPECT_EQ(MainWindowBounds().height, 600);
+  EXPECT_EQ(s.analysisJobs, 3);
 }
 
 TEST_F(SettingsStoreTest, StoredSlotsOutsideTheCatalogueAreEmptyColumnsAndTheirWidthsAreIgnored) {
@@ -109,6 +111,15 @@ TEST_F(SettingsStoreTest, StoredSlotsOutsideTheCatalogueAreEmptyColumnsAndTheirW
   EXPECT_EQ(ListColumns().storedWidths[4], 90);
   EXPECT_FALSE(ListColumns().storedWidths[5].has_value());
   EXPECT_FALSE(ListColumns().storedWidths[6].has_value());
+}
+
+TEST_F(SettingsStoreTest, AThreadCountOutOfRangeMeansOnePerCore) {
+  registry.CreateKey(kSettingsRoot, kSettingsKey);
+  for (const auto& [stored, read] : {std::pair{4u, 4}, std::pair{0u, 0}, std::pair{0xFFFFFFFFu, 0}, std::pair{5000u, 0}}) {
+    Set("Jobs", RegValue::Dword(stored));
+    LoadSettings(registry, "/opt/morvelin");
+    EXPECT_EQ(AppSettings().analysisJobs, read) << stored;
+  }
 }
 
 TEST_F(SettingsStoreTest, NamesThatDoNotFitKeepTheirDefaultsButAnyLastFolderIsReadBack) {

@@ -409,7 +409,7 @@ void TMainForm::FormResize() {
 bool TMainForm::RunAnalysis(const std::function<void(ListAnalysis&)>& work) {
   if (busy_) return false;
   SetBusy(true);
-  ListAnalysis analysis(list_, services_, this);
+  ListAnalysis analysis(list_, services_, this, CurrentAnalysisJobs());
   work(analysis);
   SetBusy(false);
   AfterAnalysis();

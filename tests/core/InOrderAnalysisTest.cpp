@@ -1,0 +1,88 @@
+// Files analysed on several threads reach the caller in their order, however long each takes; a stop
+// starts no further file; the threads run only a few files ahead of the one the caller waits for.
+#include "core/InOrderAnalysis.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace mv {
+namespace {
+
+std::vector<sys::WidePath> Names(int count) {
+  std::vector<sys::WidePath> files;
+  for (int i = 0; i < count; ++i) files.push_back(u"f" + std::u16string(1, char16_t(u'A' + i % 26)) + u"-" +
+                                                  sys::FromNative(std::to_string(i)));
+  return files;
+}
+
+// An analysis that takes longer for some files than for others, and remembers what it was asked.
+struct Recorder {
+  std::mutex mutex;
+  std::vector<sys::WidePath> started;
+  std::atomic<int> running{0};
+  std::atomic<int> mostRunning{0};
+
+  FileAnalysis Analyse(const sys::WidePath& path) {
+    {
+      const std::lock_guard lock(mutex);
+      started.push_back(path);
+    }
+    const int now = ++running;
+    for (int seen = mostRunning; now > seen && !mostRunning.compare_exchange_weak(seen, now);) {}
+    std::this_thread::sleep_for(std::chrono::milliseconds(path.size() % 3 == 0 ? 6 : 1));
+    --running;
+    FileAnalysis done;
+    done.caption = path;
+    return done;
+  }
+};
+
+TEST(InOrderAnalysis, RowsComeInTheFilesOrderWhateverTheThreads) {
+  const std::vector<sys::WidePath> files = Names(40);
+  for (unsigned jobs : {1u, 2u, 4u}) {
+    Recorder recorder;
+    std::vector<sys::WidePath> delivered;
+    bool delivererIsCaller = true;
+    const std::thread::id caller = std::this_thread::get_id();
+    AnalyseInOrder(files, jobs,
+                   {[&](const sys::WidePath& path) { return recorder.Analyse(path); },
+                    [&](const sys::WidePath& path, FileAnalysis&& done) {
+                      delivererIsCaller &= std::this_thread::get_id() == caller;
+                      EXPECT_EQ(done.caption, path);
+                      delivered.push_back(path);
+                      return true;
+                    },
+                    [] { return true; }});
+    EXPECT_EQ(delivered, files) << jobs;
+    EXPECT_TRUE(delivererIsCaller);
+    EXPECT_LE(recorder.mostRunning, int(jobs));
+    EXPECT_EQ(recorder.started.size(), files.size());
+  }
+}
+
+TEST(InOrderAnalysis, AStopStartsNoFurtherFileAndTheThreadsStayCloseBehind) {
+  const std::vector<sys::WidePath> files = Names(200);
+  // Stopped by the delivery of the tenth file, and by the caller's wait.
+  for (bool stopWhileWaiting : {false, true}) {
+    Recorder recorder;
+    size_t delivered = 0;
+    AnalyseInOrder(files, 4,
+                   {[&](const sys::WidePath& path) { return recorder.Analyse(path); },
+                    [&](const sys::WidePath&, FileAnalysis&&) { return ++delivered < 10 || stopWhileWaiting; },
+                    [&] { return !stopWhileWaiting || delivered < 10; }});
+    EXPECT_GE(delivered, 10u);
+    EXPECT_LE(delivered, 11u);
+    // Four threads, each at most four files ahead of the one the caller waits for.
+    EXPECT_LE(recorder.started.size(), delivered + 16 + 4);
+  }
+}
+
+}  // namespace
+}  // namespace mv
