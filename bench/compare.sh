@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Morvelin's batch run side by side with the media tools people use today, on a generated folder of
-# mixed media replicated by hard links; then the bytes Morvelin reads from large files against their
-# size. Prints one table per folder size with wall time, files per second, peak memory and the ratio
-# of each to Morvelin, and the goals with whether they are met. Not part of the test run.
+# mixed media replicated by hard links; the same on a slow share (every read delayed 5 ms); then the
+# bytes Morvelin reads from large files against their size. Prints one table per folder size with
+# wall time, files per second, peak memory and the ratio of each to Morvelin, and the goals with
+# whether they are met. Not part of the test run.
 #
 #   bash bench/compare.sh              # folders of 1,000 and 20,000 files
 #   COUNTS=1000 bash bench/compare.sh  # only the 1,000-file folder
 #
 # Other knobs: SAMPLE (files for the tools run once per file, scaled up; 200), FULL_MAX (the largest
 # folder on which every tool runs; above it only the batch run with fast analyse and mediainfo's
-# folder call are measured; 1000). Works in bench/work/compare/ (ignored by git) and builds a Release
+# folder call are measured; 1000), SLOW_FILES (the folder of the slow-share run; 150), DELAY_US (the
+# delay of each read there; 5000). Works in bench/work/compare/ (ignored by git) and builds a Release
 # tree of its own in build-bench/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +21,8 @@ counts=${COUNTS:-"1000 20000"}
 sample=${SAMPLE:-200}
 full_max=${FULL_MAX:-1000}
 probe_bound_s=5  # the playback probe's time bound (kRenderTimeout)
+slow_files=${SLOW_FILES:-150}
+delay_us=${DELAY_US:-5000}
 
 # --- tools -------------------------------------------------------------------------------------------
 need=()
@@ -78,6 +82,11 @@ seed wav-short.wav $(tone 11025) -t 0.5 -c:a pcm_s16le
 seed wav-cd.wav $(tone 44100) -t 10 -ac 2 -c:a pcm_s16le
 seed mp3-short.mp3 $(tone 22050) -t 2 -c:a libmp3lame -b:a 64k
 seed mp3-song.mp3 $(tone 44100) -t 60 -c:a libmp3lame -b:a 128k
+seed ts-mpeg2.ts $(pic 720x576) $(tone 48000) -t 4 -c:v mpeg2video -b:v 3000k -c:a mp2 -b:a 192k
+seed ts-h264.m2ts $(pic 640x360) $(tone 48000) -t 4 -c:v libx264 -preset veryfast -b:v 1500k -c:a ac3 -b:a 192k -mpegts_m2ts_mode 1 -f mpegts
+seed flac-song.flac $(tone 44100) -t 20 -c:a flac
+seed aac-adts.aac $(tone 44100) -t 10 -c:a aac -b:a 128k
+seed ac3-51.ac3 $(tone 48000) -t 5 -ac 6 -c:a ac3 -b:a 384k
 [ -s "$seeds/cut-vob.vob" ] || head -c 700000 "$seeds/ps-3m.vob" >"$seeds/cut-vob.vob"
 [ -s "$seeds/cut-mp4.mp4" ] || head -c 300000 "$seeds/mp4-3m.mp4" >"$seeds/cut-mp4.mp4"
 mapfile -t seed_files < <(ls "$seeds")
@@ -97,8 +106,8 @@ make_folder() {
 
 # --- measuring ---------------------------------------------------------------------------------------
 # Each batch run reads its settings from a config folder of its own; fast analyse is a setting.
-config_for() {  # config_for <0|1>: prints XDG_CONFIG_HOME for fast analyse off or on
-  local dir=$work/config-fast$1
+config_for() {  # config_for <0|1> [jobs]: prints XDG_CONFIG_HOME for fast analyse off or on
+  local dir=$work/config-fast$1-jobs${2:-0}
   mkdir -p "$dir/morvelin"
   cat >"$dir/morvelin/registry.txt" <<EOF
 [HKEY_LOCAL_MACHINE]
@@ -108,6 +117,7 @@ config_for() {  # config_for <0|1>: prints XDG_CONFIG_HOME for fast analyse off 
 [HKEY_LOCAL_MACHINE\\Software\\Morvelin]
 @=sz:"$root/data"
 "ChFastScan"=dword:0000000$1
+"Jobs"=dword:$(printf %08x "${2:-0}")
 EOF
   echo "$dir"
 }
@@ -115,10 +125,12 @@ run_dir=$work/run && mkdir -p "$run_dir"
 # The batch run's command line without its arguments (<path> /e), fast analyse on and off.
 fast_on=(env "XDG_CONFIG_HOME=$(config_for 1)" "$morvelin")
 fast_off=(env "XDG_CONFIG_HOME=$(config_for 0)" "$morvelin")
+fast_one_thread=(env "XDG_CONFIG_HOME=$(config_for 1 1)" "$morvelin")
+full_one_thread=(env "XDG_CONFIG_HOME=$(config_for 0 1)" "$morvelin")
 
 # timed <label> <files> <command...>: wall seconds and peak resident KiB of one command, run in
 # run_dir (where the batch run writes its export).
-declare -A wall peak files_of scaled_from
+declare -A wall peak files_of scaled_from fast_per_file fast_peak
 timed() {
   local label=$1 n=$2; shift 2
   local out; out=$(mktemp)
@@ -195,36 +207,30 @@ for n in $counts; do
   echo
   echo "== $n files ($dir) =="
   timed "Morvelin, fast analyse" "$n" "${fast_on[@]}" "$dir" /e
+  timed "Morvelin, fast analyse, 1 thread" "$n" "${fast_one_thread[@]}" "$dir" /e
+  fast_per_file[$n]=$(awk -v w="${wall[Morvelin, fast analyse]}" -v n="$n" 'BEGIN { printf "%.6f", w / n }')
+  fast_peak[$n]=${peak[Morvelin, fast analyse]}
   if ((n > full_max)); then
     timed "mediainfo --Output=JSON <folder>" "$n" mediainfo --Output=JSON "$dir"
-    labels=("mediainfo --Output=JSON <folder>")
+    labels=("Morvelin, fast analyse, 1 thread" "mediainfo --Output=JSON <folder>")
   else
     timed "Morvelin, full analysis" "$n" "${fast_off[@]}" "$dir" /e
+    timed "Morvelin, full analysis, 1 thread" "$n" "${full_one_thread[@]}" "$dir" /e
     timed "mediainfo --Output=JSON <folder>" "$n" mediainfo --Output=JSON "$dir"
     per_file "mediainfo per file" "$dir" "$n" mediainfo
     per_file "ffprobe per file" "$dir" "$n" ffprobe -v error -show_format -show_streams
     timed "gst-discoverer-1.0 -t 2 <folder>" "$n" gst-discoverer-1.0 -t 2 "$dir"
-    labels=("Morvelin, full analysis" "mediainfo --Output=JSON <folder>" "mediainfo per file" "ffprobe per file"
-            "gst-discoverer-1.0 -t 2 <folder>")
+    labels=("Morvelin, fast analyse, 1 thread" "Morvelin, full analysis" "Morvelin, full analysis, 1 thread"
+            "mediainfo --Output=JSON <folder>" "mediainfo per file" "ffprobe per file" "gst-discoverer-1.0 -t 2 <folder>")
   fi
   header
   row "Morvelin, fast analyse" "Morvelin, fast analyse"
   for l in "${labels[@]}"; do row "$l" "Morvelin, fast analyse"; done
+  awk -v one="${wall[Morvelin, fast analyse, 1 thread]}" -v all="${wall[Morvelin, fast analyse]}" -v cores="$(nproc)" \
+    'BEGIN { printf "\nSpeed-up of fast analyse from 1 thread to %d (one per core): %.2fx\n", cores, one / all }'
   [ "${wall[Morvelin, full analysis]+x}" ] || continue
-
-  # The same measure on the files the program's own readers take: no framework probe is needed
-  # to recognise them (WAV, MP3 are recognised by the framework, Matroska rows by its probe).
-  own=$work/files-$n-own
-  rm -rf "$own" && mkdir -p "$own"
-  find "$dir" -type f ! -name '*.wav' ! -name '*.mp3' ! -name '*.mkv' -exec ln {} "$own/" \;
-  k=$(ls "$own" | wc -l)
-  timed "Morvelin, fast analyse, own readers" "$k" "${fast_on[@]}" "$own" /e
-  timed "mediainfo --Output=JSON, own readers" "$k" mediainfo --Output=JSON "$own"
-  echo
-  echo "The $k files of the folder that the program's own readers take:"
-  header
-  row "Morvelin, fast analyse, own readers" "Morvelin, fast analyse, own readers"
-  row "mediainfo --Output=JSON, own readers" "Morvelin, fast analyse, own readers"
+  awk -v one="${wall[Morvelin, full analysis, 1 thread]}" -v all="${wall[Morvelin, full analysis]}" -v cores="$(nproc)" \
+    'BEGIN { printf "Speed-up of the full analysis from 1 thread to %d: %.2fx\n", cores, one / all }'
 
   read -r worst worst_name < <(slowest_file "$dir")
   awk -v fw="${wall[Morvelin, fast analyse]}" -v uw="${wall[Morvelin, full analysis]}" \
@@ -234,13 +240,51 @@ for n in $counts; do
     function verdict(ok) { return ok ? "met" : "NOT met" }
     BEGIN {
       print ""
-      printf "Goal: fast analyse >= 10x the throughput of mediainfo --Output=JSON: %.1fx, %s\n", mw / fw, verdict(mw / fw >= 10)
-      printf "Goal: full analysis >= 2x the throughput of gst-discoverer-1.0 -t 2: %.1fx, %s\n", gw / uw, verdict(gw / uw >= 2)
+      printf "Goal: fast analyse >= 20x the throughput of mediainfo --Output=JSON: %.1fx, %s\n", mw / fw, verdict(mw / fw >= 20)
+      printf "Goal: full analysis >= 5x the throughput of gst-discoverer-1.0 -t 2: %.1fx, %s\n", gw / uw, verdict(gw / uw >= 5)
       printf "Goal: no file holds the full analysis longer than the probe bound (%d s): longest %.2f s (%s), %s\n", bound, worst, wname, verdict(worst <= bound)
       worstm = fm > um ? fm : um
       printf "Goal: peak memory <= half of mediainfo --Output=JSON (%.1f MiB): %.1f MiB, %s\n", mm / 2048, worstm / 1024, verdict(worstm <= mm / 2)
     }'
 done
+
+# --- many files ----------------------------------------------------------------------------------------
+if [ "${fast_per_file[1000]+x}" ] && [ "${fast_per_file[20000]+x}" ]; then
+  awk -v a="${fast_per_file[1000]}" -v b="${fast_per_file[20000]}" -v ma="${fast_peak[1000]}" -v mb="${fast_peak[20000]}" '
+    BEGIN {
+      printf "\nGoal: 20,000 files take no more time per file than 1,000 (fast analyse): %.2f ms against %.2f ms, %s\n",
+             b * 1000, a * 1000, (b <= a * 1.1 ? "met" : "NOT met")
+      printf "Peak memory 1,000 -> 20,000 files: %.1f -> %.1f MiB (%.1f KiB per further row)\n", ma / 1024, mb / 1024, (mb - ma) / 19000
+    }'
+fi
+
+# --- a slow share ----------------------------------------------------------------------------------------
+# Every read of every process delayed alike (strace's fault injection), as a network share or a USB
+# disk costs each read: the number of reads, not their size, decides the time.
+slow=$(make_folder "$slow_files")
+inject=(strace -f -qq -o /dev/null -e trace=read,pread64,readv,preadv -e "inject=read,pread64,readv,preadv:delay_enter=$delay_us")
+reads_of() {  # reads_of <command...>: read calls on the folder's files
+  local log; log=$(mktemp)
+  (cd "$run_dir" && strace -f -y -e trace=read,pread64,readv,preadv -o "$log" "$@" >/dev/null 2>&1) || true
+  grep -c "<$slow/" "$log" || true
+  rm -f "$log"
+}
+wall=() peak=() files_of=() scaled_from=()
+timed "Morvelin, fast analyse, reads delayed" "$slow_files" "${inject[@]}" "${fast_on[@]}" "$slow" /e
+timed "mediainfo --Output=JSON, reads delayed" "$slow_files" "${inject[@]}" mediainfo --Output=JSON "$slow"
+morvelin_reads=$(reads_of "${fast_on[@]}" "$slow" /e)
+mediainfo_reads=$(reads_of mediainfo --Output=JSON "$slow")
+echo
+echo "== $slow_files files, every read delayed $((delay_us / 1000)) ms =="
+header
+row "Morvelin, fast analyse, reads delayed" "Morvelin, fast analyse, reads delayed"
+row "mediainfo --Output=JSON, reads delayed" "Morvelin, fast analyse, reads delayed"
+awk -v fw="${wall[Morvelin, fast analyse, reads delayed]}" -v mw="${wall[mediainfo --Output=JSON, reads delayed]}" \
+    -v fr="$morvelin_reads" -v mr="$mediainfo_reads" -v n="$slow_files" '
+  BEGIN {
+    printf "Read calls on the media files: Morvelin %d (%.1f per file), mediainfo %d (%.1f per file)\n", fr, fr / n, mr, mr / n
+    printf "Goal: with reads delayed, fast analyse >= 30x the throughput of mediainfo: %.1fx, %s\n", mw / fw, (mw / fw >= 30 ? "met" : "NOT met")
+  }'
 
 # --- bytes read --------------------------------------------------------------------------------------
 # A small (about 3 MB) and a large file of each container; the large MPEG is 100 times the small one,
@@ -277,7 +321,7 @@ echo "grow a little with the length)."
 echo "| file                         |     size (B) | read, fast (B) | read, full (B) | goal    |"
 echo "|------------------------------|--------------|----------------|----------------|---------|"
 for s in avi-3m.avi:20 ps-3m.vob:100 asf-3m.wmv:20 ogg-3m.ogv:20 flv-3m.flv:20 rm-3m.rm:20 mkv-3m.mkv:20 \
-         mp4-3m.mp4:20 wav-cd.wav:20 mp3-song.mp3:20; do
+         mp4-3m.mp4:20 ts-mpeg2.ts:20 wav-cd.wav:20 mp3-song.mp3:20 flac-song.flac:20 aac-adts.aac:20; do
   small=$seeds/${s%:*}
   big=$(grow "${s%:*}" "${s#*:}")
   read -r small_fast small_full < <(echo "$(bytes_read fast_on "$small") $(bytes_read fast_off "$small")")
