@@ -109,6 +109,16 @@ std::filesystem::path MainFormTest::AddMediaFile(const std::string& name, const 
   return dir_.Write(name, Bytes().text("RIFF").u32(4).text("AVI ").zeros(64));
 }
 
+std::filesystem::path MainFormTest::AddMediaFolder(const std::string& folder, int count, const FakeMedia& media) {
+  std::filesystem::create_directory(dir_.path() / folder);
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "s" + std::to_string(i) + ".avi";
+    Media()[name] = media;
+    dir_.Write(folder + "/" + name, Bytes().text("RIFF").u32(4).text("AVI ").zeros(64));
+  }
+  return dir_.path() / folder;
+}
+
 void MainFormTest::ChooseFiles(const std::vector<std::filesystem::path>& files) {
   TMainFormDialogs::ChosenFiles chosen;
   for (const auto& f : files) chosen.files << QString::fromStdString(f.string());

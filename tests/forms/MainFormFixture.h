@@ -65,6 +65,8 @@ class MainFormTest : public ::testing::Test {
 
   // A file the container sniffing takes for AVI; the fake reader fills the rest from media.
   std::filesystem::path AddMediaFile(const std::string& name, const FakeMedia& media);
+  // A folder of count such files, s0.avi, s1.avi ..., all filled from media.
+  std::filesystem::path AddMediaFolder(const std::string& folder, int count, const FakeMedia& media);
   // Adds the files through the file button, as the user would.
   void ChooseFiles(const std::vector<std::filesystem::path>& files);
 

@@ -449,13 +449,8 @@ TEST_F(MainFormTest, EscapeStopsAFolderScanThatKeepsTheWindowAlive) {
 }
 
 TEST_F(MainFormTest, CommandLinePathsAreAnalysedAfterTheWindowShowsAndEscapeStopsThem) {
-  std::filesystem::create_directory(dir_.path() / "folder");
-  for (int i = 0; i < 3; ++i) {
-    dir_.Write("folder/s" + std::to_string(i) + ".avi", Bytes().text("RIFF").u32(4).text("AVI ").zeros(64));
-    Media()["s" + std::to_string(i) + ".avi"] = kSong;
-  }
+  const sys::WidePath folder = test::Wide(AddMediaFolder("folder", 3, kSong).string());
   const auto clip = AddMediaFile("clip.avi", kClip);
-  const sys::WidePath folder = test::Wide((dir_.path() / "folder").string());
   const sys::WidePath missing = test::Wide((dir_.path() / "missing.avi").string());
 
   bool shownWhileReading = true;
@@ -484,11 +479,7 @@ TEST_F(MainFormTest, CommandLinePathsAreAnalysedAfterTheWindowShowsAndEscapeStop
 }
 
 TEST_F(MainFormTest, AHandOffWithSeveralPathsAndADroppedFolderAreAnalysedWhole) {
-  std::filesystem::create_directory(dir_.path() / "folder");
-  for (int i = 0; i < 2; ++i) {
-    dir_.Write("folder/s" + std::to_string(i) + ".avi", Bytes().text("RIFF").u32(4).text("AVI ").zeros(64));
-    Media()["s" + std::to_string(i) + ".avi"] = kSong;
-  }
+  const auto folder = AddMediaFolder("folder", 2, kSong);
   const auto a = AddMediaFile("a b.avi", kSong);
   const auto clip = AddMediaFile("clip.avi", kClip);
   LangTexts()[60] = "&Media files";
@@ -497,7 +488,7 @@ TEST_F(MainFormTest, AHandOffWithSeveralPathsAndADroppedFolderAreAnalysedWhole) 
   EXPECT_EQ(sys::ToNative(AppSettings().lastPath), clip.string());
 
   QMimeData dropped;
-  dropped.setUrls({QUrl::fromLocalFile(QString::fromStdString((dir_.path() / "folder").string()))});
+  dropped.setUrls({QUrl::fromLocalFile(QString::fromStdString(folder.string()))});
   // Qt hands a drop to the widget that accepted the drag's entry.
   QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(form_.get(), &enter);
@@ -510,11 +501,9 @@ TEST_F(MainFormTest, AHandOffWithSeveralPathsAndADroppedFolderAreAnalysedWhole) 
 TEST_F(MainFormTest, WhileAScanRunsDeleteWaitsAndAHandOffComesAfterIt) {
   Find<QCheckBox>("ChClearList")->click();
   ChooseFiles({AddMediaFile("a.avi", kSong)});
-  std::filesystem::create_directory(dir_.path() / "scan");
-  for (int i = 0; i < 3; ++i) dir_.Write("scan/s" + std::to_string(i) + ".avi", Bytes().text("RIFF").u32(4).text("AVI ").zeros(64));
-  for (int i = 0; i < 3; ++i) Media()["s" + std::to_string(i) + ".avi"] = kSong;
+  const auto scan = AddMediaFolder("scan", 3, kSong);
   const auto clip = AddMediaFile("clip.avi", kClip);
-  dialogs_->folder = QString::fromStdString((dir_.path() / "scan").string());
+  dialogs_->folder = QString::fromStdString(scan.string());
   LangTexts()[60] = "&Media files";
   DuringRead() = [&](int count) {
     if (count != 3) return;  // the second file of the scan
