@@ -34,7 +34,11 @@ const fs::path kSamples = fs::path(MORVELIN_DATA_DIR) / "samples";
 // The program started with pipes on its standard input and output; standard error goes to a file.
 class Program {
  public:
-  Program(const fs::path& cwd, const fs::path& config, const std::vector<std::string>& args) : errors_(cwd / "stderr.txt") {
+  // registry: GStreamer's plugin registry file; by default one for all the runs, not one built per
+  // fresh HOME.
+  Program(const fs::path& cwd, const fs::path& config, const std::vector<std::string>& args,
+          const std::string& registry = MORVELIN_GST_TEST_REGISTRY)
+      : errors_(cwd / "stderr.txt") {
     int in[2], out[2];
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) return;
     pid_ = fork();
@@ -42,9 +46,7 @@ class Program {
       const int err = ::open(errors_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (err < 0 || ::dup2(in[0], 0) < 0 || ::dup2(out[1], 1) < 0 || ::dup2(err, 2) < 0 || ::chdir(cwd.c_str()) != 0) _exit(120);
       std::vector<std::string> env = {"XDG_CONFIG_HOME=" + config.string(), "HOME=" + config.string(), "LC_ALL=C",
-                                      "PATH=/usr/bin:/bin",
-                                      // one plugin registry for all the runs, not one built per fresh HOME
-                                      std::string("GST_REGISTRY=") + MORVELIN_GST_TEST_REGISTRY};
+                                      "PATH=/usr/bin:/bin", "GST_REGISTRY=" + registry};
       if (const char* ubsan = std::getenv("UBSAN_OPTIONS")) env.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
       std::vector<char*> argv = {const_cast<char*>(MORVELIN_BINARY)}, envp;
       for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -152,6 +154,26 @@ TEST(ScriptRun, SeveralThreadsKeepTheOrderOfThePaths) {
   EXPECT_EQ(parallel.output, serial.output);
   EXPECT_EQ(parallel.errors, serial.errors);
   EXPECT_NE(serial.output.find(Sample("clip-xvid-mp3.avi")), std::string::npos);
+}
+
+// Which decoder takes which code is kept between runs: once it is known, a fast run over files the
+// program reads itself never starts GStreamer (which would build its plugin registry anew here).
+TEST(ScriptRun, AFastRunStartsNoGStreamerOnceItsDecodersAreKnown) {
+  test::TempDir cwd, config, gst;
+  const std::string registry = (gst.path() / "registry.bin").string();
+  auto run = [&] {
+    Program program(cwd.path(), config.path(), {"--fast", "--json", Sample("clip-xvid-mp3.avi"), Sample("tone.mp3")}, registry);
+    const int status = program.Finish();
+    return std::pair{status, program.Output()};
+  };
+  const auto first = run();
+  ASSERT_EQ(first.first, 0);
+  EXPECT_TRUE(fs::exists(registry));  // the first run asked GStreamer
+  EXPECT_TRUE(fs::exists(config.path() / ".cache" / "morvelin" / "decoders.txt"));
+  fs::remove(registry);
+  EXPECT_EQ(run(), first);
+  EXPECT_FALSE(fs::exists(registry));
+  EXPECT_NE(first.second.find("\"Video supported\":1"), std::string::npos) << first.second;
 }
 
 TEST(ScriptRun, JsonIsAnArrayOfTypedObjectsKeyedByTheEnglishFieldNames) {

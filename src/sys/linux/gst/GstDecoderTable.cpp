@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sys/linux/gst/GstCapsCodes.h"
+#include "sys/linux/gst/GstDecoderCache.h"
 #include "sys/linux/gst/GstRef.h"
 #include "sys/linux/gst/GstStartup.h"
 
@@ -33,13 +34,6 @@ std::string PluginFile(GstElementFactory* factory) {
   const char* file = plugin ? gst_plugin_get_filename(plugin.get()) : nullptr;
   return file ? file : std::string();
 }
-
-// What one code stands for: its coding's name and every decoder that takes it, highest rank first.
-struct Coding {
-  bool raw = false;
-  std::string name;
-  std::vector<std::pair<std::string, std::string>> decoders;  // element, plugin file
-};
 
 std::optional<DecoderMatch> FirstDecoder(const std::optional<Coding>& coding, const SkipDecoder& skip) {
   if (!coding) return std::nullopt;
@@ -67,11 +61,21 @@ class DecoderTable {
     const std::lock_guard lock(mutex_);
     auto known = audio_.find(tag);
     if (known == audio_.end()) {
-      std::string name;
-      CapsRef caps = Started() ? CapsRef(CapsOfFormatTag(tag, &name)) : CapsRef();
-      known = audio_.emplace(tag, Describe(std::move(caps), std::move(name))).first;
+      std::optional<std::optional<Coding>> kept = Cache().Find(CodeKind::Audio, tag);
+      if (!kept) {
+        std::string name;
+        CapsRef caps = Started() ? CapsRef(CapsOfFormatTag(tag, &name)) : CapsRef();
+        kept = Describe(std::move(caps), std::move(name));
+        if (started_) Cache().Keep(CodeKind::Audio, tag, *kept);
+      }
+      known = audio_.emplace(tag, std::move(*kept)).first;
     }
     return FirstDecoder(known->second, skip);
+  }
+
+  void KeepAnswersIn(std::string path) {
+    const std::lock_guard lock(mutex_);
+    cachePath_ = std::move(path);
   }
 
  private:
@@ -96,8 +100,13 @@ class DecoderTable {
   const std::optional<Coding>& VideoCoding(uint32_t fourcc) {
     auto known = video_.find(fourcc);
     if (known == video_.end()) {
-      CapsRef caps = Started() ? CapsRef(CapsOfFourCC(fourcc)) : CapsRef();
-      known = video_.emplace(fourcc, Describe(std::move(caps), {})).first;
+      std::optional<std::optional<Coding>> kept = Cache().Find(CodeKind::Video, fourcc);
+      if (!kept) {
+        CapsRef caps = Started() ? CapsRef(CapsOfFourCC(fourcc)) : CapsRef();
+        kept = Describe(std::move(caps), {});
+        if (started_) Cache().Keep(CodeKind::Video, fourcc, *kept);
+      }
+      known = video_.emplace(fourcc, std::move(*kept)).first;
     }
     return known->second;
   }
@@ -113,7 +122,16 @@ class DecoderTable {
     return coding;
   }
 
+  // The answers of earlier runs, made on the first question (the path is set by then); the caller
+  // holds the lock.
+  DecoderCache& Cache() {
+    if (!cache_) cache_.emplace(cachePath_, InstalledPluginsStamp());
+    return *cache_;
+  }
+
   std::mutex mutex_;
+  std::string cachePath_;
+  std::optional<DecoderCache> cache_;
   bool listed_ = false;
   bool started_ = false;
   std::vector<GstElementFactory*> decoders_;  // references held for the run
@@ -134,5 +152,7 @@ std::optional<DecoderMatch> VideoDecoderFor(uint32_t fourcc, const SkipDecoder& 
 std::optional<DecoderMatch> AudioDecoderFor(uint16_t tag, const SkipDecoder& skip) { return Table().Audio(tag, skip); }
 
 bool DecodesFourCC(std::string_view element, uint32_t fourcc) { return Table().Decodes(element, fourcc); }
+
+void KeepDecoderAnswersIn(std::string path) { Table().KeepAnswersIn(std::move(path)); }
 
 }  // namespace mv::sys::gst

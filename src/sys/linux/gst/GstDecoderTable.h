@@ -3,7 +3,8 @@
 // (the mapping GStreamer's AVI and WAV demuxers use) turns the code into caps; the decoder of highest
 // rank whose sink accepts them, and that the caller does not skip, is the answer. Raw codings need no
 // decoder. Answers are kept, so each code costs one search per run; the decoder list itself is read
-// once, on the first question.
+// once, on the first question that the answers of earlier runs (see KeepDecoderAnswersIn) do not
+// hold, and GStreamer is started only then.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -29,5 +30,9 @@ std::optional<DecoderMatch> AudioDecoderFor(uint16_t tag, const SkipDecoder& ski
 
 // Whether the decoder (by element name) is one of those that take the FourCC's coding.
 bool DecodesFourCC(std::string_view element, uint32_t fourcc);
+
+// Keeps the answers between runs in this file (see GstDecoderCache.h); called before the first
+// question. Without it nothing is kept.
+void KeepDecoderAnswersIn(std::string path);
 
 }  // namespace mv::sys::gst
