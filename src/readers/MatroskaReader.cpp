@@ -34,9 +34,11 @@ constexpr uint64_t kTrackTypeVideo = 1, kTrackTypeAudio = 2;
 constexpr uint64_t kDisplayUnitPixels = 0, kDisplayUnitAspect = 3;
 constexpr uint64_t kDefaultTimestampScale = 1'000'000;  // ns per timestamp unit
 
-// Info, Tracks or Tags outside the head window are read in one window of this size, and only this
-// much of each is parsed (a Tracks element of several hundred tracks stays well below it).
-constexpr size_t kElementWindow = 1 << 20;
+// Info, Tracks or Tags outside the head window are read in one window of the first size, which
+// holds them in the files we meet; a larger one is read again whole up to the second size, and only
+// that much of it is parsed (a Tracks element of several hundred tracks stays well below it).
+constexpr size_t kElementWindow = 64 * 1024;
+constexpr size_t kMostElementBytes = 1 << 20;
 // The window at the file's end searched for the last cluster of a file without a duration.
 constexpr size_t kTailWindow = 256 * 1024;
 // Cluster ids found in the tail whose cluster has no timestamp (stray bytes in a frame) are passed
@@ -221,9 +223,12 @@ void ParseSeekHead(ByteView body, uint64_t segmentData, SegmentMap& map) {
 
 // The body of the element with this id at offset, read in one window and cut to the window.
 ByteView ReadElementAt(MediaSource& source, uint64_t offset, uint32_t id, std::vector<uint8_t>& buffer) {
-  const ByteView window = source.Read(offset, kElementWindow, buffer);
+  ByteView window = source.Read(offset, kElementWindow, buffer);
   EbmlElement e;
   if (!ReadEbmlHeader(window, 0, e) || e.id != id) return {};
+  const uint64_t whole = e.headerBytes + e.size;
+  if (!e.unknownSize && whole > window.size() && window.size() == kElementWindow)
+    window = source.Read(offset, static_cast<size_t>(std::min<uint64_t>(whole, kMostElementBytes)), buffer);
   const ByteView rest = window.From(e.headerBytes);
   return e.unknownSize ? rest : rest.Sub(0, static_cast<size_t>(std::min<uint64_t>(e.size, rest.size())));
 }
