@@ -19,11 +19,14 @@ enum FlvTagType : uint8_t { kAudioTag = 8, kVideoTag = 9, kScriptTag = 18 };
 
 // The walk's budget, whatever the file's size or its size fields say. Tag headers beyond the head
 // window are read through windows of kWalkWindow bytes; the walk counts at most kMaxCountedTags tags
-// (a longer file's last time stamp comes from its tail and its stream sizes are scaled up from the
-// counted part); kMaxZeroTags empty tags of no known type in a row are the zeros of a damaged disk or
-// an unfinished copy and end the usable data; metadata is read up to kMaxScriptBytes.
+// and only those that start within kCountedBytes, the head window (a longer file's last time stamp
+// comes from its tail and its stream sizes are scaled up from the counted part, so that the bytes
+// read do not grow with the file); kMaxZeroTags empty tags of no known type in a row are the zeros of
+// a damaged disk or an unfinished copy and end the usable data; metadata is read up to
+// kMaxScriptBytes.
 constexpr size_t kWalkWindow = 16 * 1024;
 constexpr int kMaxCountedTags = 8192;
+constexpr int64_t kCountedBytes = MediaSource::kHeadWindow;
 constexpr int kMaxZeroTags = 32;
 constexpr int64_t kMaxScriptBytes = 1024 * 1024;
 
@@ -156,6 +159,7 @@ class FlvWalk {
   int tagsRead_ = 0;
   int zeroTags_ = 0;
   bool budgetSpent_ = false;
+  bool counting_ = false;  // past the announced streams: only the head window's tags are counted
   uint32_t lastTimestamp_ = 0;
   uint32_t videoTags_ = 0;
   uint32_t firstVideoStamp_ = 0;
@@ -163,7 +167,7 @@ class FlvWalk {
 };
 
 bool FlvWalk::NextTag(TagHeader& tag) {
-  if (tagsRead_ == kMaxCountedTags) {
+  if (tagsRead_ == kMaxCountedTags || (counting_ && next_ + kTagHeaderSize > kCountedBytes)) {
     budgetSpent_ = true;
     return false;
   }
@@ -260,15 +264,19 @@ bool FlvWalk::LastTagTimestamp(uint32_t& timestamp) {
 }
 
 void FlvWalk::CountRemainingTags() {
+  counting_ = true;
   TagHeader tag;
   while (NextTag(tag)) {
   }
   uint32_t lastTimestamp = lastTimestamp_;
   if (budgetSpent_) {
     // The counted part stands for the whole: its totals are scaled by the file's share it covers.
+    // Audio is the exception where the metadata states its rate: a muxer's first second holds an
+    // uneven share of it, and its rate (unlike the video's target rate) is what the encoder kept.
     LastTagTimestamp(lastTimestamp);
     const double share = double(file_.Size() - kFirstTagOffset) / double(std::max<int64_t>(next_ - kFirstTagOffset, 1));
-    audioTotal_ = uint64_t(double(audioTotal_) * share);
+    const uint32_t audioRate = info_.audio[0].byteRate;
+    audioTotal_ = audioRate ? uint64_t(audioRate) * lastTimestamp / 1000 : uint64_t(double(audioTotal_) * share);
     videoTotal_ = uint64_t(double(videoTotal_) * share);
   }
   info_.duration = (lastTimestamp + 500) / 1000;

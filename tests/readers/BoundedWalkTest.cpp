@@ -134,10 +134,11 @@ TEST_F(BoundedWalkTest, FlvOfZerosOrAHugeScriptTagEndsWithinTheBudget) {
   }
 }
 
-// Past the walk's tag budget the last time stamp comes from the file's end and the stream sizes are
-// scaled from the part counted: a file 100 times longer costs a few windows more, not 100 times more.
+// Only the tags of the head window are counted: the last time stamp comes from the file's end and
+// the stream sizes are scaled from the part counted, so a file 10 times longer costs the same reads.
 TEST_F(BoundedWalkTest, LongFlvTakesItsPlayTimeFromTheEnd) {
-  for (int frames : {1000, 100000}) {
+  std::vector<ReadCount> reads;
+  for (int frames : {10000, 100000}) {
     SCOPED_TRACE(frames);
     test::Flv flv(0x01);
     for (int k = 0; k < frames; ++k) flv.Video(test::H263Start(3), uint32_t(k) * 40);
@@ -146,8 +147,11 @@ TEST_F(BoundedWalkTest, LongFlvTakesItsPlayTimeFromTheEnd) {
     EXPECT_EQ(info.duration, uint32_t((frames - 1) * 40 + 500) / 1000);
     EXPECT_EQ(info.frameRateMilli, 25000u);
     EXPECT_NEAR(double(info.videoSize), frames * 29.0, frames * 29.0 * 0.01);
-    ExpectWithinBudget(run);
+    reads.push_back(run.reads);
   }
+  EXPECT_EQ(reads[1].bytes, reads[0].bytes);
+  EXPECT_EQ(reads[1].calls, reads[0].calls);
+  EXPECT_LE(reads[1].bytes, MediaSource::kHeadWindow + 64 * 1024);
 }
 
 }  // namespace
