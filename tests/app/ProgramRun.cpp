@@ -29,7 +29,7 @@ void ReadIoCounts(pid_t pid, ProgramRun& run) {
 }  // namespace
 
 ProgramRun RunInFolder(const std::filesystem::path& cwd, const std::filesystem::path& config,
-                      const std::vector<std::string>& args, std::chrono::seconds limit) {
+                      const std::vector<std::string>& args, std::chrono::seconds limit, uint64_t addressSpaceBytes) {
   const auto errorsPath = cwd / "stderr.txt";
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
@@ -37,6 +37,8 @@ ProgramRun RunInFolder(const std::filesystem::path& cwd, const std::filesystem::
     ::setpgid(0, 0);  // a group of its own: the limit stops the framework worker with it
     const int fd = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (fd < 0 || ::dup2(fd, 2) < 0 || ::chdir(cwd.c_str()) != 0) _exit(120);
+    const rlimit addressSpace{addressSpaceBytes, addressSpaceBytes};
+    if (addressSpaceBytes != 0 && ::setrlimit(RLIMIT_AS, &addressSpace) != 0) _exit(122);
     std::vector<std::string> env = {"XDG_CONFIG_HOME=" + config.string(), "HOME=" + config.string(), "LC_ALL=C",
                                     "PATH=/usr/bin:/bin"};
     if (const char* ubsan = std::getenv("UBSAN_OPTIONS")) env.push_back(std::string("UBSAN_OPTIONS=") + ubsan);

@@ -20,9 +20,11 @@ struct ProgramRun {
 };
 
 // Runs the program in folder cwd with a bare environment: no display, settings under config. A
-// limit above zero stops the program (and the processes it started) when it runs longer.
+// limit above zero stops the program (and the processes it started) when it runs longer; an address
+// space above zero is the program's RLIMIT_AS.
 ProgramRun RunInFolder(const std::filesystem::path& cwd, const std::filesystem::path& config,
-                      const std::vector<std::string>& args, std::chrono::seconds limit = std::chrono::seconds(0));
+                      const std::vector<std::string>& args, std::chrono::seconds limit = std::chrono::seconds(0),
+                      uint64_t addressSpaceBytes = 0);
 
 // The lines of a file whose lines end in CR LF.
 std::vector<std::string> CrlfLines(const std::filesystem::path& p);
