@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "support/TestSupport.h"
+#include "sys/linux/gst/GstByteBudget.h"
 #include "sys/linux/gst/GstMediaFramework.h"
 
 namespace mv::sys {
@@ -174,13 +175,21 @@ TEST(GstDiscover, StreamsOfEachFormat) {
 }
 
 // Bytes this process has read through read system calls, from /proc/self/io.
-uint64_t BytesReadSoFar() {
+// What this process (GStreamer runs in it here) has read so far.
+struct ReadFigures {
+  uint64_t bytes = 0;
+  uint64_t calls = 0;
+};
+ReadFigures ReadSoFar() {
   std::ifstream io("/proc/self/io");
   std::string key;
   uint64_t value = 0;
-  while (io >> key >> value)
-    if (key == "rchar:") return value;
-  return 0;
+  ReadFigures figures;
+  while (io >> key >> value) {
+    if (key == "rchar:") figures.bytes = value;
+    if (key == "syscr:") figures.calls = value;
+  }
+  return figures;
 }
 
 // A real file's head, then zeros up to 5 GiB (sparse): the demuxers search the zeros for data until
@@ -194,10 +203,41 @@ TEST(GstByteBudget, ZerosAfterARealHeadAreReadOnlyUpToTheBudget) {
     head.resize(std::min<size_t>(head.size(), 4096));
     const auto path = dir.Write(std::string("zeros-") + name, head);
     std::filesystem::resize_file(path, 5ull << 30);
-    const uint64_t before = BytesReadSoFar();
+    const uint64_t before = ReadSoFar().bytes;
     media.Render(test::Wide(path), {});
     media.Discover(test::Wide(path), 5s);
-    EXPECT_LT(BytesReadSoFar() - before, 3 * (64ull << 20));  // two runs of at most 64 MiB, and more
+    EXPECT_LT(ReadSoFar().bytes - before, 3 * (64ull << 20));  // two runs of at most 64 MiB, and more
+  }
+}
+
+// A size field that claims a quarter of a gigabyte is refused before it is read, and a demuxer that
+// searches zeros a few bytes at a time stops at the budget of reads, not at the time limit.
+TEST(GstByteBudget, AClaimedSizeOrAWalkOverZerosEndsAtTheBudget) {
+  test::TempDir dir;
+  GstMediaFramework media;
+  const std::vector<uint8_t> frames = test::ReadFileBytes(test::FixturePath("audio/cbr.mp3"));
+  const struct {
+    const char* name;
+    std::vector<uint8_t> head;
+    uint64_t length;
+    std::vector<uint8_t> tail;
+  } cases[] = {
+      // An ID3v2 tag of 256 MiB less one byte (28 size bits all set), the MP3 frames after it.
+      {"id3-256m.mp3", {'I', 'D', '3', 4, 0, 0, 0x7F, 0x7F, 0x7F, 0x7F}, 10 + 0x0FFFFFFFull + frames.size(), frames},
+      {"zeros.flv", {'F', 'L', 'V', 1, 5, 0, 0, 0, 9}, 5ull << 30, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = dir.Write(c.name, c.head);
+    std::filesystem::resize_file(path, c.length - c.tail.size());
+    std::ofstream(path, std::ios::binary | std::ios::app)
+        .write(reinterpret_cast<const char*>(c.tail.data()), static_cast<std::streamsize>(c.tail.size()));
+    const ReadFigures before = ReadSoFar();
+    media.Render(test::Wide(path), {});
+    media.Discover(test::Wide(path), 5s);
+    const ReadFigures after = ReadSoFar();
+    EXPECT_LT(after.bytes - before.bytes, 2 * gst::kFrameworkByteBudget);
+    EXPECT_LT(after.calls - before.calls, 3 * gst::kFrameworkReadBudget);  // two runs, and the plugins' own reads
   }
 }
 

@@ -10,9 +10,14 @@ namespace mv::sys::gst {
 // Bytes a playback test or a detection may read from one file: the headers, a file's index at its
 // end and the first frames of every stream fit many times over.
 inline constexpr uint64_t kFrameworkByteBudget = 64ull * 1024 * 1024;
+// Reads it may make: a demuxer that looks for data in zeros a few bytes at a time otherwise makes
+// hundreds of thousands a second until the time bound.
+inline constexpr uint64_t kFrameworkReadBudget = 64 * 1024;
 
 // For the "source-setup" signal of uridecodebin and GstDiscoverer: once the source has handed out
-// kFrameworkByteBudget bytes, it posts an error instead of more data, which ends the run.
+// kFrameworkByteBudget bytes or kFrameworkReadBudget buffers, it posts an error instead of more data,
+// which ends the run. A pull that would go past the byte budget (a demuxer that believes a size field
+// of the file) is refused before anything is read.
 void CapSourceBytes(GstElement* owner, GstElement* source, gpointer unused);
 
 }  // namespace mv::sys::gst
