@@ -91,6 +91,11 @@ std::vector<HostileFile> Corpus() {
       {"head-then-zeros.avi", Head("avi/mpeg4-mp3.avi", 4096), 64 * kMiB},
       {"head-then-zeros-5g.avi", Head("avi/mpeg4-mp3.avi", 4096), 5 * kGiB},
       {"hdrl-4g.avi", Bytes().text("RIFF").u32(0).text("AVI LIST").u32(0xFFFFFFF0).text("hdrl"), 5 * kGiB},
+      // A video stream whose two format chunks have size zero.
+      {"zero-size-strf.avi",
+       Bytes().text("RIFF").u32(0).text("AVI LIST").u32(160).text("hdrlavih").u32(56).zeros(56).text("LIST").u32(84)
+           .text("strlstrh").u32(56).text("vids").zeros(52).text("strf").u32(0).text("strf").u32(0),
+       32 * kMiB},
       {"zeros-after-header.flv", flvHeader, 5 * kGiB},
       {"script-16m.flv",
        Bytes().append(flvHeader).u32be(0).u8(18).u8(0xFF).u8(0xFF).u8(0xFF).u32be(0).u8(0).u8(0).u8(0).u8(2).u16be(10)
