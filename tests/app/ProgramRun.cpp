@@ -28,6 +28,21 @@ void ReadIoCounts(pid_t pid, ProgramRun& run) {
 
 }  // namespace
 
+void ExecProgram(const std::filesystem::path& config, const std::vector<std::string>& args,
+                 std::vector<std::string> env) {
+  for (const char* bare : {"LC_ALL=C", "PATH=/usr/bin:/bin"}) env.emplace_back(bare);
+  env.push_back("XDG_CONFIG_HOME=" + config.string());
+  env.push_back("HOME=" + config.string());
+  if (const char* ubsan = std::getenv("UBSAN_OPTIONS")) env.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
+  std::vector<char*> argv = {const_cast<char*>(MORVELIN_BINARY)}, envp;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  ::execve(MORVELIN_BINARY, argv.data(), envp.data());
+  _exit(121);
+}
+
 ProgramRun RunInFolder(const std::filesystem::path& cwd, const std::filesystem::path& config,
                       const std::vector<std::string>& args, std::chrono::seconds limit, uint64_t addressSpaceBytes) {
   const auto errorsPath = cwd / "stderr.txt";
@@ -39,16 +54,7 @@ ProgramRun RunInFolder(const std::filesystem::path& cwd, const std::filesystem::
     if (fd < 0 || ::dup2(fd, 2) < 0 || ::chdir(cwd.c_str()) != 0) _exit(120);
     const rlimit addressSpace{addressSpaceBytes, addressSpaceBytes};
     if (addressSpaceBytes != 0 && ::setrlimit(RLIMIT_AS, &addressSpace) != 0) _exit(122);
-    std::vector<std::string> env = {"XDG_CONFIG_HOME=" + config.string(), "HOME=" + config.string(), "LC_ALL=C",
-                                    "PATH=/usr/bin:/bin"};
-    if (const char* ubsan = std::getenv("UBSAN_OPTIONS")) env.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
-    std::vector<char*> argv = {const_cast<char*>(MORVELIN_BINARY)}, envp;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    ::execve(MORVELIN_BINARY, argv.data(), envp.data());
-    _exit(121);
+    ExecProgram(config, args);
   }
   ProgramRun run;
   if (pid < 0) return run;

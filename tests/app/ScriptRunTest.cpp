@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ProgramRun.h"
 #include "support/Json.h"
 #include "support/TestSupport.h"
 
@@ -45,16 +46,7 @@ class Program {
     if (pid_ == 0) {
       const int err = ::open(errors_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (err < 0 || ::dup2(in[0], 0) < 0 || ::dup2(out[1], 1) < 0 || ::dup2(err, 2) < 0 || ::chdir(cwd.c_str()) != 0) _exit(120);
-      std::vector<std::string> env = {"XDG_CONFIG_HOME=" + config.string(), "HOME=" + config.string(), "LC_ALL=C",
-                                      "PATH=/usr/bin:/bin", "GST_REGISTRY=" + registry};
-      if (const char* ubsan = std::getenv("UBSAN_OPTIONS")) env.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
-      std::vector<char*> argv = {const_cast<char*>(MORVELIN_BINARY)}, envp;
-      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      for (auto& e : env) envp.push_back(e.data());
-      envp.push_back(nullptr);
-      ::execve(MORVELIN_BINARY, argv.data(), envp.data());
-      _exit(121);
+      test::ExecProgram(config, args, {"GST_REGISTRY=" + registry});
     }
     ::close(in[0]);
     ::close(out[1]);
