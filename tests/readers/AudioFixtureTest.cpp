@@ -62,9 +62,13 @@ TEST_F(AudioFixtureTest, RealFilesAreRecognisedAndDescribedAsFfprobeDescribesThe
     EXPECT_EQ(a.sampleRate, f.sampleRate);
     EXPECT_EQ(a.duration, f.duration);
     EXPECT_EQ(info.duration, f.duration);
-    if (f.byteRate) EXPECT_EQ(a.byteRate, f.byteRate);
+    if (f.byteRate) {
+      EXPECT_EQ(a.byteRate, f.byteRate);
+    }
     EXPECT_NE(a.byteRate, 0u);
-    if (f.sampleCount) EXPECT_EQ(a.sampleCount, f.sampleCount);
+    if (f.sampleCount) {
+      EXPECT_EQ(a.sampleCount, f.sampleCount);
+    }
     EXPECT_STREQ(a.bitrateMode, f.bitrateMode);
     EXPECT_LE(uint64_t{info.headerSize} + a.size, bytes.size());
   }

@@ -183,7 +183,8 @@ TEST(DifferentialWavOgg, AgreesWithFfprobe) {
         std::string ratio = fields.at("display_aspect_ratio");  // "16:9"
         if (ratio.find(':') != std::string::npos) ratio[ratio.find(':')] = '/';
         const uint32_t aspect = RateMilli(ratio) / 10;
-        check("aspect", info.aspectRatio100 + 1 >= aspect && info.aspectRatio100 <= aspect + 1,
+        const uint32_t shown = info.aspectRatio100;
+        check("aspect", shown + 1 >= aspect && shown <= aspect + 1,
               std::to_string(info.aspectRatio100) + " vs " + std::to_string(aspect));
       } else if (fields.at("codec_type") == "audio" && audioIndex < 3) {
         const AudioStreamInfo& a = info.audio[audioIndex++];

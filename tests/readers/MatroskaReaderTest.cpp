@@ -105,7 +105,9 @@ TEST_F(MatroskaReaderTest, FilesMadeByFfmpegAndMkvmergeAgreeWithFfprobe) {
     EXPECT_EQ(info.frameRateMilli, f.frameRateMilli);
     EXPECT_EQ(info.duration, f.duration);
     EXPECT_EQ(info.videoDuration, f.duration);
-    if (info.aspectRatio100 != 0) EXPECT_EQ(info.aspectRatio100, f.aspect100);
+    if (info.aspectRatio100 != 0) {
+      EXPECT_EQ(info.aspectRatio100, f.aspect100);
+    }
     EXPECT_EQ(info.audioCount, 1);
     EXPECT_EQ(info.audio[0].formatTag, f.formatTag);
     EXPECT_EQ(info.audio[0].sampleRate, f.sampleRate);
