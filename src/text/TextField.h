@@ -13,7 +13,7 @@ size_t Utf8CutLength(std::string_view text, size_t maxBytes);
 template <size_t N>
 void SetText(char (&field)[N], std::string_view text) {
   const size_t n = Utf8CutLength(text, N - 1);
-  std::memcpy(field, text.data(), n);
+  if (n != 0) std::memcpy(field, text.data(), n);  // an empty view may have no data at all
   field[n] = '\0';
 }
 
