@@ -134,6 +134,16 @@ bool ParseEac3(ByteView bytes, AudioFrame& frame) {
 
 }  // namespace
 
+uint16_t Eac3ProgramChannels(uint32_t acmod, bool lfe, uint32_t chanLoc) {
+  // chan_loc's bits in the custom channel map's places: 10, 9, 8, 7, 6, 5, 4, 3 and 1.
+  static constexpr uint16_t kChanLocPlaces[9] = {1u << 10, 1u << 9, 1u << 8, 1u << 7, 1u << 6,
+                                                 1u << 5,  1u << 4, 1u << 3, 1u << 1};
+  uint16_t locations = static_cast<uint16_t>(LocationsOf(acmod) | (lfe ? kLfe : 0));
+  for (unsigned i = 0; i < 9; ++i)
+    if (chanLoc >> i & 1) locations |= kChanLocPlaces[i];
+  return ChannelsAt(locations);
+}
+
 bool ParseAc3Frame(ByteView bytes, AudioFrame& frame) {
   if (!bytes.Holds(0, 8) || bytes.Be16(0) != 0x0B77) return false;
   const uint64_t w = bytes.Be64(0);

@@ -16,4 +16,9 @@ inline constexpr size_t kAc3HeaderBytes = 8;
 // substream and a dependent one with the rear pair). E-AC-3 states no bit rate (frame.bitRate 0).
 bool ParseAc3Frame(ByteView bytes, AudioFrame& frame);
 
+// The channels of an E-AC-3 program as an ISO file's dec3 box states them: the independent
+// substream's coding mode and LFE, and chan_loc, the locations its dependent substreams add (bit 0,
+// the least significant: Lc/Rc, then Lrs/Rrs, Cs, Ts, Lsd/Rsd, Lw/Rw, Lvh/Rvh, Cvh, LFE2).
+uint16_t Eac3ProgramChannels(uint32_t acmod, bool lfe, uint32_t chanLoc);
+
 }  // namespace mv
