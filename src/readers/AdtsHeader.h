@@ -6,8 +6,9 @@ namespace mv {
 
 inline constexpr uint16_t kAacFormatTag = 0x00FF;
 
-// The header states no bit rate: frame.bitRate stays 0. A channel configuration of 0 (channels in
-// a program config element) gives 0 channels.
+// The header states no bit rate: frame.bitRate stays 0. With a channel configuration of 0 the
+// channels are counted from the program config element the frame's bytes in view start with; 0
+// when there is none or it is cut off.
 bool ParseAdtsFrame(ByteView bytes, AudioFrame& frame);
 
 }  // namespace mv

@@ -1,6 +1,7 @@
 #include "readers/DtsHeader.h"
 
 #include <array>
+#include <iterator>
 
 namespace mv {
 namespace {
@@ -9,6 +10,7 @@ enum class Form { Be16, Le16, Be14, Le14 };
 
 constexpr uint32_t kSubstreamSync = 0x64582025;
 constexpr size_t kHeaderBytes = 16;  // the core header's fields fit in the first 11 bytes of the 16-bit form
+static_assert(kDtsHeaderBytes >= kHeaderBytes + 2, "a 14-bit form stores the normalised bytes in more");
 
 // The 16-bit word i as stored in the form.
 uint32_t StoredWord(ByteView bytes, size_t i, Form form) {
@@ -72,7 +74,7 @@ uint32_t SubstreamBytes(ByteView bytes) {
 
 bool ParseDtsFrame(ByteView bytes, AudioFrame& frame) {
   Form form;
-  if (!bytes.Holds(0, kHeaderBytes + 2) || !FormOf(bytes, form)) return false;
+  if (!bytes.Holds(0, kDtsHeaderBytes) || !FormOf(bytes, form)) return false;
   const auto h = Normalise(bytes, form);
   const uint32_t blocks = Bits(h, 39, 7) + 1;
   const uint32_t frameSize = Bits(h, 46, 14) + 1;
@@ -81,10 +83,11 @@ bool ParseDtsFrame(ByteView bytes, AudioFrame& frame) {
   const uint32_t bitRateCode = Bits(h, 70, 5);
   const uint32_t lfe = Bits(h, 85, 2);
   static constexpr uint32_t kRates[16] = {0, 8000, 16000, 32000, 0, 0, 11025, 22050, 44100, 0, 0, 12000, 24000, 48000, 0, 0};
-  static constexpr uint32_t kBitRates[25] = {32000,   56000,   64000,   96000,   112000,  128000,  192000,
-                                             224000,  256000,  320000,  384000,  448000,  512000,  576000,
-                                             640000,  768000,  960000,  1024000, 1152000, 1280000, 1344000,
-                                             1408000, 1411200, 1472000, 1536000};
+  // RATE codes 29..31 are open, variable and lossless: no rate.
+  static constexpr uint32_t kBitRates[29] = {32000,   56000,   64000,   96000,   112000,  128000,  192000,  224000,
+                                             256000,  320000,  384000,  448000,  512000,  576000,  640000,  768000,
+                                             960000,  1024000, 1152000, 1280000, 1344000, 1408000, 1411200, 1472000,
+                                             1536000, 1920000, 2048000, 3072000, 3840000};
   static constexpr uint16_t kChannels[16] = {1, 2, 2, 2, 2, 3, 3, 4, 4, 5, 6, 6, 6, 7, 8, 8};
   if (kRates[rateCode] == 0 || blocks < 6 || frameSize < 96) return false;
   const bool fourteenBit = form == Form::Be14 || form == Form::Le14;
@@ -93,7 +96,7 @@ bool ParseDtsFrame(ByteView bytes, AudioFrame& frame) {
   if (form == Form::Be16) frame.length += SubstreamBytes(bytes.From(frame.length));
   frame.sampleRate = kRates[rateCode];
   frame.samples = blocks * 32;
-  frame.bitRate = bitRateCode < 25 ? kBitRates[bitRateCode] : 0;
+  frame.bitRate = bitRateCode < std::size(kBitRates) ? kBitRates[bitRateCode] : 0;
   frame.channels = static_cast<uint16_t>((amode < 16 ? kChannels[amode] : 0) + (lfe == 1 || lfe == 2 ? 1 : 0));
   frame.formatTag = kDtsFormatTag;
   frame.kind = static_cast<uint32_t>(form) << 8 | rateCode;

@@ -7,6 +7,8 @@
 namespace mv {
 
 inline constexpr uint16_t kDtsFormatTag = 0x2001;
+// The bytes of a frame's start a core header is parsed from.
+inline constexpr size_t kDtsHeaderBytes = 18;
 
 // frame.length is in stored bytes (14-bit forms take 16 bits for 14, in whole words); bitRate is the header's
 // nominal rate, 0 for the open and reserved codes.

@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "readers/Ac3Header.h"
 #include "readers/IsoBox.h"
+#include "readers/MpegTables.h"
 
 namespace mv {
 namespace {
@@ -105,28 +107,21 @@ void ReadEsds(ByteView esds, Mp4Track& track) {
   else if (channelConfig == 7) track.channels = 8;
 }
 
-// Channels of an AC-3 coding mode, without the LFE channel.
-uint16_t Ac3Channels(uint32_t acmod) {
-  constexpr uint16_t kChannels[8] = {2, 1, 2, 3, 3, 4, 4, 5};
-  return kChannels[acmod & 7];
-}
-
-constexpr uint32_t kAc3Rates[3] = {48000, 44100, 32000};
-
 void ReadDac3(ByteView dac3, Mp4Track& track) {
   if (dac3.size() < 3) return;
-  const uint32_t fscod = Bits(dac3, 0, 2);
-  if (fscod < 3) track.sampleRate = kAc3Rates[fscod];
-  track.channels = static_cast<uint16_t>(Ac3Channels(Bits(dac3, 10, 3)) + Bits(dac3, 13, 1));
+  if (const uint32_t rate = Ac3SampleRate(Bits(dac3, 0, 2))) track.sampleRate = rate;
+  track.channels = static_cast<uint16_t>(Ac3FullBandChannels(Bits(dac3, 10, 3)) + Bits(dac3, 13, 1));
 }
 
 // dec3: data rate (13 bits), substream count (3), then the first independent substream: fscod (2),
-// bsid (5), a reserved bit, asvc, bsmod (3), acmod (3), lfeon.
+// bsid (5), a reserved bit, asvc, bsmod (3), acmod (3), lfeon, 3 reserved bits, the count of its
+// dependent substreams (4) and, when there are any, chan_loc (9): the locations they add.
 void ReadDec3(ByteView dec3, Mp4Track& track) {
   if (dec3.size() < 5) return;
-  const uint32_t fscod = Bits(dec3, 16, 2);
-  if (fscod < 3) track.sampleRate = kAc3Rates[fscod];
-  track.channels = static_cast<uint16_t>(Ac3Channels(Bits(dec3, 28, 3)) + Bits(dec3, 31, 1));
+  if (const uint32_t rate = Ac3SampleRate(Bits(dec3, 16, 2))) track.sampleRate = rate;
+  const uint32_t dependents = Bits(dec3, 35, 4);
+  const uint32_t chanLoc = dependents != 0 && dec3.size() >= 6 ? Bits(dec3, 39, 9) : 0;
+  track.channels = Eac3ProgramChannels(Bits(dec3, 28, 3), Bits(dec3, 31, 1) != 0, chanLoc);
   track.averageBitRate = Bits(dec3, 0, 13) * 1000;
 }
 

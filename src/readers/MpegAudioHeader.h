@@ -9,6 +9,7 @@ namespace mv {
 
 inline constexpr uint16_t kMpegLayer12FormatTag = 0x0050;
 inline constexpr uint16_t kMpegLayer3FormatTag = 0x0055;
+inline constexpr size_t kMpegAudioHeaderBytes = 4;
 
 // A free-format frame (bitrate_index 0) has no length a header states: it does not parse.
 bool ParseMpegAudioFrame(ByteView bytes, AudioFrame& frame);

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "codecdb/CodecDatabase.h"
+#include "readers/Ac3Header.h"
 #include "readers/BitReader.h"
-#include "readers/DtsFrameHeader.h"
+#include "readers/DtsHeader.h"
+#include "readers/MpegAudioHeader.h"
 #include "readers/MpegPlayTime.h"
 #include "readers/MpegTables.h"
 #include "text/TextField.h"
@@ -34,6 +36,7 @@ class MpegScan {
   void DtsSubStream(int32_t packetLength, int32_t headerLength);
   void Extension();
   bool SyncWithin(int32_t searchLength, uint32_t syncWord, uint32_t mask);
+  bool ParseFrameAfterSync(uint32_t syncWord, int syncBytes, size_t headerBytes, AudioFrameParser parse, AudioFrame& frame);
   void LpcmSubStream(uint32_t subStream);
   void MpegAudioStream(uint32_t streamId);
   int32_t SkipMpeg2PacketHeader();
@@ -161,20 +164,26 @@ void MpegScan::Ac3SubStream(uint32_t subStream, int32_t packetLength, int32_t he
   if (i >= 3) return;  // counted, but there is no slot for it
   if (!SyncWithin(packetLength - headerLength - 9, 0x0B77, 0xFFFF)) return;  // counted, with an empty slot
   AudioStreamInfo& slot = info_.audio[i];
-  NameAudioSlot(slot, 0x2000, subStream);
-  bits_.GetBits(16);  // crc1
-  slot.sampleRate = Ac3SampleRate(bits_.GetBits(2));
-  slot.byteRate = Ac3Kbps(bits_.GetBits(6)) * 125;
-  bits_.GetBits(8);  // bsid, bsmod
-  const uint32_t acmod = bits_.GetBits(3);
-  // The mix levels present for this channel layout come before the LFE flag; at most five bits in
-  // all, and the scan goes on at the byte boundary after them.
-  const int mixBits = ((acmod & 1) != 0 && acmod != 1 ? 2 : 0) + ((acmod & 4) != 0 ? 2 : 0) + (acmod == 2 ? 2 : 0);
-  if (mixBits != 0) bits_.GetBits(mixBits);  // cmixlev, surmixlev, dsurmod
-  slot.channels = static_cast<uint16_t>(Ac3FullBandChannels(acmod) + bits_.GetBits(1));
+  AudioFrame frame;
+  const bool parsed = ParseFrameAfterSync(0x0B77, 2, kAc3HeaderBytes, &ParseAc3Frame, frame);
+  NameAudioSlot(slot, parsed ? frame.formatTag : kAc3FormatTag, subStream);
+  if (!parsed) return;
+  slot.sampleRate = frame.sampleRate;
+  slot.byteRate = frame.bitRate / 8;
+  slot.channels = frame.channels;
   slot.supported = 1;
   info_.headerSize = static_cast<uint32_t>(bits_.WindowPos());
-  if (mixBits != 4) bits_.GetBits(4 - mixBits);
+}
+
+// Reads the header whose sync word SyncWithin has just taken and parses it; the scan goes on after
+// the header's bytes.
+bool MpegScan::ParseFrameAfterSync(uint32_t syncWord, int syncBytes, size_t headerBytes, AudioFrameParser parse,
+                                   AudioFrame& frame) {
+  uint8_t header[32] = {};
+  headerBytes = std::min(headerBytes, sizeof header);
+  for (int i = 0; i < syncBytes; ++i) header[i] = static_cast<uint8_t>(syncWord >> (8 * (syncBytes - 1 - i)));
+  for (size_t i = static_cast<size_t>(syncBytes); i < headerBytes; ++i) header[i] = static_cast<uint8_t>(bits_.GetBits(8));
+  return parse(ByteView(header, headerBytes), frame);
 }
 
 // Takes bytes until the last of them, masked, equal syncWord; at most searchLength bytes. The
@@ -199,12 +208,11 @@ void MpegScan::DtsSubStream(int32_t packetLength, int32_t headerLength) {
   slot.formatTag = 0x0008;
   // The core frame header gives the layout and rate (DVD packets put three bytes before it).
   if (!SyncWithin(packetLength - headerLength - 4, 0x7FFE8001, 0xFFFFFFFF)) return;
-  uint8_t fields[kDtsHeaderBytes];
-  for (uint8_t& b : fields) b = static_cast<uint8_t>(bits_.GetBits(8));
-  if (const auto header = ParseDtsFrameHeader(ByteView(fields, sizeof fields))) {
-    slot.channels = header->channels;
-    slot.sampleRate = header->sampleRate;
-    slot.byteRate = header->byteRate;
+  AudioFrame frame;
+  if (ParseFrameAfterSync(0x7FFE8001, 4, kDtsHeaderBytes, &ParseDtsFrame, frame)) {
+    slot.channels = frame.channels;
+    slot.sampleRate = frame.sampleRate;
+    slot.byteRate = frame.bitRate / 8;
     slot.supported = 1;
   }
 }
@@ -246,20 +254,16 @@ void MpegScan::MpegAudioStream(uint32_t streamId) {
     if (!synced) bits_.GetBits(8);
   }
   if (!synced) return;  // seen, but not counted
+  uint8_t header[kMpegAudioHeaderBytes];
+  for (uint8_t& b : header) b = static_cast<uint8_t>(bits_.GetBits(8));
   AudioStreamInfo& slot = info_.audio[i];
-  bits_.GetBits(12);  // sync
-  const uint32_t id = bits_.GetBits(1);
-  const uint32_t layer = 4 - bits_.GetBits(2);
+  const uint32_t layer = 4 - ((header[1] >> 1) & 3);
   NameAudioSlot(slot, MpegAudioFormatTag(layer), streamId);
-  bits_.GetBits(1);  // protection_bit
-  const uint32_t bitrateIndex = bits_.GetBits(4);
-  if (bitrateIndex == 15) return;  // a forbidden value: the stream is not counted
-  slot.byteRate = MpegAudioKbps(id, layer, bitrateIndex) * 125;
-  static constexpr std::array<uint32_t, 4> kSampleRates = {44100, 48000, 32000, 0};
-  slot.sampleRate = kSampleRates[bits_.GetBits(2)] >> (id == 0 ? 1 : 0);
-  bits_.GetBits(2);  // padding, private
-  slot.channels = bits_.GetBits(2) == 3 ? 1 : 2;  // mode 3: single channel
-  bits_.GetBits(6);
+  AudioFrame frame;
+  if (!ParseMpegAudioFrame(ByteView(header, sizeof header), frame)) return;  // a reserved or free-format header: not counted
+  slot.byteRate = frame.bitRate / 8;
+  slot.sampleRate = frame.sampleRate;
+  slot.channels = frame.channels;
   slot.supported = 1;
   ++info_.audioCount;
 }

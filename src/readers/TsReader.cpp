@@ -4,7 +4,11 @@
 #include <optional>
 #include <vector>
 
-#include "readers/AudioFrameHeaders.h"
+#include "readers/Ac3Header.h"
+#include "readers/AdtsHeader.h"
+#include "readers/AudioFrame.h"
+#include "readers/DtsHeader.h"
+#include "readers/MpegAudioHeader.h"
 #include "readers/AvcSps.h"
 #include "readers/MpegTables.h"
 #include "text/TextField.h"
@@ -287,20 +291,27 @@ uint16_t TagOf(Coding c) {
   }
 }
 
+// The first frame header the parser accepts in the bytes; false when there is none.
+bool FindFrame(ByteView bytes, AudioFrameParser parse, AudioFrame& frame) {
+  for (size_t at = 0; at < bytes.size(); ++at)
+    if (parse(bytes.From(at), frame)) return true;
+  return false;
+}
+
 void FillAudio(const Stream& s, AudioStreamInfo& audio) {
   const ByteView bytes(s.bytes);
-  AudioFrameHeader header;
+  AudioFrame frame;
   switch (s.coding) {
-    case Coding::MpegAudio: FindMpegAudioHeader(bytes, header); break;
-    case Coding::Adts: FindAdtsHeader(bytes, header); break;
-    case Coding::Ac3: case Coding::Eac3: FindAc3Header(bytes, header); break;
-    case Coding::Dts: FindDtsHeader(bytes, header); break;
+    case Coding::MpegAudio: FindFrame(bytes, &ParseMpegAudioFrame, frame); break;
+    case Coding::Adts: FindFrame(bytes, &ParseAdtsFrame, frame); break;
+    case Coding::Ac3: case Coding::Eac3: FindFrame(bytes, &ParseAc3Frame, frame); break;
+    case Coding::Dts: FindFrame(bytes, &ParseDtsFrame, frame); break;
     default: break;
   }
-  audio.formatTag = header.formatTag != 0 ? header.formatTag : TagOf(s.coding);
-  audio.channels = header.channels;
-  audio.sampleRate = header.sampleRate;
-  audio.byteRate = header.byteRate;
+  audio.formatTag = frame.formatTag != 0 ? frame.formatTag : TagOf(s.coding);
+  audio.channels = frame.channels;
+  audio.sampleRate = frame.sampleRate;
+  audio.byteRate = frame.bitRate / 8;
 }
 
 uint32_t SecondsBetween(uint64_t first, uint64_t last) {

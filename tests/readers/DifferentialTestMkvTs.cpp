@@ -3,11 +3,10 @@
 // per field and expects it whole.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include "core/ReadContainerFile.h"
 #include "readers/MatroskaReader.h"
 #include "readers/TsReader.h"
 #include "support/FfprobeAgreement.h"
@@ -68,49 +67,21 @@ TEST(DifferentialTestMkvTs, MatrixOfFfmpegFilesAgreesWithFfprobe) {
       const VideoCoding& video = c.video[i % c.video.size()];
       const AudioLayout& audio = c.audio[(i + i / c.video.size()) % c.audio.size()];
       const bool wide = (i / 2) % 2 == 1;
-      const std::string name = "f" + std::to_string(n) + "." + c.extension;
-      const std::string path = (dir.path() / name).string();
-      std::vector<std::string> cmd = {"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i",
-                                      std::string("testsrc=size=64x48:rate=") + kRates[i % 3]};
-      if (!audio.args.empty()) cmd.insert(cmd.end(), {"-f", "lavfi", "-i", std::string("sine=frequency=440:sample_rate=") + audio.rate});
-      cmd.insert(cmd.end(), {"-t", "1"});
-      cmd.insert(cmd.end(), video.args.begin(), video.args.end());
-      if (wide) cmd.insert(cmd.end(), {"-aspect", "16:9"});
-      cmd.insert(cmd.end(), audio.args.begin(), audio.args.end());
-      cmd.push_back(path);
-      std::string log;
-      ASSERT_EQ(test::RunProgram(cmd, &log), 0) << name << ": " << log;
-
-      const test::Json probe = test::Ffprobe(path);
-      ASSERT_EQ(probe["streams"].kind(), test::Json::Kind::Array) << name;
-      MovieInfo info{};
-      const ReaderRun run = ReadContainerFile(c.reader, test::Wide(path), info);
-      ASSERT_EQ(run.result.code, 0) << name;
-
-      agreement.Check("duration", std::abs(probe["format"]["duration"].number() - info.duration) <= 1, name,
-                      probe["format"]["duration"].text() + " vs " + std::to_string(info.duration));
-      for (const test::Json& stream : probe["streams"].items()) {
-        if (stream["codec_type"].text() == "video") {
-          agreement.Check("codec", stream["codec_name"].text() == video.codecName && info.videoFourCC == std::string(video.fourCC),
-                          name, stream["codec_name"].text() + " vs " + info.videoFourCC);
-          agreement.Check("width", stream["width"].number() == info.width, name, stream["width"].text());
-          agreement.Check("height", stream["height"].number() == info.height, name, stream["height"].text());
-          const uint32_t fps = test::FfprobeRateMilli(stream["r_frame_rate"].text());
-          agreement.Check("fps", fps + 1 >= info.frameRateMilli && info.frameRateMilli + 1 >= fps, name,
-                          stream["r_frame_rate"].text() + " vs " + std::to_string(info.frameRateMilli));
-          if (video.aspect || !wide) {
-            const double theirs = test::FfprobeAspect100(stream["display_aspect_ratio"].text());
-            const double ours = info.aspectRatio100 ? info.aspectRatio100 : info.width * 100.0 / info.height;
-            agreement.Check("aspect", std::abs(theirs - ours) <= 1, name,
-                            stream["display_aspect_ratio"].text() + " vs " + std::to_string(ours));
-          }
-        } else if (stream["codec_type"].text() == "audio") {
-          agreement.Check("channels", stream["channels"].number() == info.audio[0].channels, name,
-                          stream["channels"].text() + " vs " + std::to_string(info.audio[0].channels));
-          agreement.Check("sample rate", stream["sample_rate"].number() == info.audio[0].sampleRate, name,
-                          stream["sample_rate"].text() + " vs " + std::to_string(info.audio[0].sampleRate));
-        }
-      }
+      std::vector<std::string> options = video.args;
+      if (wide) options.insert(options.end(), {"-aspect", "16:9"});
+      options.insert(options.end(), audio.args.begin(), audio.args.end());
+      test::CheckVideoMatrixFile(dir.path(),
+                                 {.name = "f" + std::to_string(n) + "." + c.extension,
+                                  .rate = kRates[i % 3],
+                                  .audioSource = audio.args.empty() ? "" : std::string("sine=frequency=440:sample_rate=") + audio.rate,
+                                  .seconds = "1",
+                                  .options = options,
+                                  .reader = c.reader,
+                                  .codecName = video.codecName,
+                                  .fourCC = video.fourCC,
+                                  .aspect = video.aspect || !wide},
+                                 agreement);
+      if (HasFatalFailure()) return;
     }
   }
   agreement.Print();

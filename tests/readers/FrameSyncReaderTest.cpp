@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "AudioFrameBuilder.h"
 #include "readers/FlacReader.h"
 #include "readers/FrameSyncReaders.h"
 #include "readers/ReaderTest.h"
@@ -126,6 +127,55 @@ TEST_F(FrameSyncReaderTest, BrokenHeadersAreNotFrames) {
   // The first good frame follows the broken one.
   ASSERT_EQ(RunOn(GetAc3Info, badRate), 0);
   EXPECT_EQ(info.headerSize, 768u);
+}
+
+TEST_F(FrameSyncReaderTest, AnEac3ProgramCountsTheChannelsItsDependentSubstreamsAdd) {
+  using S = test::Eac3Substream;
+  const S surround51{.acmod = 7, .lfe = true};
+  constexpr uint16_t kLsRs = 0x1800, kRearPair = 1u << 9, kWidePair = 1u << 5, kCentreSurround = 1u << 8;
+  struct Case {
+    const char* name;
+    std::vector<S> unit;
+    uint16_t channels;
+  } cases[] = {
+      {"5.1 alone", {surround51}, 6},
+      {"7.1: 5.1 and the rear pair", {surround51, S{.streamType = 1, .chanmap = kRearPair}}, 8},
+      {"7.1 whose dependent substream also carries the side pair it replaces",
+       {surround51, S{.streamType = 1, .acmod = 6, .chanmap = kLsRs | kRearPair, .compression = true}}, 8},
+      {"two dependent substreams", {surround51, S{.streamType = 1, .chanmap = kRearPair}, S{.streamType = 1, .substreamId = 1, .chanmap = kWidePair}}, 10},
+      {"a dependent substream with no map has its coding mode's places", {surround51, S{.streamType = 1, .acmod = 2}}, 6},
+      {"a dual-mono dependent substream with a map", {S{.acmod = 2}, S{.streamType = 1, .acmod = 0, .chanmap = kCentreSurround}}, 3},
+      {"a second program is not counted", {S{.acmod = 2}, S{.substreamId = 1, .acmod = 7, .lfe = true}}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // 125 access units of 1536 samples: 4 s at 48 kHz, whatever the substreams.
+    Expect(GetAc3Info, test::Eac3Stream(c.unit, 125), 0xEAC3, c.channels, 48000, 4);
+    EXPECT_EQ(info.audio[0].sampleCount, 125u * 1536);
+  }
+}
+
+TEST_F(FrameSyncReaderTest, AdtsChannelsFromTheProgramConfigElement) {
+  struct Case {
+    const char* name;
+    test::AdtsProgram program;
+    uint32_t frameBytes;
+    bool protectedHeader;
+    uint16_t channels;
+  } cases[] = {
+      {"5.1", {.front = {false, true}, .back = {true}, .lfe = 1}, 64, false, 6},
+      {"7.1 with side elements", {.front = {false, true}, .side = {true}, .back = {true}, .lfe = 1}, 64, false, 8},
+      {"mixdown fields before the elements", {.front = {true}, .back = {false}, .mixdowns = true}, 64, false, 3},
+      {"after the CRC of a protected header", {.front = {false, true}, .back = {true}, .lfe = 1}, 64, true, 6},
+      {"a block that starts with another element", {.front = {true}, .firstElement = 1}, 64, false, 0},
+      {"an element cut off by the frame's end", {.front = {true, true, true, true}, .side = {true, true}, .back = {true, true}}, 11, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < 100; ++i) bytes = test::Concat({bytes, test::AdtsPceFrame(c.program, c.frameBytes, c.protectedHeader)});
+    Expect(GetAdtsInfo, bytes, 0x00FF, c.channels, 44100, 2);
+  }
 }
 
 // "fLaC", then a STREAMINFO block (its last-block flag as asked) with the given fields.

@@ -204,6 +204,32 @@ TEST_F(Mp4ReaderTest, TracksGiveTheAspectTheAudioCountAndEncryption) {
   EXPECT_EQ(info.audio[2].byteRate, 88200u);
 }
 
+TEST_F(Mp4ReaderTest, AnEac3ProgramCountsWhatItsDependentSubstreamsAdd) {
+  struct Case {
+    const char* name;
+    Blob dec3;
+    uint16_t channels;
+  } cases[] = {
+      // 5.1 (acmod 7, lfeon) with no dependent substream.
+      {"5.1", {0x00, 0x80, 0x20, 0x0F, 0x00}, 6},
+      // As ffmpeg 5.1 writes it for 5.1 and a dependent substream with the rear pair: one dependent
+      // substream, chan_loc 0x010 (a pair).
+      {"7.1 as ffmpeg writes it", {0x00, 0x80, 0x20, 0x0F, 0x02, 0x10}, 8},
+      {"5.1 and a back centre (Cs, bit 2)", {0x00, 0x80, 0x20, 0x0F, 0x02, 0x04}, 7},
+      {"5.1 and LFE2 (bit 8)", {0x00, 0x80, 0x20, 0x0F, 0x03, 0x00}, 7},
+      {"a box cut before chan_loc", {0x00, 0x80, 0x20, 0x0F, 0x02}, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Blob file = Boxes({Ftyp(), Moov({Mvhd(1000, 10000),
+                                          Trak(1, "soun", 48000, 480000, Stsd(AudioEntry("ec-3", 2, 48000, Box("dec3", c.dec3))))})});
+    ASSERT_EQ(RunOn(GetMp4Info, file), 0);
+    EXPECT_EQ(info.audio[0].formatTag, 0xEAC3);
+    EXPECT_EQ(info.audio[0].channels, c.channels);
+    EXPECT_EQ(info.audio[0].sampleRate, 48000u);
+  }
+}
+
 // Bytes read stay the head window plus the movie box (or, fragmented, the random access box and the
 // last fragment), however long the file: generated at test time with ffmpeg, a 1 s and a 100 s file.
 TEST_F(Mp4ReaderTest, BytesReadDoNotGrowWithTheMediaData) {

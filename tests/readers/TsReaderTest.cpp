@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "AudioFrameBuilder.h"
 #include "ReaderTest.h"
 #include "readers/TsReader.h"
 
@@ -147,6 +148,38 @@ TEST_F(TsReaderTest, ProbeWantsThreeSyncBytesOfOnePacketSize) {
   broken[376] = 0x48;
   EXPECT_FALSE(ProbeTransportStream(ByteView(broken)));
   EXPECT_FALSE(ProbeTransportStream(ByteView(Blob(100, 0x47))));
+}
+
+// The elementary stream in one PES packet (no time stamps) cut into transport packets of pid.
+Blob PesPackets(uint16_t pid, const Blob& stream) {
+  Blob payload = {0x00, 0x00, 0x01, 0xBD, 0x00, 0x00, 0x80, 0x00, 0x00};
+  payload.insert(payload.end(), stream.begin(), stream.end());
+  Blob packets;
+  for (size_t at = 0; at < payload.size(); at += 184) {
+    const Blob p = Packet(pid, at == 0, Blob(payload.begin() + static_cast<std::ptrdiff_t>(at),
+                                             payload.begin() + static_cast<std::ptrdiff_t>(std::min(at + 184, payload.size()))));
+    packets.insert(packets.end(), p.begin(), p.end());
+  }
+  return packets;
+}
+
+TEST_F(TsReaderTest, AudioChannelsBeyondTheFirstFrameHeader) {
+  // E-AC-3 (stream type 0x87) on 0x101: a 5.1 substream and a dependent one with the rear pair;
+  // ADTS (0x0F) on 0x102 whose channels are in a program config element.
+  const Blob pmt = Packet(0x1000, true, Section(0x02, {0xE1, 0x01, 0xF0, 0x00, 0x87, 0xE1, 0x01, 0xF0, 0x00,
+                                                       0x0F, 0xE1, 0x02, 0xF0, 0x00}));
+  using S = test::Eac3Substream;
+  const Blob eac3 = test::Eac3Stream({S{.acmod = 7, .lfe = true}, S{.streamType = 1, .chanmap = 1u << 9}}, 8);
+  Blob adts;
+  for (int i = 0; i < 8; ++i) adts = test::Concat({adts, test::AdtsPceFrame({.front = {false, true}, .back = {true}, .lfe = 1})});
+  ASSERT_EQ(RunOn(GetTsInfo, test::Concat({Pat(), pmt, PesPackets(0x101, eac3), PesPackets(0x102, adts)})), 0);
+  ASSERT_EQ(info.audioCount, 2);
+  EXPECT_EQ(info.audio[0].formatTag, 0xEAC3);
+  EXPECT_EQ(info.audio[0].channels, 8);
+  EXPECT_EQ(info.audio[0].sampleRate, 48000u);
+  EXPECT_EQ(info.audio[1].formatTag, 0x00FF);
+  EXPECT_EQ(info.audio[1].channels, 6);
+  EXPECT_EQ(info.audio[1].sampleRate, 44100u);
 }
 
 TEST_F(TsReaderTest, DamagedStreams) {

@@ -1,9 +1,13 @@
 #pragma once
 // Helpers of the differential tests that compare a reader with ffprobe: its JSON output for a file,
-// its fractions as the record's units, and a tally of agreement per field.
+// its fractions as the record's units, a tally of agreement per field, and the check of one file of
+// a video matrix that ffmpeg makes from its test pattern.
+#include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "core/ContainerReader.h"
 #include "support/Json.h"
 
 namespace mv::test {
@@ -26,5 +30,23 @@ class Agreement {
  private:
   std::map<std::string, std::pair<int, int>> counts_;
 };
+
+// One file of a video matrix: the test pattern at a frame rate (and a tone when audioSource names a
+// lavfi source) for some seconds, encoded with options, and what the reader must state of it.
+struct VideoMatrixFile {
+  std::string name;  // in the test's folder, with the extension that picks ffmpeg's muxer
+  std::string rate;
+  std::string audioSource;
+  std::string seconds;
+  std::vector<std::string> options;  // the codings, an aspect, ...
+  ContainerReader reader;
+  const char* codecName;  // ffprobe's codec_name, with fourCC ours; null: our FourCC is ffprobe's codec_tag_string
+  const char* fourCC;
+  bool aspect;  // the reader states the display aspect of this coding in this container
+};
+
+// Makes the file, reads it, and checks duration (to the second), video codec, size, frame rate and
+// aspect, and the first audio stream's channels and sample rate against ffprobe.
+void CheckVideoMatrixFile(const std::filesystem::path& dir, const VideoMatrixFile& file, Agreement& agreement);
 
 }  // namespace mv::test
