@@ -144,7 +144,11 @@ TEST(GstDiscover, StreamsOfEachFormat) {
   EXPECT_EQ(video->height, 48);
   EXPECT_EQ(video->frameRateNum * 1000 / std::max(video->frameRateDen, 1u), 10000u);
   EXPECT_NEAR(video->lengthSeconds, 1.0, 0.1);
+  // The coding is named whether or not a decoder is installed: four characters, and GStreamer's words.
+  EXPECT_EQ(video->fourCC, "H264");
+  EXPECT_NE(video->codingName.find("H.264"), std::string::npos) << video->codingName;
   EXPECT_EQ(Find(mp4, StreamKind::Audio)->formatTag, 0x00FF);  // AAC
+  EXPECT_NE(Find(mp4, StreamKind::Audio)->codingName.find("AAC"), std::string::npos);
 
   const struct {
     const char* file;
