@@ -6,19 +6,21 @@
 namespace mv {
 
 MediaSource::MediaSource(sys::File& file, size_t headWindow) : file_(file), size_(file.Size()) {
-  head_.resize(static_cast<size_t>(std::min<uint64_t>(size_, headWindow)));
-  if (!head_.empty()) {
-    head_.resize(file_.ReadAt(0, head_.data(), head_.size()));
+  const size_t wanted = static_cast<size_t>(std::min<uint64_t>(size_, headWindow));
+  if (wanted != 0) {
+    // Not zeroed first: every file analysed reads its head, and the read fills what is used.
+    head_ = std::make_unique_for_overwrite<uint8_t[]>(wanted);
+    headSize_ = file_.ReadAt(0, head_.get(), wanted);
     ++count_.calls;
-    count_.bytes += head_.size();
+    count_.bytes += headSize_;
   }
 }
 
 size_t MediaSource::ReadInto(uint64_t offset, void* out, size_t n) {
   if (offset >= size_ || n == 0) return 0;
   n = static_cast<size_t>(std::min<uint64_t>(n, size_ - offset));
-  if (offset + n <= head_.size()) {
-    std::memcpy(out, head_.data() + offset, n);
+  if (offset + n <= headSize_) {
+    std::memcpy(out, head_.get() + offset, n);
     return n;
   }
   const size_t got = file_.ReadAt(offset, out, n);
@@ -28,9 +30,9 @@ size_t MediaSource::ReadInto(uint64_t offset, void* out, size_t n) {
 }
 
 ByteView MediaSource::Read(uint64_t offset, size_t n, std::vector<uint8_t>& buffer) {
-  if (offset < head_.size()) {
-    const size_t inHead = head_.size() - static_cast<size_t>(offset);
-    if (n <= inHead || offset + inHead >= size_) return ByteView(head_).Sub(static_cast<size_t>(offset), std::min(n, inHead));
+  if (offset < headSize_) {
+    const size_t inHead = headSize_ - static_cast<size_t>(offset);
+    if (n <= inHead || offset + inHead >= size_) return Head().Sub(static_cast<size_t>(offset), std::min(n, inHead));
   }
   if (offset >= size_) return ByteView();
   buffer.resize(static_cast<size_t>(std::min<uint64_t>(n, size_ - offset)));

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <vector>
 
 #include "core/ByteView.h"
@@ -30,7 +31,7 @@ class MediaSource {
   uint64_t Size() const { return size_; }
   std::time_t LastWriteTime() const { return file_.LastWriteTime(); }
   // The file's first bytes, at most the head window (fewer when the file is shorter).
-  ByteView Head() const { return ByteView(head_); }
+  ByteView Head() const { return ByteView(head_.get(), headSize_); }
   // The bytes [offset, offset + n) as far as the file has them: a view into the head window when it
   // holds them all, else read into buffer. The view is valid while buffer and the source live.
   ByteView Read(uint64_t offset, size_t n, std::vector<uint8_t>& buffer);
@@ -44,7 +45,8 @@ class MediaSource {
  private:
   sys::File& file_;
   uint64_t size_;
-  std::vector<uint8_t> head_;
+  std::unique_ptr<uint8_t[]> head_;
+  size_t headSize_ = 0;
   ReadCount count_;
 };
 

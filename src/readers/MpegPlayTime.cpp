@@ -1,6 +1,7 @@
 #include "readers/MpegPlayTime.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace mv {
 namespace {
@@ -8,7 +9,21 @@ namespace {
 constexpr double kClock = 90000.0;            // presentation time stamps count 90 kHz ticks
 constexpr uint64_t kStampWrap = 1ull << 33;   // and are 33 bits wide
 
-bool IsStartCode(ByteView b, size_t at) { return b.U8(at) == 0 && b.U8(at + 1) == 0 && b.U8(at + 2) == 1; }
+// The offset of the next start code (00 00 01, with its code byte) at or after from; b.size() when
+// there is none. The 01 is looked for with memchr: the windows are hundreds of KiB and start codes
+// are rare in them.
+size_t NextStartCode(ByteView b, size_t from) {
+  const uint8_t* data = b.data();
+  const size_t n = b.size();
+  for (size_t one = from + 2; one + 1 < n;) {
+    const void* hit = std::memchr(data + one, 0x01, n - 1 - one);
+    if (!hit) break;
+    one = static_cast<size_t>(static_cast<const uint8_t*>(hit) - data);
+    if (data[one - 1] == 0 && data[one - 2] == 0) return one - 2;
+    ++one;
+  }
+  return n;
+}
 
 // A 33-bit time stamp in its five-byte form; nullopt when its marker bits are not set.
 std::optional<uint64_t> TimeStamp(ByteView b, size_t at) {
@@ -50,8 +65,7 @@ struct Stamps {
 
 Stamps Scan(ByteView b, double frameRate) {
   Stamps s;
-  for (size_t at = 0; b.Holds(at, 4); ++at) {
-    if (!IsStartCode(b, at)) continue;
+  for (size_t at = NextStartCode(b, 0); at < b.size(); at = NextStartCode(b, at + 4)) {
     const uint8_t code = b.U8(at + 3);
     if (code == 0x00) {
       ++s.picturesAfterLastCode;
@@ -65,7 +79,6 @@ Stamps Scan(ByteView b, double frameRate) {
       s.first = std::min(s.first.value_or(*pts), *pts);
       s.last = std::max(s.last.value_or(*pts), *pts);
     }
-    at += 3;
   }
   return s;
 }
