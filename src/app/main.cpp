@@ -1,6 +1,8 @@
 // Morvelin's entry point: the media framework's worker when the program starts itself as one, before
 // anything else is set up; otherwise it finds the program's data, then a batch run for "<path> /e",
 // the command line for scripts ("--json" and its kind), the main window otherwise.
+#include <malloc.h>
+
 #include <string>
 #include <vector>
 
@@ -14,6 +16,11 @@
 #include "ui/Startup.h"
 
 int main(int argc, char** argv) {
+  // Each file analysed takes and frees read windows of a few hundred KiB. By default the allocator
+  // maps such blocks afresh or hands the heap's top back after each file, and the next file pays a
+  // page fault for every page again: keep them in the heap for reuse instead.
+  mallopt(M_MMAP_THRESHOLD, 4 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
   if (mv::IsFrameworkWorkerRun(argc, argv)) return mv::RunFrameworkWorker();
   const std::vector<std::string> nativeArgs(argv + 1, argv + argc);
   if (mv::IsScriptCommandLine(nativeArgs)) return mv::RunScriptCommandLine(nativeArgs);
