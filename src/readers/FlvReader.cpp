@@ -159,7 +159,6 @@ class FlvWalk {
   int tagsRead_ = 0;
   int zeroTags_ = 0;
   bool budgetSpent_ = false;
-  bool counting_ = false;  // past the announced streams: only the head window's tags are counted
   uint32_t lastTimestamp_ = 0;
   uint32_t videoTags_ = 0;
   uint32_t firstVideoStamp_ = 0;
@@ -167,7 +166,7 @@ class FlvWalk {
 };
 
 bool FlvWalk::NextTag(TagHeader& tag) {
-  if (tagsRead_ == kMaxCountedTags || (counting_ && next_ + kTagHeaderSize > kCountedBytes)) {
+  if (tagsRead_ == kMaxCountedTags) {
     budgetSpent_ = true;
     return false;
   }
@@ -264,9 +263,11 @@ bool FlvWalk::LastTagTimestamp(uint32_t& timestamp) {
 }
 
 void FlvWalk::CountRemainingTags() {
-  counting_ = true;
+  // Only tags that start within the head window are counted.
   TagHeader tag;
-  while (NextTag(tag)) {
+  while (!budgetSpent_) {
+    budgetSpent_ = next_ + kTagHeaderSize > kCountedBytes;
+    if (budgetSpent_ || !NextTag(tag)) break;
   }
   uint32_t lastTimestamp = lastTimestamp_;
   if (budgetSpent_) {

@@ -59,18 +59,12 @@ class DecoderTable {
 
   std::optional<DecoderMatch> Audio(uint16_t tag, const SkipDecoder& skip) {
     const std::lock_guard lock(mutex_);
-    auto known = audio_.find(tag);
-    if (known == audio_.end()) {
-      std::optional<std::optional<Coding>> kept = Cache().Find(CodeKind::Audio, tag);
-      if (!kept) {
-        std::string name;
-        CapsRef caps = Started() ? CapsRef(CapsOfFormatTag(tag, &name)) : CapsRef();
-        kept = Describe(std::move(caps), std::move(name));
-        if (started_) Cache().Keep(CodeKind::Audio, tag, *kept);
-      }
-      known = audio_.emplace(tag, std::move(*kept)).first;
-    }
-    return FirstDecoder(known->second, skip);
+    return FirstDecoder(Answer(audio_, CodeKind::Audio, tag, [&] {
+                          std::string name;
+                          CapsRef caps = Started() ? CapsRef(CapsOfFormatTag(tag, &name)) : CapsRef();
+                          return Describe(std::move(caps), std::move(name));
+                        }),
+                        skip);
   }
 
   void KeepAnswersIn(std::string path) {
@@ -98,17 +92,24 @@ class DecoderTable {
 
   // Looked up on the first question about the FourCC; the caller holds the lock.
   const std::optional<Coding>& VideoCoding(uint32_t fourcc) {
-    auto known = video_.find(fourcc);
-    if (known == video_.end()) {
-      std::optional<std::optional<Coding>> kept = Cache().Find(CodeKind::Video, fourcc);
-      if (!kept) {
-        CapsRef caps = Started() ? CapsRef(CapsOfFourCC(fourcc)) : CapsRef();
-        kept = Describe(std::move(caps), {});
-        if (started_) Cache().Keep(CodeKind::Video, fourcc, *kept);
-      }
-      known = video_.emplace(fourcc, std::move(*kept)).first;
+    return Answer(video_, CodeKind::Video, fourcc, [&] {
+      CapsRef caps = Started() ? CapsRef(CapsOfFourCC(fourcc)) : CapsRef();
+      return Describe(std::move(caps), {});
+    });
+  }
+
+  // The answer for a code: this run's, else an earlier run's, else describe()'s, which asks
+  // GStreamer and is kept for later runs when GStreamer could answer. The caller holds the lock.
+  template <typename Code, typename Describer>
+  const std::optional<Coding>& Answer(std::map<Code, std::optional<Coding>>& answers, CodeKind kind, Code code,
+                                      Describer describe) {
+    if (const auto known = answers.find(code); known != answers.end()) return known->second;
+    std::optional<std::optional<Coding>> kept = Cache().Find(kind, code);
+    if (!kept) {
+      kept = describe();
+      if (started_) Cache().Keep(kind, code, *kept);
     }
-    return known->second;
+    return answers.emplace(code, std::move(*kept)).first->second;
   }
 
   std::optional<Coding> Describe(CapsRef caps, std::string codingName) {
