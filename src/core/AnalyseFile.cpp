@@ -75,6 +75,11 @@ int ChooseRowIcon(const MovieInfo& info, bool fastScanChecked) {
 
 FileAnalysis AnalyseFile(const sys::WidePath& path, bool saveHeader, const AnalysisOptions& options,
                          const AnalysisServices& services) {
+  return AnalyseFile(path, OpenMedia(path, services.containers), saveHeader, options, services);
+}
+
+FileAnalysis AnalyseFile(const sys::WidePath& path, OpenedMedia&& opened, bool saveHeader,
+                         const AnalysisOptions& options, const AnalysisServices& services) {
   FileAnalysis out;
   out.record.reset(new (std::nothrow) MovieInfo{});
   if (!out.record) {
@@ -93,10 +98,8 @@ FileAnalysis AnalyseFile(const sys::WidePath& path, bool saveHeader, const Analy
     return std::move(out);
   };
 
-  sys::File file;
-  std::string openFailure;
-  if (!file.Open(path, &openFailure)) return notRecognised(openFailure);
-  MediaSource source(file);
+  if (!opened.file.IsOpen()) return notRecognised(opened.openFailure);
+  MediaSource source = opened.Source();
   const SniffResult sniffed = SniffContainer(path, source, info, services);
   // The dump is written whether or not the container was recognised: it is how such files are studied.
   if (saveHeader && !headerDump) {

@@ -10,6 +10,7 @@
 
 #include "core/ContainerReader.h"
 #include "core/MovieInfo.h"
+#include "core/OpenedMedia.h"
 #include "sys/MessageService.h"
 #include "sys/WidePath.h"
 
@@ -55,6 +56,9 @@ struct FileAnalysis {
 // Analyses one file. saveHeader asks for the header dump.
 FileAnalysis AnalyseFile(const sys::WidePath& path, bool saveHeader, const AnalysisOptions& options,
                          const AnalysisServices& services);
+// The same for a file opened ahead (OpenMedia with the services' containers).
+FileAnalysis AnalyseFile(const sys::WidePath& path, OpenedMedia&& opened, bool saveHeader,
+                         const AnalysisOptions& options, const AnalysisServices& services);
 
 // What the sniffer found: the container (null: none) and, when none, why.
 struct SniffResult {

@@ -55,6 +55,9 @@ struct ContainerDescriptor {
   // For files without a signature that the media framework plays: the first such container whose
   // extension the path holds takes the file; one without extensions takes the rest.
   bool recognisedByFramework = false;
+  // Bytes at the file's end that its reader reads on most files (a last time stamp, trailing tags):
+  // read together with the head, before the reader runs, where the head does not reach them; 0: none.
+  uint32_t tailWindow = 0;
   // Bytes of the file's head (and as many of its tail) in a header dump; 0: kDefaultHeaderDumpSpan.
   uint32_t headerDumpSpan = 0;
   // The video bit rate's share of the quality rating is divided by this (older codings need more

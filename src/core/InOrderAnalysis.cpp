@@ -13,6 +13,17 @@ namespace {
 // How many files a worker may run ahead of the one the caller waits for, per thread: enough that no
 // thread idles behind a slow file, few enough that a run of 20,000 files holds a handful of records.
 constexpr size_t kAheadPerThread = 4;
+// Files opened ahead of the workers once reads are slow, each on a thread of its own, so that on a
+// share that many reads wait together. Each holds its windows (a few hundred KiB) until a worker
+// takes it.
+constexpr size_t kReadAhead = 16;
+// Openings slower than this show files that lie where each read waits (a network share, a disk that
+// seeks): after a few of them files are opened ahead. From a local disk or the page cache a file
+// opens in a fraction of a millisecond (a busy machine makes the odd one slow), and opening it on
+// another thread than the one that reads its windows only costs (1,000 files: 0.23 s against 0.15 s,
+// and twice the memory).
+constexpr std::chrono::milliseconds kSlowOpening{2};
+constexpr int kSlowOpeningsBeforeReadAhead = 4;
 // How often the caller's thread looks up while it waits (a window pumps its events then).
 constexpr std::chrono::milliseconds kWaitSlice{20};
 
@@ -28,8 +39,10 @@ class OrderedRun {
       const std::lock_guard lock(mutex_);
       stop_ = true;
     }
+    openable_.notify_all();
     workable_.notify_all();
     for (std::thread& worker : workers_) worker.join();
+    for (std::thread& reader : readers_) reader.join();  // no worker left to start one
   }
 
   void Deliver() {
@@ -46,20 +59,56 @@ class OrderedRun {
       finished_.erase(i);
       delivered_ = i + 1;
       lock.unlock();
-      workable_.notify_all();
+      workable_.notify_one();
       if (!callbacks_.deliver(files_[i], std::move(done))) return;
     }
   }
 
  private:
+  // Opens the files just ahead of those the workers have taken.
+  void ReadAhead() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      openable_.wait(lock, [&] { return stop_ || nextOpen_ >= files_.size() || nextOpen_ < next_ + kReadAhead; });
+      if (stop_ || nextOpen_ >= files_.size()) return;
+      const size_t i = nextOpen_++;
+      lock.unlock();
+      OpenedMedia media = callbacks_.open(files_[i]);
+      lock.lock();
+      opened_.emplace(i, std::move(media));
+      openedOne_.notify_all();
+    }
+  }
+
+  void SlowOpening() {
+    const std::lock_guard lock(mutex_);
+    if (++slowOpenings_ < kSlowOpeningsBeforeReadAhead || !readers_.empty() || stop_) return;
+    const size_t readers = std::min(kReadAhead, files_.size() - std::min(nextOpen_, files_.size()));
+    for (size_t i = 0; i < readers; ++i) readers_.emplace_back([this] { ReadAhead(); });
+  }
+
   void Work() {
     std::unique_lock lock(mutex_);
     for (;;) {
       workable_.wait(lock, [&] { return stop_ || next_ >= files_.size() || next_ < delivered_ + ahead_; });
       if (stop_ || next_ >= files_.size()) return;
       const size_t i = next_++;
-      lock.unlock();
-      FileAnalysis done = callbacks_.analyse(files_[i]);
+      openable_.notify_one();  // the read-ahead may move on by one
+      OpenedMedia media;
+      if (i >= nextOpen_) {
+        // Not read ahead (not yet, or not needed): the worker opens this one itself.
+        nextOpen_ = i + 1;
+        lock.unlock();
+        const auto start = std::chrono::steady_clock::now();
+        media = callbacks_.open(files_[i]);
+        if (std::chrono::steady_clock::now() - start > kSlowOpening) SlowOpening();
+      } else {
+        openedOne_.wait(lock, [&] { return opened_.contains(i); });
+        media = std::move(opened_.at(i));
+        opened_.erase(i);
+        lock.unlock();
+      }
+      FileAnalysis done = callbacks_.analyse(files_[i], std::move(media));
       lock.lock();
       finished_.emplace(i, std::move(done));
       finishedOne_.notify_one();
@@ -70,12 +119,18 @@ class OrderedRun {
   const InOrderCallbacks& callbacks_;
   const size_t ahead_;
   std::mutex mutex_;
-  std::condition_variable workable_;
+  std::condition_variable openable_;   // readers wait for room ahead of the workers
+  std::condition_variable openedOne_;  // workers wait for the file they took to be opened
+  std::condition_variable workable_;   // workers wait for room ahead of the caller
   std::condition_variable finishedOne_;
+  std::map<size_t, OpenedMedia> opened_;
   std::map<size_t, FileAnalysis> finished_;
-  size_t next_ = 0;
+  size_t nextOpen_ = 0;  // the next file to open
+  size_t next_ = 0;      // the next file to analyse
   size_t delivered_ = 0;
+  int slowOpenings_ = 0;
   bool stop_ = false;
+  std::vector<std::thread> readers_;  // started by the first worker that meets a slow opening
   std::vector<std::thread> workers_;  // last: started once everything they use is in place
 };
 
@@ -86,7 +141,7 @@ unsigned DefaultAnalysisJobs() { return std::max(1u, std::thread::hardware_concu
 void AnalyseInOrder(const std::vector<sys::WidePath>& files, unsigned jobs, const InOrderCallbacks& callbacks) {
   if (jobs <= 1 || files.size() <= 1) {
     for (const sys::WidePath& file : files)
-      if (!callbacks.whileWaiting() || !callbacks.deliver(file, callbacks.analyse(file))) return;
+      if (!callbacks.whileWaiting() || !callbacks.deliver(file, callbacks.analyse(file, callbacks.open(file)))) return;
     return;
   }
   OrderedRun(files, static_cast<unsigned>(std::min<size_t>(jobs, files.size())), callbacks).Deliver();

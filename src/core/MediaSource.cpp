@@ -2,27 +2,49 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace mv {
 
+FileWindow ReadFileWindow(sys::File& file, uint64_t offset, size_t n, ReadCount& reads) {
+  FileWindow window;
+  window.offset = offset;
+  if (n == 0) return window;
+  // Not zeroed first: every file analysed reads its head, and the read fills what is used.
+  window.bytes = std::make_unique_for_overwrite<uint8_t[]>(n);
+  window.size = file.ReadAt(offset, window.bytes.get(), n);
+  ++reads.calls;
+  reads.bytes += window.size;
+  return window;
+}
+
 MediaSource::MediaSource(sys::File& file, size_t headWindow) : file_(file), size_(file.Size()) {
-  const size_t wanted = static_cast<size_t>(std::min<uint64_t>(size_, headWindow));
-  if (wanted != 0) {
-    // Not zeroed first: every file analysed reads its head, and the read fills what is used.
-    head_ = std::make_unique_for_overwrite<uint8_t[]>(wanted);
-    headSize_ = file_.ReadAt(0, head_.get(), wanted);
-    ++count_.calls;
-    count_.bytes += headSize_;
+  head_ = ReadFileWindow(file_, 0, static_cast<size_t>(std::min<uint64_t>(size_, headWindow)), count_);
+}
+
+MediaSource::MediaSource(sys::File& file, FileWindow head, FileWindow tail, ReadCount reads)
+    : file_(file), size_(file.Size()), count_(reads), head_(std::move(head)), tail_(std::move(tail)) {}
+
+bool MediaSource::CopyFromWindows(uint64_t offset, void* out, size_t n) const {
+  auto* to = static_cast<uint8_t*>(out);
+  for (const FileWindow* window : {&head_, &tail_}) {
+    // The part of the request that starts inside this window: taken from it, and the rest asked of
+    // the next (the tail begins at or before the head's end when the two meet).
+    if (n == 0 || offset < window->offset || offset - window->offset >= window->size) continue;
+    const size_t at = static_cast<size_t>(offset - window->offset);
+    const size_t part = std::min(n, window->size - at);
+    std::memcpy(to, window->bytes.get() + at, part);
+    to += part;
+    offset += part;
+    n -= part;
   }
+  return n == 0;
 }
 
 size_t MediaSource::ReadInto(uint64_t offset, void* out, size_t n) {
   if (offset >= size_ || n == 0) return 0;
   n = static_cast<size_t>(std::min<uint64_t>(n, size_ - offset));
-  if (offset + n <= headSize_) {
-    std::memcpy(out, head_.get() + offset, n);
-    return n;
-  }
+  if (CopyFromWindows(offset, out, n)) return n;
   const size_t got = file_.ReadAt(offset, out, n);
   ++count_.calls;
   count_.bytes += got;
@@ -30,13 +52,12 @@ size_t MediaSource::ReadInto(uint64_t offset, void* out, size_t n) {
 }
 
 ByteView MediaSource::Read(uint64_t offset, size_t n, std::vector<uint8_t>& buffer) {
-  if (offset < headSize_) {
-    const size_t inHead = headSize_ - static_cast<size_t>(offset);
-    if (n <= inHead || offset + inHead >= size_) return Head().Sub(static_cast<size_t>(offset), std::min(n, inHead));
-  }
   if (offset >= size_) return ByteView();
-  buffer.resize(static_cast<size_t>(std::min<uint64_t>(n, size_ - offset)));
-  buffer.resize(ReadInto(offset, buffer.data(), buffer.size()));
+  n = static_cast<size_t>(std::min<uint64_t>(n, size_ - offset));
+  for (const FileWindow* window : {&head_, &tail_})
+    if (window->Holds(offset, n)) return window->View().Sub(static_cast<size_t>(offset - window->offset), n);
+  buffer.resize(n);
+  buffer.resize(ReadInto(offset, buffer.data(), n));
   return ByteView(buffer);
 }
 
@@ -46,8 +67,7 @@ ByteView MediaSource::Tail(size_t n, std::vector<uint8_t>& buffer) {
 }
 
 size_t SourceCursor::Read(void* out, size_t n) {
-  const bool inHead = position_ + n <= source_.Head().size();
-  if (windowSize_ == 0 || inHead || n > windowSize_) {
+  if (windowSize_ == 0 || source_.Holds(position_, n) || n > windowSize_) {
     const size_t got = source_.ReadInto(position_, out, n);
     position_ += got;
     return got;

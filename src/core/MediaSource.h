@@ -1,8 +1,9 @@
 #pragma once
 // What a container reader reads from: an open file, read in a few large windows. The head window
-// (the file's first bytes) is read once when the file is opened and serves every request that lies
-// inside it; anything else is one positioned read per request. The reads are counted, so that tests
-// and benchmarks can hold a reader to its budget.
+// (the file's first bytes) is read once when the file is opened and, for a container whose reader
+// looks at the file's end, a tail window with it; they serve every request that lies inside them.
+// Anything else is one positioned read per request. The reads are counted, so that tests and
+// benchmarks can hold a reader to its budget.
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -19,6 +20,19 @@ struct ReadCount {
   uint64_t bytes = 0;
 };
 
+// A stretch of a file read in one call.
+struct FileWindow {
+  uint64_t offset = 0;
+  size_t size = 0;
+  std::unique_ptr<uint8_t[]> bytes;
+
+  ByteView View() const { return ByteView(bytes.get(), size); }
+  bool Holds(uint64_t at, size_t n) const { return at >= offset && at - offset <= size && n <= size - (at - offset); }
+};
+
+// Reads up to n bytes of file from offset in one call and counts it in reads.
+FileWindow ReadFileWindow(sys::File& file, uint64_t offset, size_t n, ReadCount& reads);
+
 class MediaSource {
  public:
   // Bytes of the head window: enough for the headers of most files of every container we read, and
@@ -27,11 +41,16 @@ class MediaSource {
 
   // file must be open; it stays owned by the caller and must outlive the source.
   explicit MediaSource(sys::File& file, size_t headWindow = kHeadWindow);
+  // Over windows already read (counted in reads): the head from the file's start, and a tail window
+  // (may be empty).
+  MediaSource(sys::File& file, FileWindow head, FileWindow tail, ReadCount reads);
 
   uint64_t Size() const { return size_; }
   std::time_t LastWriteTime() const { return file_.LastWriteTime(); }
   // The file's first bytes, at most the head window (fewer when the file is shorter).
-  ByteView Head() const { return ByteView(head_.get(), headSize_); }
+  ByteView Head() const { return head_.View(); }
+  // True when the bytes [offset, offset + n) are served without a read.
+  bool Holds(uint64_t offset, size_t n) const { return head_.Holds(offset, n) || tail_.Holds(offset, n); }
   // The bytes [offset, offset + n) as far as the file has them: a view into the head window when it
   // holds them all, else read into buffer. The view is valid while buffer and the source live.
   ByteView Read(uint64_t offset, size_t n, std::vector<uint8_t>& buffer);
@@ -43,15 +62,18 @@ class MediaSource {
   const ReadCount& Count() const { return count_; }
 
  private:
+  // Copies [offset, offset + n) from the windows when they hold it all, together; false otherwise.
+  bool CopyFromWindows(uint64_t offset, void* out, size_t n) const;
+
   sys::File& file_;
   uint64_t size_;
-  std::unique_ptr<uint8_t[]> head_;
-  size_t headSize_ = 0;
   ReadCount count_;
+  FileWindow head_;
+  FileWindow tail_;
 };
 
 // A read position over a source, for readers that walk a file piece by piece: each read is served
-// from the source's head window when it lies there, so a walk through the head costs no system call.
+// from the source's windows when it lies there, so a walk through the head costs no system call.
 // Given a window size, reads beyond the head are served from a window of that many bytes read in one
 // call, so that a walk over many small headers costs one read per window, not one per header.
 class SourceCursor {

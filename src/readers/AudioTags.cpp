@@ -14,7 +14,6 @@ constexpr size_t kId3v1Bytes = 128;
 constexpr size_t kApeFooterBytes = 32;
 constexpr uint32_t kApeHasHeader = 0x80000000;
 constexpr size_t kLyrics3v2TrailerBytes = 15;  // six size digits, then "LYRICS200"
-constexpr size_t kTailWindow = 4096;
 constexpr int kMaxTrailingTags = 4;
 
 }  // namespace
@@ -45,7 +44,7 @@ uint64_t SkipLeadingId3v2(MediaSource& source) {
 uint64_t TrailingTagBytes(MediaSource& source, uint64_t audioStart) {
   if (source.Size() <= audioStart) return 0;
   std::vector<uint8_t> buffer;
-  const size_t windowBytes = static_cast<size_t>(std::min<uint64_t>(kTailWindow, source.Size() - audioStart));
+  const size_t windowBytes = static_cast<size_t>(std::min<uint64_t>(kTrailingTagsWindow, source.Size() - audioStart));
   const ByteView tail = source.Tail(windowBytes, buffer);
   const uint64_t limit = source.Size() - audioStart;
   uint64_t cut = 0;  // bytes of tags found so far, counted from the end

@@ -20,4 +20,7 @@ uint64_t SkipLeadingId3v2(MediaSource& source);
 // window. Never more than the file past audioStart.
 uint64_t TrailingTagBytes(MediaSource& source, uint64_t audioStart);
 
+// The tail window TrailingTagBytes reads.
+inline constexpr uint32_t kTrailingTagsWindow = 4096;
+
 }  // namespace mv

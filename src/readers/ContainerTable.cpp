@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "readers/AsfReader.h"
+#include "readers/AudioTags.h"
 #include "readers/AviReader.h"
 #include "readers/FlacReader.h"
 #include "readers/FlvReader.h"
@@ -43,7 +44,7 @@ constexpr ContainerDescriptor kContainers[] = {
     // Box types at fixed places: a file type box, or an old QuickTime file's first box.
     {.code = kContainerMp4, .name = "MP4", .probe = &IsIsoMediaHead, .extensions = kMp4Extensions, .reader = &GetMp4Info},
     {.code = kContainerFlv, .name = "FLV", .signatureWords = {SignatureWord('F', 'L', 'V', '\x01')},
-     .extensions = kFlvExtensions, .reader = &GetFlvInfo},
+     .extensions = kFlvExtensions, .reader = &GetFlvInfo, .tailWindow = kFlvTailWindow},
     // RIFF, RF64 or BW64 of form WAVE; the RIFF form alone would miss the 64-bit forms.
     {.code = kContainerWav, .name = "WAV", .probe = &IsWavHead, .extensions = kWavExtensions, .reader = &GetWavInfo},
     {.code = kContainerAvi, .name = "AVI", .riffForm = SignatureWord('A', 'V', 'I', ' '),
@@ -51,18 +52,19 @@ constexpr ContainerDescriptor kContainers[] = {
     {.code = kContainerRealMedia, .name = "RMF", .signatureWords = {SignatureWord('.', 'R', 'M', 'F')},
      .extensions = kRealMediaExtensions, .reader = &GetRealMediaInfo},
     {.code = kContainerOgg, .name = "OGG", .signatureWords = {SignatureWord('O', 'g', 'g', 'S')},
-     .extensions = kOggExtensions, .reader = &GetOggInfo},
+     .extensions = kOggExtensions, .reader = &GetOggInfo, .tailWindow = kOggEndBlock},
     {.code = kContainerAsf, .name = "ASF", .signatureWords = {SignatureWord('\x30', '\x26', '\xB2', '\x75')},
      .extensions = kAsfExtensions, .reader = &GetAsfInfo},
     {.code = kContainerMatroska, .name = "MKV", .signatureWords = {SignatureWord('\x1A', '\x45', '\xDF', '\xA3')},
      .extensions = kMatroskaExtensions, .reader = &GetMatroskaInfo},
     // Sync bytes at three packet starts, tested before the word scan: a transport stream's first
     // packets can hold the MPEG words.
-    {.code = kContainerTs, .name = "TS", .probe = &ProbeTransportStream, .extensions = kTsExtensions, .reader = &GetTsInfo},
+    {.code = kContainerTs, .name = "TS", .probe = &ProbeTransportStream, .extensions = kTsExtensions, .reader = &GetTsInfo,
+     .tailWindow = kTsTailWindow},
     // A video sequence header starts an elementary stream, a pack header a program stream.
     {.code = kContainerMpeg, .name = "MPG",
      .signatureWords = {SignatureWord('\0', '\0', '\x01', '\xB3'), SignatureWord('\0', '\0', '\x01', '\xBA')},
-     .extensions = kMpegExtensions, .reader = &GetMpegInfo, .headerDumpSpan = 131072, .videoScoreDivisor = 2},
+     .extensions = kMpegExtensions, .reader = &GetMpegInfo, .tailWindow = kMpegTailWindow, .headerDumpSpan = 131072, .videoScoreDivisor = 2},
     // Audio files that may open with an ID3v2 tag: the codings that tell what follows the tag come
     // before MPEG audio, which takes any other file that opens with one.
     {.code = kContainerFlac, .name = "FLAC", .probe = &ProbeFlac, .extensions = kFlacExtensions, .reader = &GetFlacInfo},
@@ -73,7 +75,7 @@ constexpr ContainerDescriptor kContainers[] = {
     {.code = kContainerDts, .name = "DTS", .probe = &ProbeDtsAfterId3v2, .weakProbe = &ProbeDtsFrames,
      .extensions = kDtsExtensions, .reader = &GetDtsInfo},
     {.code = kContainerMp3, .name = "MP3", .probe = &ProbeId3v2, .weakProbe = &ProbeMpegAudioFrames,
-     .extensions = kMp3Extensions, .reader = &GetMpegAudioInfo},
+     .extensions = kMp3Extensions, .reader = &GetMpegAudioInfo, .tailWindow = kTrailingTagsWindow},
     // Files without a signature that the media framework plays.
     {.code = kContainerDirectShow, .name = "DSH", .reader = &GetDirectShowInfo, .recognisedByFramework = true},
 };

@@ -9,4 +9,8 @@ namespace mv {
 // Codes: 0 done; -2 bad file header, or the tags ended before every announced stream was seen.
 ReadResult GetFlvInfo(ReaderContext& context, MovieInfo& info);
 
+// The bytes at the file's end that hold the last tag's size and header on most files (its time
+// stamp is the play time of a file longer than the head window).
+inline constexpr uint32_t kFlvTailWindow = 64 * 1024;
+
 }  // namespace mv

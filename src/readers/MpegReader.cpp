@@ -317,10 +317,9 @@ void MpegScan::Inform(TextId text) {
 // The time stamps at the two ends replace the scan's estimate (whole group-of-pictures seconds in the
 // end window only) wherever they are found.
 void StorePlayTime(MediaSource& source, MovieInfo& info) {
-  constexpr size_t kTailWindow = BitReader::kWindowSize;
   std::vector<uint8_t> tailBuffer;
   const ByteView head = source.Head();
-  const ByteView tail = source.Size() > head.size() ? source.Tail(kTailWindow, tailBuffer) : head;
+  const ByteView tail = source.Size() > head.size() ? source.Tail(kMpegTailWindow, tailBuffer) : head;
   const auto seconds = MpegPlaySeconds(head, tail, info.frameRateMilli);
   if (!seconds) return;
   const uint32_t rounded = static_cast<uint32_t>(std::min(*seconds + 0.5, double{UINT32_MAX}));

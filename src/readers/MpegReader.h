@@ -8,4 +8,7 @@ namespace mv {
 // code 0: what cannot be read stays unknown. DTS streams become notes for the user.
 ReadResult GetMpegInfo(ReaderContext& context, MovieInfo& info);
 
+// The bytes at the file's end where the last time stamps are looked for.
+inline constexpr uint32_t kMpegTailWindow = 196608;
+
 }  // namespace mv

@@ -16,7 +16,6 @@
 namespace mv {
 namespace {
 
-constexpr size_t kBlockBytes = 16384;
 constexpr size_t kPageHeaderBytes = 27;  // up to the segment count; the segment table follows
 constexpr uint8_t kBeginningOfStream = 0x02;
 constexpr uint8_t kHeaderPacket = 1;  // the packet type of OGM, DirectShow and Vorbis first headers
@@ -317,7 +316,7 @@ void ReadPlayTime(ByteView block, MovieInfo& info, const StreamTable& table) {
 
 ReadResult GetOggInfo(ReaderContext& context, MovieInfo& info) {
   MediaSource& source = context.source;
-  const ByteView head = source.Head().Sub(0, std::min<size_t>(kBlockBytes, source.Head().size()));
+  const ByteView head = source.Head().Sub(0, std::min<size_t>(kOggEndBlock, source.Head().size()));
   if (head.size() == 0) return ReadResult::Fail(-1, TextId::kCannotOpenFile);
 
   ReadResult result;
@@ -327,7 +326,7 @@ ReadResult GetOggInfo(ReaderContext& context, MovieInfo& info) {
 
   // A file shorter than the block is searched whole.
   std::vector<uint8_t> buffer;
-  const ByteView tail = source.Tail(kBlockBytes, buffer);
+  const ByteView tail = source.Tail(kOggEndBlock, buffer);
   if (tail.size() == 0) {
     result.code = -1;
     result.reason.text = TextId::kCannotReadOggEnd;

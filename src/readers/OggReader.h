@@ -12,4 +12,7 @@ namespace mv {
 // note naming the type and the file.
 ReadResult GetOggInfo(ReaderContext& context, MovieInfo& info);
 
+// The bytes read at each end of the file: the beginning-of-stream pages, the last pages.
+inline constexpr uint32_t kOggEndBlock = 16384;
+
 }  // namespace mv

@@ -19,7 +19,6 @@ namespace {
 constexpr uint8_t kSync = 0x47;
 constexpr size_t kTsPacket = 188;
 constexpr size_t kM2tsPacket = 192;  // a 4-byte time code, then a transport packet
-constexpr size_t kTailWindow = 256 * 1024;
 // The first bytes of each stream kept from the head window: enough for a sequence header or an
 // SPS and a few audio frames.
 constexpr size_t kStreamBytes = 16 * 1024;
@@ -354,7 +353,7 @@ ReadResult GetTsInfo(ReaderContext& context, MovieInfo& info) {
   // The tail window, unless the head already held the whole file.
   if (source.Size() > head.size()) {
     std::vector<uint8_t> buffer;
-    walk.Walk(source.Tail(kTailWindow, buffer), *layout, false);
+    walk.Walk(source.Tail(kTsTailWindow, buffer), *layout, false);
   } else {
     walk.Walk(head, *layout, false);
   }

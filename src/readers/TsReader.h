@@ -15,4 +15,7 @@ bool ProbeTransportStream(ByteView head);
 // -2 no PMT in the head window (what was found is kept).
 ReadResult GetTsInfo(ReaderContext& context, MovieInfo& info);
 
+// The bytes at the file's end where the last PCR is looked for.
+inline constexpr uint32_t kTsTailWindow = 256 * 1024;
+
 }  // namespace mv

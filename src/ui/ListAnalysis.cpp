@@ -43,7 +43,10 @@ void ListAnalysis::AnalyseFiles(const std::vector<sys::WidePath>& files, bool sa
   // The settings are read here, once: the worker threads must not read what the window may change.
   const AnalysisOptions options = CurrentAnalysisOptions();
   AnalyseInOrder(files, jobs_,
-                 {[&](const sys::WidePath& path) { return mv::AnalyseFile(path, saveHeader, options, services_); },
+                 {[&](const sys::WidePath& path) { return OpenMedia(path, services_.containers); },
+                  [&](const sys::WidePath& path, OpenedMedia&& opened) {
+                    return mv::AnalyseFile(path, std::move(opened), saveHeader, options, services_);
+                  },
                   [&](const sys::WidePath& path, FileAnalysis&& done) {
                     Add(path, std::move(done));
                     return true;
