@@ -35,6 +35,10 @@ using ContainerReader = ReadResult (*)(ReaderContext& context, MovieInfo& info);
 // 128 bytes the file has (fewer only when the file is shorter).
 using SignatureProbe = bool (*)(ByteView head);
 
+// Tells from a file's head (as much of the head window as the file has) whether its reader will read
+// the file's end.
+using EndProbe = bool (*)(ByteView head);
+
 struct ContainerDescriptor {
   uint8_t code;      // the record's containerType
   const char* name;  // the record's containerName ("AVI")
@@ -58,6 +62,8 @@ struct ContainerDescriptor {
   // Bytes at the file's end that its reader reads on most files (a last time stamp, trailing tags):
   // read together with the head, before the reader runs, where the head does not reach them; 0: none.
   uint32_t tailWindow = 0;
+  // Whether this file's reader reads its end; null: always.
+  EndProbe readsEnd = nullptr;
   // Bytes of the file's head (and as many of its tail) in a header dump; 0: kDefaultHeaderDumpSpan.
   uint32_t headerDumpSpan = 0;
   // The video bit rate's share of the quality rating is divided by this (older codings need more

@@ -42,7 +42,8 @@ constexpr std::string_view kWavExtensions[] = {".wav"sv, ".rf64"sv, ".bwf"sv};
 // In the order the signatures are tried; see ContainerDescriptor for what each field does.
 constexpr ContainerDescriptor kContainers[] = {
     // Box types at fixed places: a file type box, or an old QuickTime file's first box.
-    {.code = kContainerMp4, .name = "MP4", .probe = &IsIsoMediaHead, .extensions = kMp4Extensions, .reader = &GetMp4Info},
+    {.code = kContainerMp4, .name = "MP4", .probe = &IsIsoMediaHead, .extensions = kMp4Extensions, .reader = &GetMp4Info,
+     .tailWindow = kMp4TailWindow, .readsEnd = &Mp4ReadsItsEnd},
     {.code = kContainerFlv, .name = "FLV", .signatureWords = {SignatureWord('F', 'L', 'V', '\x01')},
      .extensions = kFlvExtensions, .reader = &GetFlvInfo, .tailWindow = kFlvTailWindow},
     // RIFF, RF64 or BW64 of form WAVE; the RIFF form alone would miss the 64-bit forms.

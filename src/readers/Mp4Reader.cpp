@@ -18,8 +18,6 @@ namespace {
 constexpr size_t kMovieBoxCap = 16 * 1024 * 1024;
 // Segment indexes, movie fragments and the fragment random access box are read whole up to this.
 constexpr size_t kSmallBoxCap = 1024 * 1024;
-// The end of the file searched for the last movie fragment when no random access box lists it.
-constexpr size_t kTailSearchBytes = 256 * 1024;
 // Top-level boxes walked at most: a file has a handful; past the first movie fragment the walk
 // stops, so only damaged or hostile files reach this.
 constexpr int kMaxTopLevelBoxes = 256;
@@ -108,7 +106,7 @@ ByteView ReadLastFragment(MediaSource& source, std::vector<uint8_t>& buffer) {
     }
   }
   // A 'moof' type counts when a plausible size precedes it and a movie fragment header follows.
-  const ByteView tail = source.Tail(kTailSearchBytes, buffer);
+  const ByteView tail = source.Tail(kMp4TailWindow, buffer);
   for (size_t at = tail.size() >= 8 ? tail.size() - 8 : 0; at >= 4; --at) {
     if (!tail.Equals(at, "moof") || tail.Be32(at - 4) < 16) continue;
     const ByteView moof = tail.Sub(at + 4, std::min<size_t>(tail.Be32(at - 4) - 8, tail.size() - at - 4));
@@ -221,6 +219,18 @@ bool IsIsoMediaHead(ByteView head) {
   for (size_t i = 4; i < 8; ++i) {
     const uint8_t c = head.U8(size + i);
     if (!(c == ' ' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+  }
+  return true;
+}
+
+bool Mp4ReadsItsEnd(ByteView head) {
+  size_t at = 0;
+  for (int n = 0; n < kMaxTopLevelBoxes && head.Holds(at, 8); ++n) {
+    const BoxHeader box = ReadBoxHeader(head, at, head.size() - at);
+    if (box.size == 0 || box.size > head.size() - at) return true;
+    if (box.type == BoxType('m', 'o', 'o', 'v'))
+      return FindBox(head.Sub(at + box.headerBytes, static_cast<size_t>(box.size) - box.headerBytes), BoxType('m', 'v', 'e', 'x')).size() != 0;
+    at += static_cast<size_t>(box.size);
   }
   return true;
 }

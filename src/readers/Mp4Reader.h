@@ -14,4 +14,11 @@ bool IsIsoMediaHead(ByteView head);
 // box cut short by the end of the file (what it held is kept).
 ReadResult GetMp4Info(ReaderContext& context, MovieInfo& info);
 
+// The bytes at the file's end that hold the movie box of most files that put it after their media
+// data, and the last fragments of a fragmented file.
+inline constexpr uint32_t kMp4TailWindow = 256 * 1024;
+// True when the reader will read past the head: its top-level boxes leave the head before a whole
+// movie box, or the movie is fragmented (its last fragment is looked for at the end).
+bool Mp4ReadsItsEnd(ByteView head);
+
 }  // namespace mv

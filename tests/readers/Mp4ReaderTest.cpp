@@ -149,6 +149,28 @@ TEST_F(Mp4ReaderTest, ProbeTakesFileTypeBoxesAndOldQuickTimeHeadsOnly) {
   }
 }
 
+// Whether the file's end is read ahead with its head: wherever the walk would leave the head.
+TEST_F(Mp4ReaderTest, TheEndIsWantedUnlessAWholeUnfragmentedMovieBoxLeadsTheHead) {
+  const Blob mdatHeader = Bytes().u32be(50'000'000).text("mdat").zeros(64);  // the head holds its start
+  Blob cutMoov = Box("moov", Blob(4000));
+  cutMoov.resize(1000);
+  const struct {
+    const char* what;
+    Blob head;
+    bool expected;
+  } cases[] = {
+      {"movie box first", Boxes({Ftyp(), Moov({Mvhd(600, 600), VideoTrak()}), mdatHeader}), false},
+      {"media data first", Boxes({Ftyp(), Box("free", {}), mdatHeader}), true},
+      {"fragmented", Boxes({Ftyp(), Moov({Mvhd(600, 0), VideoTrak(), Box("mvex", Box("trex", Blob(24)))}), Box("moof", Blob(16))}), true},
+      {"movie box cut by the head", cutMoov, true},
+      {"garbage", Bytes().u32be(3).text("free").zeros(64), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Mp4ReadsItsEnd(ByteView(c.head)), c.expected);
+  }
+}
+
 TEST_F(Mp4ReaderTest, DamagedFilesFailButKeepWhatTheyHold) {
   ExpectEmptyFileFails(GetMp4Info);
 
