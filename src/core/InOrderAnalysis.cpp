@@ -1,5 +1,7 @@
 #include "core/InOrderAnalysis.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -136,7 +138,13 @@ class OrderedRun {
 
 }  // namespace
 
-unsigned DefaultAnalysisJobs() { return std::max(1u, std::thread::hardware_concurrency()); }
+unsigned DefaultAnalysisJobs() {
+  // The cores this process may run on (a CPU set or taskset may allow fewer than the machine has),
+  // asked of the scheduler rather than read from /sys: a read there is one more at start-up.
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0) return std::max(1, CPU_COUNT(&cores));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
 
 void AnalyseInOrder(const std::vector<sys::WidePath>& files, unsigned jobs, const InOrderCallbacks& callbacks) {
   if (jobs <= 1 || files.size() <= 1) {
