@@ -25,8 +25,9 @@ TEST(ReadTextLines, SplitsOnEitherLineEndAcrossReadChunks) {
   EXPECT_EQ(Lines(dir, "a\r\nb\n\nc"), (V{"a", "b", "", "c"}));
   EXPECT_EQ(Lines(dir, ""), V{});
   EXPECT_EQ(Lines(dir, "only\r"), V{"only"});
-  // A line longer than one read, and lines that straddle the read boundary.
-  const std::string big(100000, 'x');
+  // A line longer than one read (a file is read in chunks of up to 4 MiB), and lines that straddle
+  // the read boundary.
+  const std::string big(5 << 20, 'x');
   EXPECT_EQ(Lines(dir, "first\n" + big + "\nlast\n"), (V{"first", big, "last"}));
 
   std::string reason;
