@@ -42,10 +42,16 @@ bool ListDirectory(const WidePath& folder, std::vector<DirEntry>& entries, std::
     DirEntry entry;
     entry.name = FromNative(name);
     entry.hidden = name.front() == '.';
-    // Classify by the target, so a link to a file counts as a file and one to a folder as a folder.
-    // Looked at relative to the folder, which works whatever the length of its path.
+    // The listing names the kind on most file systems, which spares a look per entry (on a share,
+    // a round trip each). A link is classified by its target, so that a link to a file counts as a
+    // file and one to a folder as a folder: looked at relative to the folder, which works whatever
+    // the length of its path, as is an entry whose kind the file system does not give.
     struct stat st {};
-    if (::fstatat(::dirfd(dir.get()), e->d_name, &st, 0) == 0) {
+    if (e->d_type == DT_REG) {
+      entry.kind = EntryKind::RegularFile;
+    } else if (e->d_type == DT_DIR) {
+      entry.kind = EntryKind::Directory;
+    } else if ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) && ::fstatat(::dirfd(dir.get()), e->d_name, &st, 0) == 0) {
       entry.kind = S_ISREG(st.st_mode) ? EntryKind::RegularFile
                    : S_ISDIR(st.st_mode) ? EntryKind::Directory
                                          : EntryKind::Other;
