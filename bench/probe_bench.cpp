@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ProgramFrameworkModule.h"
 #include "app/ProgramMediaFramework.h"
 #include "codecdb/CodecDatabase.h"
 #include "codecdb/ExtensionList.h"
@@ -89,6 +90,7 @@ void MeasureProbe(const std::vector<std::filesystem::path>& files, const mv::Ana
 }  // namespace
 
 int main(int argc, char** argv) {
+  mv::SetFrameworkModuleFile(MORVELIN_GSTREAMER_MODULE);  // its worker's GStreamer: the built module
   if (mv::IsFrameworkWorkerRun(argc, argv)) return mv::RunFrameworkWorker();
   if (argc != 2) {
     std::fprintf(stderr, "usage: probe_bench <folder>\n");

@@ -17,8 +17,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # morvelin_<version>_<architecture>.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION "video")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
-# The libraries the program links come from dpkg-shlibdeps (Debian 12's libqt6gui6 brings the X11
-# platform plugin with it); what it loads or starts at run time is named here: the GStreamer plugin
+# The libraries the program and its modules link come from dpkg-shlibdeps (Debian 12's libqt6gui6
+# brings the X11 platform plugin with it); what else it loads or starts at run time is named here: the GStreamer plugin
 # sets that recognise and decode media, the shared MIME database (file types of the "open with"
 # offers) and xdg-open (the codecs' web pages).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

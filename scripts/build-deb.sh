@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package (build-deb/morvelin_<version>_<architecture>.deb) from a Release build
 # installed under /usr, and checks it: its control data (the Depends line holds the libraries
-# dpkg-shlibdeps found and the run-time packages named in packaging/DebianPackage.cmake) and its
-# file list (the program, its data, the desktop entry, the icons, the manual page).
+# dpkg-shlibdeps found, in the program and its modules, and the run-time packages named in
+# packaging/DebianPackage.cmake) and its file list (the program, its modules, its data, the desktop
+# entry, the icons, the manual page).
 # scripts/check-deb-in-chroot.sh then installs it on a fresh Debian 12.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,7 +28,9 @@ for package in libqt6widgets6 libqt6network6 libgstreamer1.0-0 libgstreamer-plug
   [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
 done
 files="$(dpkg-deb -c "$deb" | awk '{print $NF}')"
-for file in ./usr/bin/morvelin ./usr/share/morvelin/codecs.xml ./usr/share/morvelin/lang/English.txt \
+modules="./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/morvelin"
+for file in ./usr/bin/morvelin "$modules/libmorvelin-window.so" "$modules/libmorvelin-gstreamer.so" \
+            ./usr/share/morvelin/codecs.xml ./usr/share/morvelin/lang/English.txt \
             ./usr/share/applications/morvelin.desktop ./usr/share/icons/hicolor/scalable/apps/morvelin.svg \
             ./usr/share/icons/hicolor/48x48/apps/morvelin.png ./usr/share/man/man1/morvelin.1.gz; do
   grep -qxF "$file" <<<"$files" || fail "the package lacks $file"

@@ -1,11 +1,15 @@
 #include "app/CodecServices.h"
 
+#include <cstdio>
+#include <mutex>
+
+#include "app/ProgramFrameworkModule.h"
 #include "codecdb/CodecDatabase.h"
 #include "inventory/CodecMarkers.h"
+#include "sys/linux/DecoderTable.h"
+#include "sys/linux/FrameworkCodecChecks.h"
+#include "sys/linux/FrameworkCodecInventory.h"
 #include "sys/linux/RegisteredCodecManagers.h"
-#include "sys/linux/gst/GstCodecChecks.h"
-#include "sys/linux/gst/GstCodecInventory.h"
-#include "sys/linux/gst/GstDecoderTable.h"
 
 namespace mv {
 namespace {
@@ -19,8 +23,17 @@ std::vector<std::string> DatabaseFourCCs() {
 bool LeftOutOfPlayback(std::string_view element) {
   if (IsFilterDisabled(element)) return true;
   for (const std::string& fourCC : DisabledVideoCodecs())
-    if (fourCC.size() == 4 && sys::gst::DecodesFourCC(element, sys::FourCCFromText(fourCC))) return true;
+    if (fourCC.size() == 4 && sys::DecodesFourCC(element, sys::FourCCFromText(fourCC))) return true;
   return false;
+}
+
+// The module for the codec questions. Without it every codec counts as not installed: said once.
+sys::FrameworkModule* FrameworkForCodecs() {
+  std::string reason;
+  sys::FrameworkModule* module = ProgramFrameworkModule(&reason);
+  static std::once_flag said;
+  if (!module) std::call_once(said, [&reason] { std::fprintf(stderr, "Morvelin: %s\n", reason.c_str()); });
+  return module;
 }
 
 }  // namespace
@@ -28,10 +41,11 @@ bool LeftOutOfPlayback(std::string_view element) {
 sys::DecoderFilter DecodersLeftOutOfPlayback() { return &LeftOutOfPlayback; }
 
 void InstallCodecServices() {
-  static sys::GstCodecChecks checks(&IsVideoCodecDisabled, &IsFilterDisabled);
+  sys::DescribeDecodersWith(&FrameworkForCodecs);
+  static sys::FrameworkCodecChecks checks(&IsVideoCodecDisabled, &IsFilterDisabled);
   sys::SetCodecChecks(&checks);
 
-  static sys::GstCodecInventory inventory(&DatabaseFourCCs);
+  static sys::FrameworkCodecInventory inventory(&DatabaseFourCCs, &FrameworkForCodecs);
   static sys::RegisteredCodecManagers managers(inventory, &IsVideoCodecDisabled, &IsFilterDisabled);
   sys::SetCodecManagers(&managers);
 }

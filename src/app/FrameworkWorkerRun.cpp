@@ -4,13 +4,27 @@
 
 #include <string>
 
+#include "app/ProgramFrameworkModule.h"
 #include "app/ProgramMediaFramework.h"
 #include "sys/linux/FrameworkWorker.h"
 #include "sys/linux/WorkerProcess.h"
-#include "sys/linux/gst/GstMediaFramework.h"
-#include "sys/linux/gst/GstStartup.h"
 
 namespace mv {
+namespace {
+
+// The worker's framework when the GStreamer module cannot be loaded: every question is answered with
+// the reason, as GStreamer answers when it cannot start.
+class UnavailableFramework final : public sys::MediaFramework {
+ public:
+  explicit UnavailableFramework(std::string reason) : reason_(std::move(reason)) {}
+  sys::RenderResult Render(const sys::WidePath&, const sys::RenderOptions&) override { return {false, reason_, {}}; }
+  sys::DiscoverResult Discover(const sys::WidePath&, std::chrono::milliseconds) override { return {false, reason_, {}}; }
+
+ private:
+  std::string reason_;
+};
+
+}  // namespace
 
 // Only a start by the program itself has the socket in place: a user's command line that happens to
 // be the switch (a file of that name) stays a path to analyse.
@@ -28,12 +42,16 @@ int RunFrameworkWorker() {
   // Standard output may carry the program's results (--json, --csv): what a plugin prints goes to
   // standard error instead.
   dup2(STDERR_FILENO, STDOUT_FILENO);
+  std::string reason;
+  sys::FrameworkModule* gstreamer = ProgramFrameworkModule(&reason);
+  if (!gstreamer) {
+    UnavailableFramework unavailable(reason);
+    return sys::ServeMediaFramework(unavailable, sys::kWorkerSocket);
+  }
   // The plugins load before the worker says it is ready, so the first file's time bound is its own.
   // A GStreamer that cannot start answers each question with the reason.
-  std::string reason;
-  sys::gst::StartGStreamer(&reason);
-  sys::GstMediaFramework gstreamer;
-  return sys::ServeMediaFramework(gstreamer, sys::kWorkerSocket);
+  gstreamer->Start(&reason);
+  return sys::ServeMediaFramework(gstreamer->InProcess(), sys::kWorkerSocket);
 }
 
 }  // namespace mv

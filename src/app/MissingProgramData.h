@@ -4,8 +4,8 @@
 
 namespace mv {
 
-// Says which folders were searched, on standard error and, for a window run on a display, in a
-// message box as well; returns the exit code of a start-up error.
-int ReportMissingProgramData(const ProgramDataSearch& search, bool windowRun);
+// Says which folders were searched, on standard error; returns the exit code of a start-up error. A
+// window run says it in a message box as well (WindowModule.h).
+int ReportMissingProgramData(const ProgramDataSearch& search);
 
 }  // namespace mv

@@ -6,8 +6,8 @@
 #include "readers/ContainerTable.h"
 #include "settings/ConfigPaths.h"
 #include "settings/Installation.h"
+#include "sys/linux/DecoderTable.h"
 #include "sys/linux/FileRegistry.h"
-#include "sys/linux/gst/GstDecoderTable.h"
 
 namespace mv {
 
@@ -19,8 +19,8 @@ RunEnvironment::RunEnvironment(const std::string& programFolder, sys::Registry* 
     // What the machine has installed is no setting: it lives in a cache file of its own.
     const std::string cacheFolder = UserCacheFolder();
     registrations_ = std::make_unique<sys::FileRegistry>(cacheFolder.empty() ? std::string() : cacheFolder + "/installed-elements.txt");
-    // So is which decoder takes which code: a later run need not start GStreamer to know it.
-    if (!cacheFolder.empty()) sys::gst::KeepDecoderAnswersIn(cacheFolder + "/decoders.txt");
+    // So is which decoder takes which code: a later run need not load GStreamer to know it.
+    if (!cacheFolder.empty()) sys::KeepDecoderAnswersIn(cacheFolder + "/decoders.txt");
   }
   registry_ = registry;
   sys::SetSystemRegistry(registry_);

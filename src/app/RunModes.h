@@ -1,9 +1,11 @@
 #pragma once
-// The two ways the program runs: headless for "<path> /e" and "/u", with the main window otherwise.
+// The ways the program runs: headless for "<path> /e" and "/u", the command line for scripts, with the
+// main window otherwise.
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/ProgramData.h"
 #include "sys/Registry.h"
 #include "sys/WidePath.h"
 
@@ -28,7 +30,13 @@ struct WindowRunOptions {
 };
 
 // The main window's run: returns 0 after the user quit, 1 when a running window took the arguments
-// over, -1 when a switch or a start-up error ended it.
+// over, -1 when a switch or a start-up error ended it. Defined in the window's code (app/window),
+// which only the window's module and the test programs link.
 int RunWindow(const std::vector<sys::WidePath>& args, const WindowRunOptions& options);
+
+// The window's run as main() starts it: through the window's module (WindowModule.h), handed main()'s
+// arguments and what FindProgramData found. A module that cannot be loaded is said on standard error,
+// and the start ends as a start-up error does.
+int RunWindowModule(int argc, char** argv, const ProgramDataSearch& data);
 
 }  // namespace mv

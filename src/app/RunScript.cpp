@@ -194,7 +194,7 @@ int RunScriptCommandLine(const std::vector<std::string>& args) {
     return kScriptAllAnalysed;
   }
   const ProgramDataSearch data = FindProgramData(sys::ProgramPath());
-  if (data.folder.empty()) return ReportMissingProgramData(data, false);
+  if (data.folder.empty()) return ReportMissingProgramData(data);
   return RunScript(command, data.folder);
 }
 

@@ -1,6 +1,8 @@
 // Morvelin's entry point: the media framework's worker when the program starts itself as one, before
 // anything else is set up; otherwise it finds the program's data, then a batch run for "<path> /e",
-// the command line for scripts ("--json" and its kind), the main window otherwise.
+// the command line for scripts ("--json" and its kind), the main window otherwise. The executable
+// links neither Qt nor GStreamer: the window and GStreamer are modules it loads when it needs them
+// (src/modules), so the batch run and the command line map neither.
 #include <malloc.h>
 
 #include <string>
@@ -26,10 +28,8 @@ int main(int argc, char** argv) {
   if (mv::IsScriptCommandLine(nativeArgs)) return mv::RunScriptCommandLine(nativeArgs);
   std::vector<mv::sys::WidePath> args;
   for (int i = 1; i < argc; ++i) args.push_back(mv::sys::FromNative(argv[i]));
-  const bool batchRun = mv::IsBatchRun(args);
   const mv::ProgramDataSearch data = mv::FindProgramData(mv::sys::ProgramPath());
-  if (data.folder.empty()) return mv::ReportMissingProgramData(data, !batchRun);
-  mv::WindowRunOptions window;
-  window.programFolder = data.folder;
-  return batchRun ? mv::RunBatch(args, data.folder) : mv::RunWindow(args, window);
+  if (!mv::IsBatchRun(args)) return mv::RunWindowModule(argc, argv, data);
+  if (data.folder.empty()) return mv::ReportMissingProgramData(data);
+  return mv::RunBatch(args, data.folder);
 }

@@ -2,7 +2,7 @@
 // What the media framework has installed for decoding and processing media, as the framework itself
 // reports it: the decoders by FourCC and by WAVE format tag, the elements playback is built from, the
 // other elements, and the plugin files that hold them. GStreamer's registry answers on Linux
-// (sys/linux/gst/GstCodecInventory.h); the codec managers of sys/linux turn the report into the
+// (sys/linux/FrameworkCodecInventory.h); the codec managers of sys/linux turn the report into the
 // registrations the inventory reads.
 #include <cstdint>
 #include <string>

@@ -29,17 +29,17 @@ void ReadIoCounts(pid_t pid, ProgramRun& run) {
 }  // namespace
 
 void ExecProgram(const std::filesystem::path& config, const std::vector<std::string>& args,
-                 std::vector<std::string> env) {
+                 std::vector<std::string> env, const std::string& program) {
   for (const char* bare : {"LC_ALL=C", "PATH=/usr/bin:/bin"}) env.emplace_back(bare);
   env.push_back("XDG_CONFIG_HOME=" + config.string());
   env.push_back("HOME=" + config.string());
   if (const char* ubsan = std::getenv("UBSAN_OPTIONS")) env.push_back(std::string("UBSAN_OPTIONS=") + ubsan);
-  std::vector<char*> argv = {const_cast<char*>(MORVELIN_BINARY)}, envp;
+  std::vector<char*> argv = {const_cast<char*>(program.c_str())}, envp;
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  ::execve(MORVELIN_BINARY, argv.data(), envp.data());
+  ::execve(program.c_str(), argv.data(), envp.data());
   _exit(121);
 }
 

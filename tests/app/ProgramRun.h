@@ -26,10 +26,11 @@ ProgramRun RunInFolder(const std::filesystem::path& cwd, const std::filesystem::
                       const std::vector<std::string>& args, std::chrono::seconds limit = std::chrono::seconds(0),
                       uint64_t addressSpaceBytes = 0);
 
-// In a child just forked: becomes the program with a bare environment (no display; settings and
-// caches under config) and the variables of env besides. Never returns.
+// In a child just forked: becomes the program (the built one unless another is named) with a bare
+// environment (no display; settings and caches under config) and the variables of env besides.
+// Never returns.
 [[noreturn]] void ExecProgram(const std::filesystem::path& config, const std::vector<std::string>& args,
-                              std::vector<std::string> env = {});
+                              std::vector<std::string> env = {}, const std::string& program = MORVELIN_BINARY);
 
 // The lines of a file whose lines end in CR LF.
 std::vector<std::string> CrlfLines(const std::filesystem::path& p);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The program as `cmake --install` lays it out: installed into a temporary prefix that is then moved
 # elsewhere, so that nothing can lean on the build tree or on the folder it was installed to. Checks
-# the layout (data, desktop entry, icons, manual page), runs the installed program on the bundled
-# samples with "<samples> /e", and takes its data away to see the start fail with the folders it
-# searched.
+# the layout (data, modules, desktop entry, icons, manual page), runs the installed program on the
+# bundled samples with "<samples> /e" (its GStreamer module loaded from the installed module folder),
+# and takes its data away to see the start fail with the folders it searched (the window's start
+# through the installed window module).
 #
 #   installed-program.sh <cmake> <build folder> <source folder>
 set -euo pipefail
@@ -23,6 +24,10 @@ for file in bin/morvelin share/morvelin/codecs.xml share/morvelin/lang/English.t
   [ -f "$prefix/$file" ] || fail "the installation has no $file"
 done
 [ -x "$prefix/bin/morvelin" ] || fail "bin/morvelin is not executable"
+module_folder="$(dirname "$(find "$prefix" -name libmorvelin-window.so -print -quit)")"
+[ "$module_folder" != . ] && [ -f "$module_folder/libmorvelin-gstreamer.so" ] || fail "the installation lacks the modules"
+case "$module_folder" in "$prefix"/lib*/morvelin) ;; *) fail "the modules are in $module_folder" ;; esac
+if ldd "$prefix/bin/morvelin" | grep -E 'libQt6|libglib|libgst'; then fail "the program links a framework itself"; fi
 for size in 16 22 24 32 48 64 128 256; do
   png="$prefix/share/icons/hicolor/${size}x${size}/apps/morvelin.png"
   [ -f "$png" ] || fail "no ${size}x${size} icon"
@@ -38,16 +43,19 @@ manual_warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 
 [ -z "$manual_warnings" ] || fail "the manual page has warnings: $manual_warnings"
 if grep -q -a -F "$source/data" "$prefix/bin/morvelin"; then fail "the program names the source tree's data folder"; fi
 
-# Runs the installed program in $work/run with settings of its own and no display.
+# Runs the installed program in $work/run with settings of its own and no display; the dynamic
+# loader's account of what it and the processes it started loaded goes to $work/loader.*.
 run_installed() {
-  rm -rf "$work/run" "$work/config"
+  rm -rf "$work/run" "$work/config" "$work"/loader.*
   mkdir -p "$work/run" "$work/config"
   local status=0
   (cd "$work/run" && env -i PATH=/usr/bin:/bin HOME="$work/config" XDG_CONFIG_HOME="$work/config" LC_ALL=C \
      QT_QPA_PLATFORM=offscreen ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
-     timeout 120 "$prefix/bin/morvelin" "$@") 2>"$work/stderr" || status=$?
+     LD_DEBUG=files LD_DEBUG_OUTPUT="$work/loader" timeout 120 "$prefix/bin/morvelin" "$@") 2>"$work/stderr" || status=$?
   echo "$status"
 }
+# Whether the last run loaded the module from the installed module folder.
+loaded_module() { grep -q -F "file=$module_folder/$1 " "$work"/loader.*; }
 
 status=$(run_installed "$samples" /e)
 [ "$status" -eq 255 ] || fail "the batch run ended with $status: $(cat "$work/stderr")"
@@ -62,6 +70,7 @@ for file in "$samples"/*; do
 done
 grep -q -F "@=sz:\"$prefix/share/morvelin\"" "$work/config/morvelin/registry.txt" \
   || fail "the installed data folder was not registered: $(cat "$work/config/morvelin/registry.txt")"
+loaded_module libmorvelin-gstreamer.so || fail "the batch run did not load the installed GStreamer module"
 
 mv "$prefix/share/morvelin" "$work/data-aside"
 for args in "$samples /e" ""; do  # the batch run, then the window's start
@@ -72,4 +81,5 @@ for args in "$samples /e" ""; do  # the batch run, then the window's start
     grep -q -F "$folder" "$work/stderr" || fail "the message does not name $folder: $(cat "$work/stderr")"
   done
 done
+loaded_module libmorvelin-window.so || fail "the window's start did not load the installed window module: $(cat "$work/stderr")"
 echo "installed program: $rows rows from $prefix"

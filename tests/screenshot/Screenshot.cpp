@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/ProgramFrameworkModule.h"
 #include "app/ProgramMediaFramework.h"
 #include "app/RunModes.h"
 #include "settings/SettingsStore.h"
@@ -53,6 +54,7 @@ void UseDarkPalette() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  mv::SetFrameworkModuleFile(MORVELIN_GSTREAMER_MODULE);  // GStreamer: the built module
   if (mv::IsFrameworkWorkerRun(argc, argv)) return mv::RunFrameworkWorker();  // the window's framework worker
   const std::string_view view = argc >= 4 ? argv[3] : "main";
   const bool known = view == "main" || view == "german" || view == "dark" || view == "about-dark" || view == "codecs";

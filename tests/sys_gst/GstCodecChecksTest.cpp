@@ -7,15 +7,16 @@
 #include <vector>
 
 #include "sys/CodecChecks.h"
-#include "sys/linux/gst/GstCodecChecks.h"
-#include "sys/linux/gst/GstCodecInventory.h"
-#include "sys/linux/gst/GstDecoderTable.h"
+#include "sys/linux/DecoderTable.h"
+#include "sys/linux/FrameworkCodecChecks.h"
+#include "sys/linux/FrameworkCodecInventory.h"
+#include "sys/linux/gst/GstFrameworkModule.h"
 
 namespace mv::sys {
 namespace {
 
-TEST(GstCodecChecks, InstalledCodingsAndTheirNames) {
-  GstCodecChecks checks;
+TEST(FrameworkCodecChecks, InstalledCodingsAndTheirNames) {
+  FrameworkCodecChecks checks;
   for (const char* fourCC : {"DIVX", "XVID", "MJPG", "H264", "RV40", "WMV3"}) {
     std::string driver;
     EXPECT_TRUE(checks.VideoCodecInstalled(FourCCFromText(fourCC), &driver)) << fourCC;
@@ -41,18 +42,18 @@ TEST(GstCodecChecks, InstalledCodingsAndTheirNames) {
 
 // The sample entry codes of MP4 and MOV files, and the fixed tags of codings without a WAVE tag,
 // whose decoders this machine has: a row marked not supported for them would be wrong.
-TEST(GstCodecChecks, IsoMediaCodesOfInstalledDecodersAreSupported) {
-  GstCodecChecks checks;
+TEST(FrameworkCodecChecks, IsoMediaCodesOfInstalledDecodersAreSupported) {
+  FrameworkCodecChecks checks;
   for (const char* code : {"avc1", "avc3", "hvc1", "hev1", "mp4v", "s263", "jpeg", "apch", "ap4h", "vp09", "av01"})
     EXPECT_TRUE(checks.VideoCodecInstalled(FourCCFromText(code), nullptr)) << code;
   for (uint16_t tag : {0x00FF, 0xEAC3, 0x704F, 0xF1AC, 0x6C61})
     EXPECT_TRUE(checks.AudioTagInstalled(tag, nullptr)) << tag;
 }
 
-TEST(GstCodecChecks, DisabledFourCCsAndDecodersAreLeftOut) {
+TEST(FrameworkCodecChecks, DisabledFourCCsAndDecodersAreLeftOut) {
   std::vector<std::string> disabled = {"avdec_mpeg4"};
   std::vector<std::string> asked;
-  GstCodecChecks checks([](std::string_view fourCC) { return fourCC == "XVID"; },
+  FrameworkCodecChecks checks([](std::string_view fourCC) { return fourCC == "XVID"; },
                         [&](std::string_view element) {
                           asked.emplace_back(element);
                           return disabled.empty() || std::find(disabled.begin(), disabled.end(), element) != disabled.end();
@@ -60,8 +61,8 @@ TEST(GstCodecChecks, DisabledFourCCsAndDecodersAreLeftOut) {
   EXPECT_FALSE(checks.VideoCodecInstalled(FourCCFromText("XVID"), nullptr)) << "disabled by its FourCC";
   EXPECT_FALSE(checks.VideoCodecInstalled(FourCCFromText("DIVX"), nullptr)) << "its only decoder is disabled";
   EXPECT_TRUE(checks.VideoCodecInstalled(FourCCFromText("H264"), nullptr));
-  EXPECT_TRUE(gst::DecodesFourCC("avdec_h264", FourCCFromText("H264")));
-  EXPECT_FALSE(gst::DecodesFourCC("avdec_h264", FourCCFromText("XVID")));
+  EXPECT_TRUE(DecodesFourCC("avdec_h264", FourCCFromText("H264")));
+  EXPECT_FALSE(DecodesFourCC("avdec_h264", FourCCFromText("XVID")));
 
   // AC-3 has several decoders here: with the first disabled the next still plays it; with all of them
   // disabled (an empty list here stands for all) it counts as not installed.
@@ -73,8 +74,12 @@ TEST(GstCodecChecks, DisabledFourCCsAndDecodersAreLeftOut) {
   EXPECT_TRUE(checks.AudioTagInstalled(0x2000, nullptr));
 }
 
-TEST(GstCodecInventory, ReportsTheInstalledDecodersElementsAndPlugins) {
-  GstCodecInventory inventory([] { return std::vector<std::string>{"H264", "XVID", "QZ7Y", "YUY2", "XVID"}; });
+TEST(FrameworkCodecInventory, ReportsTheInstalledDecodersElementsAndPlugins) {
+  FrameworkCodecInventory inventory([] { return std::vector<std::string>{"H264", "XVID", "QZ7Y", "YUY2", "XVID"}; },
+                                    []() -> FrameworkModule* {
+                                      static gst::GstFrameworkModule gstreamer;
+                                      return &gstreamer;
+                                    });
   const CodecReport report = inventory.Report();
 
   std::vector<std::string> fourCCs;

@@ -1,6 +1,5 @@
-#include "sys/linux/gst/GstDecoderCache.h"
+#include "sys/linux/DecoderCache.h"
 
-#include <gst/gst.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -9,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace mv::sys::gst {
+namespace mv::sys {
 namespace {
 
 constexpr char kField = '\t';
@@ -71,9 +70,7 @@ bool ParseLine(const std::string& line, char& kind, uint32_t& code, std::optiona
 }  // namespace
 
 std::string InstalledPluginsStamp() {
-  guint major = 0, minor = 0, micro = 0, nano = 0;
-  gst_version(&major, &minor, &micro, &nano);
-  std::string stamp = "gstreamer " + std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(micro);
+  std::string stamp = "gstreamer " MORVELIN_GST_VERSION;
   // The folders GStreamer looks in: the system's (or those the environment names instead), the
   // user's, and those the environment adds.
   const std::string system = Environment("GST_PLUGIN_SYSTEM_PATH_1_0") + Environment("GST_PLUGIN_SYSTEM_PATH");
@@ -129,4 +126,4 @@ void DecoderCache::Keep(CodeKind kind, uint32_t code, const std::optional<Coding
   stampWritten_ = out.good();
 }
 
-}  // namespace mv::sys::gst
+}  // namespace mv::sys

@@ -1,7 +1,7 @@
 #pragma once
 // The codec checks on Linux: a FourCC or a format tag counts as installed when a GStreamer decoder
 // that is not disabled takes its coding (or it is raw and needs none), and the FourCC itself is not
-// disabled.
+// disabled. The decoder table answers (DecoderTable.h), from earlier runs' answers where it can.
 #include <functional>
 #include <string_view>
 
@@ -9,12 +9,12 @@
 
 namespace mv::sys {
 
-class GstCodecChecks final : public CodecChecks {
+class FrameworkCodecChecks final : public CodecChecks {
  public:
   // True for what the user disabled: a FourCC, or a decoder by its element name. Empty: nothing.
   using Disabled = std::function<bool(std::string_view)>;
 
-  explicit GstCodecChecks(Disabled fourCCDisabled = {}, Disabled decoderDisabled = {})
+  explicit FrameworkCodecChecks(Disabled fourCCDisabled = {}, Disabled decoderDisabled = {})
       : fourCCDisabled_(std::move(fourCCDisabled)), decoderDisabled_(std::move(decoderDisabled)) {}
 
   // *driver: the file name of the decoder's plugin (empty for raw video).

@@ -1,6 +1,6 @@
 // The decoder answers kept between runs: read back under the same stamp, dropped under another, and
 // a damaged file costs nothing but its answers.
-#include "sys/linux/gst/GstDecoderCache.h"
+#include "sys/linux/DecoderCache.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,13 @@
 
 #include "support/TestSupport.h"
 
-namespace mv::sys::gst {
+namespace mv::sys {
 namespace {
 
 const Coding kH264{false, "", {{"avdec_h264", "/usr/lib/gst/libgstlibav.so"}, {"openh264dec", "/usr/lib/gst/libgstopenh264.so"}}};
 const Coding kPcm{true, "Uncompressed PCM audio", {}};
 
-TEST(GstDecoderCache, AnswersComeBackUnderTheSameStampOnly) {
+TEST(DecoderCache, AnswersComeBackUnderTheSameStampOnly) {
   test::TempDir dir;
   const std::string path = (dir.path() / "morvelin" / "decoders.txt").string();
   {
@@ -47,7 +47,7 @@ TEST(GstDecoderCache, AnswersComeBackUnderTheSameStampOnly) {
   EXPECT_TRUE(DecoderCache(path, "stamp two").Find(CodeKind::Audio, 0x0055));
 }
 
-TEST(GstDecoderCache, DamagedLinesAndUnwritableNamesAreLetGo) {
+TEST(DecoderCache, DamagedLinesAndUnwritableNamesAreLetGo) {
   test::TempDir dir;
   const auto path = dir.Write("decoders.txt", "stamp\nV\tzz\t1\nA\t1\t1\t0\tPCM\tonly-an-element\nV\t31\t0\nX\t1\t0\n");
   DecoderCache cache(path.string(), "stamp");
@@ -61,7 +61,7 @@ TEST(GstDecoderCache, DamagedLinesAndUnwritableNamesAreLetGo) {
   EXPECT_FALSE(DecoderCache(path.string(), "stamp").Find(CodeKind::Video, 0x32));
 }
 
-TEST(GstDecoderCache, TheStampFollowsThePluginFolders) {
+TEST(DecoderCache, TheStampFollowsThePluginFolders) {
   test::TempDir plugins;
   // An hour back, so that the change below moves the time whatever the clock's granularity.
   std::filesystem::last_write_time(plugins.path(), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
@@ -74,4 +74,4 @@ TEST(GstDecoderCache, TheStampFollowsThePluginFolders) {
 }
 
 }  // namespace
-}  // namespace mv::sys::gst
+}  // namespace mv::sys

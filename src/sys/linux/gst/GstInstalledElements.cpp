@@ -1,18 +1,13 @@
-#include "sys/linux/gst/GstCodecInventory.h"
+#include "sys/linux/gst/GstInstalledElements.h"
 
 #include <gst/gst.h>
 
 #include <algorithm>
-#include <set>
 #include <string_view>
 
-#include "sys/CodecChecks.h"
-#include "sys/linux/gst/GstCapsCodes.h"
-#include "sys/linux/gst/GstDecoderTable.h"
 #include "sys/linux/gst/GstRef.h"
-#include "sys/linux/gst/GstStartup.h"
 
-namespace mv::sys {
+namespace mv::sys::gst {
 namespace {
 
 std::string Text(const char* text) { return text ? text : std::string(); }
@@ -24,28 +19,12 @@ bool IsPlaybackElement(std::string_view klass) {
   return false;
 }
 
-void AddVideoDecoders(const std::vector<std::string>& fourCCs, CodecReport& report) {
-  std::set<std::string> seen;
-  for (const std::string& fourCC : fourCCs) {
-    if (fourCC.size() != 4 || !seen.insert(fourCC).second) continue;
-    const auto match = gst::VideoDecoderFor(FourCCFromText(fourCC));
-    if (match && !match->raw) report.videoDecoders.push_back({fourCC, 0, {}, match->element, match->file});
-  }
-}
-
-void AddAudioDecoders(CodecReport& report) {
-  for (uint16_t tag : gst::KnownFormatTags()) {
-    const auto match = gst::AudioDecoderFor(tag);
-    if (match && !match->raw) report.audioDecoders.push_back({{}, tag, match->codingName, match->element, match->file});
-  }
-}
-
 void AddElements(CodecReport& report) {
   // Every element factory: the type filters of the factory list leave plain converters and effects out.
   GList* factories = gst_registry_get_feature_list(gst_registry_get(), GST_TYPE_ELEMENT_FACTORY);
   for (GList* item = factories; item; item = item->next) {
     auto* factory = static_cast<GstElementFactory*>(item->data);
-    const gst::GstRef<GstPlugin> plugin(gst_plugin_feature_get_plugin(GST_PLUGIN_FEATURE(factory)));
+    const GstRef<GstPlugin> plugin(gst_plugin_feature_get_plugin(GST_PLUGIN_FEATURE(factory)));
     InstalledElement element{gst_plugin_feature_get_name(factory),
                              Text(gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_LONGNAME)),
                              plugin ? Text(gst_plugin_get_filename(plugin.get())) : std::string()};
@@ -66,7 +45,7 @@ void AddPlugins(CodecReport& report) {
     if (!file) continue;  // built into the library, no file of its own
     report.plugins.push_back({file, Text(gst_plugin_get_version(plugin)), Text(gst_plugin_get_package(plugin))});
     if (std::string_view(gst_plugin_get_name(plugin)) == "coreelements") {
-      const gst::TextRef folder(g_path_get_dirname(file));
+      const TextRef folder(g_path_get_dirname(file));
       report.pluginFolder = folder.get();
     }
   }
@@ -75,15 +54,11 @@ void AddPlugins(CodecReport& report) {
 
 }  // namespace
 
-CodecReport GstCodecInventory::Report() {
-  if (report_) return *report_;
-  report_.emplace();
-  if (!gst::StartGStreamer(nullptr)) return *report_;
-  AddVideoDecoders(candidateFourCCs_ ? candidateFourCCs_() : std::vector<std::string>(), *report_);
-  AddAudioDecoders(*report_);
-  AddElements(*report_);
-  AddPlugins(*report_);
-  return *report_;
+CodecReport InstalledElements() {
+  CodecReport report;
+  AddElements(report);
+  AddPlugins(report);
+  return report;
 }
 
-}  // namespace mv::sys
+}  // namespace mv::sys::gst
