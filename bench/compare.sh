@@ -269,7 +269,9 @@ reads_of() {  # reads_of <command...>: read calls on the folder's files
   rm -f "$log"
 }
 wall=() peak=() files_of=() scaled_from=()
-timed "Morvelin, fast analyse, reads delayed" "$slow_files" "${inject[@]}" "${fast_on[@]}" "$slow" /e
+# The settings folder is named outside the delayed process tree: `env` itself would pay delayed
+# reads (its libraries, its locale) that are neither tool's.
+timed "Morvelin, fast analyse, reads delayed" "$slow_files" env "XDG_CONFIG_HOME=$(config_for 1)" "${inject[@]}" "$morvelin" "$slow" /e
 timed "mediainfo --Output=JSON, reads delayed" "$slow_files" "${inject[@]}" mediainfo --Output=JSON "$slow"
 morvelin_reads=$(reads_of "${fast_on[@]}" "$slow" /e)
 mediainfo_reads=$(reads_of mediainfo --Output=JSON "$slow")

@@ -1,8 +1,8 @@
 #include "app/ProgramMediaFramework.h"
 
 #include <algorithm>
-#include <thread>
 
+#include "core/InOrderAnalysis.h"
 #include "sys/linux/FrameworkWorkerClient.h"
 
 namespace mv {
@@ -35,7 +35,7 @@ sys::MediaFramework& ProgramMediaFramework() {
   static sys::FrameworkWorkerClient client([] {
     sys::FrameworkWorkerSettings settings;
     settings.launch = {WorkerProgram(), {std::string(kFrameworkWorkerSwitch)}, "morvelin", kWorkerAddressSpace};
-    settings.maxWorkers = std::clamp(std::thread::hardware_concurrency(), 1u, kMostWorkers);
+    settings.maxWorkers = std::min(DefaultAnalysisJobs(), kMostWorkers);
     return settings;
   }());
   return client;

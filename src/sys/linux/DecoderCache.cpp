@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+
+#include "sys/TextLines.h"
 
 namespace mv::sys {
 namespace {
@@ -90,15 +93,18 @@ void DecoderCache::Load() {
   loaded_ = true;
   std::error_code ec;
   if (path_.empty() || std::filesystem::file_size(path_, ec) > kMostCacheBytes || ec) return;
-  std::ifstream in(path_);
-  std::string line;
-  if (!std::getline(in, line) || line != stamp_) return;
-  stampWritten_ = true;
+  // Read in one call (it is read at every start): the answers count only under the stamp they were
+  // kept for.
+  bool first = true;
   char kind = 0;
   uint32_t code = 0;
   std::optional<Coding> coding;
-  while (std::getline(in, line))
-    if (ParseLine(line, kind, code, coding)) kept_[{kind, code}] = coding;
+  ReadTextLines(FromNative(path_), [&](std::string_view line) {
+    if (std::exchange(first, false))
+      stampWritten_ = line == stamp_;
+    else if (stampWritten_ && ParseLine(std::string(line), kind, code, coding))
+      kept_[{kind, code}] = coding;
+  }, nullptr);
 }
 
 std::optional<std::optional<Coding>> DecoderCache::Find(CodeKind kind, uint32_t code) {
