@@ -222,7 +222,7 @@ if [ -d "$work/realmedia-folder" ]; then
   for f in "$work"/realmedia-folder/realmedia-mutated-*.rm; do
     measure "RealMedia with a few bytes changed ($(basename "$f")), alone" '**SIGSEGV**: no export' "$f"
   done
-  measure 'the two in a folder of 7 good files' '**SIGSEGV**: no export, the list lost' "$work/realmedia-folder"
+  measure 'the two in a folder with the bundled samples' '**SIGSEGV**: no export, the list lost' "$work/realmedia-folder"
 else
   echo "| RealMedia with a few bytes changed | **SIGSEGV** | (skipped: $hostile_samples is not there) | | | | |"
 fi
