@@ -11,9 +11,9 @@ namespace {
 // The worker's address space. GStreamer with its plugins maps about 0.4 GiB (libraries 0.26 GiB, two
 // malloc arenas, an 8 MiB stack per streaming or decoding thread); a demuxer that believes a size
 // field of a hostile file asks for gigabytes, and under this limit gets a failed allocation (and the
-// worker ends) instead of the machine's memory. AddressSanitizer reserves terabytes of shadow memory
-// up front, which no limit admits.
-#if defined(__SANITIZE_ADDRESS__)
+// worker ends) instead of the machine's memory. AddressSanitizer and ThreadSanitizer reserve
+// terabytes of shadow memory up front, which no limit admits.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr uint64_t kWorkerAddressSpace = 0;
 #else
 constexpr uint64_t kWorkerAddressSpace = uint64_t(2) << 30;
