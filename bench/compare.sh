@@ -128,14 +128,25 @@ fast_off=(env "XDG_CONFIG_HOME=$(config_for 0)" "$morvelin")
 fast_one_thread=(env "XDG_CONFIG_HOME=$(config_for 1 1)" "$morvelin")
 full_one_thread=(env "XDG_CONFIG_HOME=$(config_for 0 1)" "$morvelin")
 
-# timed <label> <files> <command...>: wall seconds and peak resident KiB of one command, run in
-# run_dir (where the batch run writes its export).
+# timed <label> <files> <command...>: wall seconds and peak resident KiB of a command, run in
+# run_dir (where the batch run writes its export). With runs=N before the call, the median wall time
+# of N runs and the largest peak: Morvelin's runs take a tenth of a second to a few, where one
+# scheduling hiccup is a large share.
 declare -A wall peak files_of scaled_from fast_per_file fast_peak
 timed() {
   local label=$1 n=$2; shift 2
   local out; out=$(mktemp)
-  (cd "$run_dir" && /usr/bin/time -f "%e %M" -o "$out" "$@" >/dev/null 2>&1) || true
-  read -r wall["$label"] peak["$label"] < <(tail -n 1 "$out")  # after "Command exited with ..."
+  local walls=() max=0
+  for ((r = 0; r < ${runs:-1}; r++)); do
+    local start; start=$(date +%s%N)
+    (cd "$run_dir" && /usr/bin/time -f "%M" -o "$out" "$@" >/dev/null 2>&1) || true
+    local end; end=$(date +%s%N)
+    walls+=($(((end - start) / 1000)))
+    local m; m=$(tail -n 1 "$out")  # after "Command exited with ..."
+    ((m > max)) && max=$m
+  done
+  wall[$label]=$(printf '%s\n' "${walls[@]}" | sort -n | awk '{ w[NR] = $1 } END { printf "%.3f", w[int((NR + 1) / 2)] / 1e6 }')
+  peak[$label]=$max
   rm -f "$out"
   files_of[$label]=$n
 }
@@ -182,7 +193,7 @@ row() {
       -v rw="${wall[$ref]}" -v rm="${peak[$ref]}" -v rn="${files_of[$ref]}" 'BEGIN {
     fps = n / (w > 0 ? w : 0.001); rfps = rn / (rw > 0 ? rw : 0.001)
     note = s != "" ? sprintf(" (%d files, scaled)", s) : ""
-    printf "| %-52s | %8.2f | %8.1f | %8.1f | %10.2f | %10.2f |\n", l note, w, fps, m / 1024, rfps / fps, (rm > 0 ? m / rm : 0)
+    printf "| %-52s | %8.3f | %8.1f | %8.1f | %10.2f | %10.2f |\n", l note, w, fps, m / 1024, rfps / fps, (rm > 0 ? m / rm : 0)
   }'
 }
 header() {
@@ -206,16 +217,16 @@ for n in $counts; do
   wall=() peak=() files_of=() scaled_from=()
   echo
   echo "== $n files ($dir) =="
-  timed "Morvelin, fast analyse" "$n" "${fast_on[@]}" "$dir" /e
-  timed "Morvelin, fast analyse, 1 thread" "$n" "${fast_one_thread[@]}" "$dir" /e
+  runs=5 timed "Morvelin, fast analyse" "$n" "${fast_on[@]}" "$dir" /e
+  runs=5 timed "Morvelin, fast analyse, 1 thread" "$n" "${fast_one_thread[@]}" "$dir" /e
   fast_per_file[$n]=$(awk -v w="${wall[Morvelin, fast analyse]}" -v n="$n" 'BEGIN { printf "%.6f", w / n }')
   fast_peak[$n]=${peak[Morvelin, fast analyse]}
   if ((n > full_max)); then
     timed "mediainfo --Output=JSON <folder>" "$n" mediainfo --Output=JSON "$dir"
     labels=("Morvelin, fast analyse, 1 thread" "mediainfo --Output=JSON <folder>")
   else
-    timed "Morvelin, full analysis" "$n" "${fast_off[@]}" "$dir" /e
-    timed "Morvelin, full analysis, 1 thread" "$n" "${full_one_thread[@]}" "$dir" /e
+    runs=3 timed "Morvelin, full analysis" "$n" "${fast_off[@]}" "$dir" /e
+    runs=3 timed "Morvelin, full analysis, 1 thread" "$n" "${full_one_thread[@]}" "$dir" /e
     timed "mediainfo --Output=JSON <folder>" "$n" mediainfo --Output=JSON "$dir"
     per_file "mediainfo per file" "$dir" "$n" mediainfo
     per_file "ffprobe per file" "$dir" "$n" ffprobe -v error -show_format -show_streams
@@ -271,7 +282,7 @@ reads_of() {  # reads_of <command...>: read calls on the folder's files
 wall=() peak=() files_of=() scaled_from=()
 # The settings folder is named outside the delayed process tree: `env` itself would pay delayed
 # reads (its libraries, its locale) that are neither tool's.
-timed "Morvelin, fast analyse, reads delayed" "$slow_files" env "XDG_CONFIG_HOME=$(config_for 1)" "${inject[@]}" "$morvelin" "$slow" /e
+runs=3 timed "Morvelin, fast analyse, reads delayed" "$slow_files" env "XDG_CONFIG_HOME=$(config_for 1)" "${inject[@]}" "$morvelin" "$slow" /e
 timed "mediainfo --Output=JSON, reads delayed" "$slow_files" "${inject[@]}" mediainfo --Output=JSON "$slow"
 morvelin_reads=$(reads_of "${fast_on[@]}" "$slow" /e)
 mediainfo_reads=$(reads_of mediainfo --Output=JSON "$slow")
@@ -289,11 +300,15 @@ awk -v fw="${wall[Morvelin, fast analyse, reads delayed]}" -v mw="${wall[mediain
 
 # --- bytes read --------------------------------------------------------------------------------------
 # A small (about 3 MB) and a large file of each container; the large MPEG is 100 times the small one,
-# the others 20 times. Bytes are those read from the analysed file itself, counted by strace.
+# the others 20 times. The short audio seeds are first repeated to about 1 MB, so that the small file
+# is larger than what the playback test reads of it too (GStreamer reads a 160 KB ADTS file whole and
+# some of it twice, a longer one about 330 KB whatever its length). Bytes are those read from the
+# analysed file itself, counted by strace.
 large=$work/large
 mkdir -p "$large"
 grow() {  # grow <seed> <copies>
   local src=$seeds/$1 ext=${1##*.} out=$large/${1%.*}-x$2.${1##*.}
+  [ "$2" = 1 ] && { echo "$src"; return; }
   [ -s "$out" ] && { echo "$out"; return; }
   if [ "$ext" = vob ]; then
     for ((i = 0; i < $2; i++)); do cat "$src"; done >"$out"
@@ -321,10 +336,13 @@ echo "is read no more than the small one, or than the 256 KiB head window and a 
 echo "one is smaller (10 % more allowed); MP4's movie box holds its index, which grows with the length."
 echo "| file                         |     size (B) | read, fast (B) | read, full (B) | goal    |"
 echo "|------------------------------|--------------|----------------|----------------|---------|"
-for s in avi-3m.avi:20 ps-3m.vob:100 asf-3m.wmv:20 ogg-3m.ogv:20 flv-3m.flv:20 rm-3m.rm:20 mkv-3m.mkv:20 \
-         mp4-3m.mp4:20 ts-mpeg2.ts:20 wav-cd.wav:20 mp3-song.mp3:20 flac-song.flac:20 aac-adts.aac:20; do
-  small=$seeds/${s%:*}
-  big=$(grow "${s%:*}" "${s#*:}")
+# <seed>:<copies in the small file>:<copies in the large one>
+for s in avi-3m.avi:1:20 ps-3m.vob:1:100 asf-3m.wmv:1:20 ogg-3m.ogv:1:20 flv-3m.flv:1:20 rm-3m.rm:1:20 \
+         mkv-3m.mkv:1:20 mp4-3m.mp4:1:20 ts-mpeg2.ts:1:20 wav-cd.wav:1:20 mp3-song.mp3:1:20 \
+         flac-song.flac:4:80 aac-adts.aac:8:160; do
+  IFS=: read -r seed small_copies big_copies <<<"$s"
+  small=$(grow "$seed" "$small_copies")
+  big=$(grow "$seed" "$big_copies")
   read -r small_fast small_full < <(echo "$(bytes_read fast_on "$small") $(bytes_read fast_off "$small")")
   read -r big_fast big_full < <(echo "$(bytes_read fast_on "$big") $(bytes_read fast_off "$big")")
   # A small file smaller than the head window is read whole: the large one may read the window.
