@@ -29,7 +29,9 @@ int main(int argc, char** argv) {
       continue;
     }
     mv::MovieInfo info{};
-    const mv::ReaderRun run = mv::ReadContainerFile(container->reader, mv::sys::FromNative(argv[i]), info);
+    // Opened as the analysis opens it: with the tail window where the container reads its end.
+    const mv::ReaderRun run =
+        mv::ReadContainerFile(container->reader, mv::sys::FromNative(argv[i]), info, nullptr, mv::Containers());
     std::printf("%-28s %12lld %-5s %9llu %5llu %6u %3u %6u%s\n", argv[i], size, container->name,
                 static_cast<unsigned long long>(run.reads.bytes), static_cast<unsigned long long>(run.reads.calls),
                 info.duration, info.audio[0].channels, info.audio[0].sampleRate, run.result.code == 0 ? "" : " failed");

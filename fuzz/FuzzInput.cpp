@@ -10,6 +10,7 @@
 
 #include "core/ReadContainerFile.h"
 #include "core/MovieInfo.h"
+#include "readers/ContainerTable.h"
 #include "settings/LangTexts.h"
 #include "settings/LanguageFile.h"
 #include "settings/Settings.h"
@@ -77,7 +78,9 @@ void RunReader(ContainerReader reader, int minStatus, const uint8_t* data, size_
   const std::string path = WriteInput(data, size);
   PrepareAnalysis();
   MovieInfo record{};
-  const ReaderRun run = ReadContainerFile(reader, sys::FromNative(path), record);
+  // Opened as an analysis opens it, so that requests served from the head and tail windows read
+  // ahead are fuzzed too.
+  const ReaderRun run = ReadContainerFile(reader, sys::FromNative(path), record, nullptr, Containers());
   // Every message must format without fault.
   for (const ReaderMessage& note : run.result.notes) ReaderMessageText(note);
   ReaderMessageText(run.result.reason);

@@ -3,18 +3,17 @@
 #include <vector>
 
 #include "core/HeaderDump.h"
+#include "core/OpenedMedia.h"
 #include "settings/LangTexts.h"
 #include "settings/TextFormat.h"
-#include "sys/File.h"
 
 namespace mv {
 
 ReaderRun ReadContainerFile(ContainerReader reader, const sys::WidePath& path, MovieInfo& info,
-                            sys::MediaFramework* framework) {
-  sys::File file;
-  std::string reason;
-  if (!file.Open(path, &reason)) return {ReadResult::Fail(-1, reason), {}};
-  MediaSource source(file);
+                            sys::MediaFramework* framework, ContainerTable containers) {
+  OpenedMedia opened = OpenMedia(path, containers);
+  if (!opened.file.IsOpen()) return {ReadResult::Fail(-1, opened.openFailure), {}};
+  MediaSource source = opened.Source();
   const std::string path8 = sys::ToNative(path);
   ReaderContext context{path, path8, source, IsHeaderDumpPath(path8), framework};
   ReaderRun run{reader(context, info), {}};

@@ -13,9 +13,10 @@ struct ReaderRun {
 };
 
 // Opens path and runs reader on it into info. A file that cannot be opened fails with code -1 and
-// the system's reason.
+// the system's reason. With a table of containers the file is opened as an analysis opens it: the
+// tail window is read with the head when the head's signature names a container that reads its end.
 ReaderRun ReadContainerFile(ContainerReader reader, const sys::WidePath& path, MovieInfo& info,
-                            sys::MediaFramework* framework = nullptr);
+                            sys::MediaFramework* framework = nullptr, ContainerTable containers = {});
 
 // The text a reader's message shows: its language text formatted with its arguments, or its own words.
 std::string ReaderMessageText(const ReaderMessage& message);
