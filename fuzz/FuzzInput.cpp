@@ -78,8 +78,9 @@ void RunReader(ContainerReader reader, int minStatus, const uint8_t* data, size_
   const std::string path = WriteInput(data, size);
   PrepareAnalysis();
   MovieInfo record{};
-  // Opened as an analysis opens it, so that requests served from the head and tail windows read
-  // ahead are fuzzed too.
+  // Opened as an analysis opens it, so that the reader gets the windows an analysis gives it (an
+  // input longer than the head window has its tail read with the head where the container's reader
+  // looks at the end).
   const ReaderRun run = ReadContainerFile(reader, sys::FromNative(path), record, nullptr, Containers());
   // Every message must format without fault.
   for (const ReaderMessage& note : run.result.notes) ReaderMessageText(note);
