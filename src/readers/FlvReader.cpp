@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 #include "core/ByteView.h"
+#include "readers/AacConfig.h"
 #include "readers/AmfReader.h"
 #include "readers/FlvPictureSize.h"
 #include "text/TextField.h"
@@ -78,17 +78,13 @@ void TakeAudioFormat(uint8_t first, AudioStreamInfo& audio) {
   }
 }
 
-// An AAC sequence header (packet type 0) holds the AudioSpecificConfig: object type (5 bits), rate
-// index (4 bits), channel configuration (4 bits). The tag's rate bits always say 44 kHz stereo.
+// An AAC sequence header (packet type 0) holds the AudioSpecificConfig. The tag's rate bits always
+// say 44 kHz stereo.
 void TakeAacConfig(ByteView data, AudioStreamInfo& audio) {
-  if (data.U8(0) != 0 || data.size() < 3) return;
-  static constexpr uint32_t kAacRates[] = {96000, 88200, 64000, 48000, 44100, 32000, 24000,
-                                           22050, 16000, 12000, 11025, 8000, 7350};
-  const uint32_t config = uint32_t(data.U8(1)) << 8 | data.U8(2);
-  const uint32_t rateIndex = (config >> 7) & 0x0F, channels = (config >> 3) & 0x0F;
-  if (rateIndex < std::size(kAacRates)) audio.sampleRate = kAacRates[rateIndex];
-  if (channels >= 1 && channels <= 6) audio.channels = uint16_t(channels);
-  if (channels == 7) audio.channels = 8;  // 7.1
+  if (data.U8(0) != 0) return;
+  const AacConfig aac = ParseAudioSpecificConfig(data.From(1));
+  if (aac.sampleRate) audio.sampleRate = aac.sampleRate;
+  if (aac.channels) audio.channels = aac.channels;
 }
 
 // Bytes of a tag's data after its first byte (the codec byte); an empty tag has none.
@@ -208,9 +204,11 @@ bool FlvWalk::WalkToAnnouncedStreams() {
 }
 
 bool FlvWalk::TakeFirstAudioTag(int64_t dataOffset, uint32_t dataSize) {
-  uint8_t bytes[4] = {};
+  // The codec byte, and for AAC the packet type and the AudioSpecificConfig, whose program config
+  // element (when the channel configuration is 0) takes a few dozen bytes.
+  uint8_t bytes[64] = {};
   if (!file_.Seek(dataOffset, sys::SeekOrigin::Begin) || file_.Read(bytes, 1) != 1) return false;
-  const size_t more = file_.Read(bytes + 1, std::min<size_t>(dataSize - 1, sizeof bytes - 1));
+  const size_t more = file_.Read(bytes + 1, std::min<size_t>(PayloadAfterCodecByte(dataSize), sizeof bytes - 1));
   audioSeen_ = true;
   info_.audioCount = 1;
   TakeAudioFormat(bytes[0], info_.audio[0]);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "readers/AacConfig.h"
 #include "readers/Ac3Header.h"
 #include "readers/IsoBox.h"
 #include "readers/MpegTables.h"
@@ -57,9 +58,6 @@ uint16_t TagOfObjectType(uint8_t objectType) {
   }
 }
 
-constexpr uint32_t kAacSampleRates[13] = {96000, 88200, 64000, 48000, 44100, 32000, 24000,
-                                          22050, 16000, 12000, 11025, 8000,  7350};
-
 // An MPEG-4 descriptor's tag and length (1 to 4 bytes of 7 bits); returns the body, and moves at
 // past it.
 ByteView NextDescriptor(ByteView bytes, size_t& at, uint8_t& tag) {
@@ -91,20 +89,10 @@ void ReadEsds(ByteView esds, Mp4Track& track) {
   track.averageBitRate = config.Be32(9);
   at = 13;
   const ByteView specific = NextDescriptor(config, at, tag);
-  if (tag != 5 || track.formatTag != kTagAac || specific.size() < 2) return;
-  size_t bit = 5;
-  if (Bits(specific, 0, 5) == 31) bit += 6;  // escaped object type
-  const uint32_t rateIndex = Bits(specific, bit, 4);
-  bit += 4;
-  if (rateIndex == 15) {
-    track.sampleRate = Bits(specific, bit, 24);
-    bit += 24;
-  } else if (rateIndex < 13) {
-    track.sampleRate = kAacSampleRates[rateIndex];
-  }
-  const uint32_t channelConfig = Bits(specific, bit, 4);
-  if (channelConfig >= 1 && channelConfig <= 6) track.channels = static_cast<uint16_t>(channelConfig);
-  else if (channelConfig == 7) track.channels = 8;
+  if (tag != 5 || track.formatTag != kTagAac) return;
+  const AacConfig aac = ParseAudioSpecificConfig(specific);
+  if (aac.sampleRate) track.sampleRate = aac.sampleRate;
+  if (aac.channels) track.channels = aac.channels;
 }
 
 void ReadDac3(ByteView dac3, Mp4Track& track) {

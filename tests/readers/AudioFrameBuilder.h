@@ -1,6 +1,7 @@
 #pragma once
 // Audio frames built field by field for the cases no encoder at hand writes: E-AC-3 programs with
-// dependent substreams, ADTS frames whose channels are in a program config element.
+// dependent substreams, ADTS frames whose channels are in a program config element (the element
+// also serves AudioSpecificConfig tests).
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -54,14 +55,9 @@ struct AdtsProgram {
   uint32_t firstElement = 5;  // id_syn_ele: 5 a program config element
 };
 
-// An ADTS frame at 44.1 kHz, channel configuration 0, of frameBytes (a CRC after the header when
-// protected), its raw data block starting with the program's config element.
-inline std::vector<uint8_t> AdtsPceFrame(const AdtsProgram& p, uint32_t frameBytes = 64, bool protectedHeader = false) {
-  BitPacker b;
-  b.put(0xFFF, 12).put(0, 1).put(0, 2).put(!protectedHeader, 1).put(1, 2).put(4, 4).put(0, 1).put(0, 3);
-  b.put(0, 4).put(frameBytes, 13).put(0x7FF, 11).put(0, 2);
-  if (protectedHeader) b.put(0x1234, 16);
-  b.put(p.firstElement, 3).put(0, 4).put(1, 2).put(4, 4);
+// program_config_element() from its element_instance_tag on (object type LC, 44.1 kHz index).
+inline void PutProgramConfig(BitPacker& b, const AdtsProgram& p) {
+  b.put(0, 4).put(1, 2).put(4, 4);
   b.put(static_cast<uint32_t>(p.front.size()), 4).put(static_cast<uint32_t>(p.side.size()), 4);
   b.put(static_cast<uint32_t>(p.back.size()), 4).put(p.lfe, 2).put(0, 3).put(0, 4);
   for (int i = 0; i < 2; ++i) b.put(p.mixdowns, 1).put(p.mixdowns ? 7 : 0, p.mixdowns ? 4 : 0);
@@ -69,6 +65,17 @@ inline std::vector<uint8_t> AdtsPceFrame(const AdtsProgram& p, uint32_t frameByt
   for (const auto* elements : {&p.front, &p.side, &p.back})
     for (bool pair : *elements) b.put(pair, 1).put(0, 4);
   for (uint32_t i = 0; i < p.lfe; ++i) b.put(0, 4);
+}
+
+// An ADTS frame at 44.1 kHz, channel configuration 0, of frameBytes (a CRC after the header when
+// protected), its raw data block starting with the program's config element.
+inline std::vector<uint8_t> AdtsPceFrame(const AdtsProgram& p, uint32_t frameBytes = 64, bool protectedHeader = false) {
+  BitPacker b;
+  b.put(0xFFF, 12).put(0, 1).put(0, 2).put(!protectedHeader, 1).put(1, 2).put(4, 4).put(0, 1).put(0, 3);
+  b.put(0, 4).put(frameBytes, 13).put(0x7FF, 11).put(0, 2);
+  if (protectedHeader) b.put(0x1234, 16);
+  b.put(p.firstElement, 3);
+  PutProgramConfig(b, p);
   std::vector<uint8_t> frame = b.bytes();
   frame.resize(frameBytes, 0);
   return frame;
