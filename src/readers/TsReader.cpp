@@ -7,6 +7,7 @@
 #include "readers/Ac3Header.h"
 #include "readers/AdtsHeader.h"
 #include "readers/AudioFrame.h"
+#include "readers/FrameStream.h"
 #include "readers/DtsHeader.h"
 #include "readers/MpegAudioHeader.h"
 #include "readers/AvcSps.h"
@@ -290,8 +291,13 @@ uint16_t TagOf(Coding c) {
   }
 }
 
-// The first frame header the parser accepts in the bytes; false when there is none.
+// The first frame header in the bytes that a header where the frame ends confirms (the kept bytes
+// may begin inside a frame, whose data can hold a sync pattern); failing that, as when a single
+// frame is kept, the first header the parser accepts. False when there is none.
 bool FindFrame(ByteView bytes, AudioFrameParser parse, AudioFrame& frame) {
+  size_t offset = 0;
+  if (FindConfirmedFrame(bytes, {.parse = parse, .confirmations = 1, .searchBytes = bytes.size()}, offset, frame))
+    return true;
   for (size_t at = 0; at < bytes.size(); ++at)
     if (parse(bytes.From(at), frame)) return true;
   return false;

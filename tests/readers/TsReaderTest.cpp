@@ -182,6 +182,21 @@ TEST_F(TsReaderTest, AudioChannelsBeyondTheFirstFrameHeader) {
   EXPECT_EQ(info.audio[1].sampleRate, 44100u);
 }
 
+TEST_F(TsReaderTest, AudioFormatFromAFrameTheNextOneConfirms) {
+  // An ADTS stream (0x0F on 0x102) whose kept bytes begin inside a frame's data, where a sync
+  // pattern reads as a header of an 8 kHz mono frame of 100 bytes: no frame starts where it would end.
+  const Blob pmt = Packet(0x1000, true, Section(0x02, {0xE1, 0x02, 0xF0, 0x00, 0x0F, 0xE1, 0x02, 0xF0, 0x00}));
+  test::BitPacker stray;
+  stray.put(0xFFF, 12).put(0, 1).put(0, 2).put(1, 1).put(1, 2).put(11, 4).put(0, 1).put(1, 3);
+  stray.put(0, 4).put(100, 13).put(0x7FF, 11).put(0, 2);
+  Blob adts = test::Concat({stray.bytes(), Blob(20, 0x00)});
+  for (int i = 0; i < 8; ++i) adts = test::Concat({adts, test::AdtsPceFrame({.front = {false, true}, .back = {true}, .lfe = 1})});
+  ASSERT_EQ(RunOn(GetTsInfo, test::Concat({Pat(), pmt, PesPackets(0x102, adts)})), 0);
+  ASSERT_EQ(info.audioCount, 1);
+  EXPECT_EQ(info.audio[0].channels, 6);
+  EXPECT_EQ(info.audio[0].sampleRate, 44100u);
+}
+
 TEST_F(TsReaderTest, DamagedStreams) {
   ExpectEmptyFileFails(GetTsInfo);
   EXPECT_EQ(RunOn(GetTsInfo, Blob(1000, 0x00)), -1);
