@@ -8,10 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "readers/Ac3Header.h"
+#include "readers/DtsHeader.h"
 #include "readers/Ebml.h"
 #include "readers/FourCC.h"
+#include "readers/FrameStream.h"
 #include "readers/MatroskaCodecs.h"
 #include "readers/MatroskaTags.h"
+#include "readers/MpegAudioHeader.h"
 #include "text/TextField.h"
 
 namespace mv {
@@ -21,7 +25,7 @@ namespace {
 constexpr uint32_t kEbmlHeader = 0x1A45DFA3, kDocType = 0x4282, kSegment = 0x18538067;
 constexpr uint32_t kSeekHead = 0x114D9B74, kSeek = 0x4DBB, kSeekId = 0x53AB, kSeekPosition = 0x53AC;
 constexpr uint32_t kInfo = 0x1549A966, kTimestampScale = 0x2AD7B1, kDuration = 0x4489;
-constexpr uint32_t kTracks = 0x1654AE6B, kTrackEntry = 0xAE, kTrackType = 0x83, kCodecId = 0x86;
+constexpr uint32_t kTracks = 0x1654AE6B, kTrackEntry = 0xAE, kTrackNumber = 0xD7, kTrackType = 0x83, kCodecId = 0x86;
 constexpr uint32_t kCodecPrivate = 0x63A2, kDefaultDuration = 0x23E383, kTrackUid = 0x73C5;
 constexpr uint32_t kVideo = 0xE0, kPixelWidth = 0xB0, kPixelHeight = 0xBA, kDisplayWidth = 0x54B0;
 constexpr uint32_t kDisplayHeight = 0x54BA, kDisplayUnit = 0x54B2;
@@ -44,9 +48,12 @@ constexpr size_t kTailWindow = 256 * 1024;
 // Cluster ids found in the tail whose cluster has no timestamp (stray bytes in a frame) are passed
 // over, this many at most: a window full of them must not cost a walk each.
 constexpr int kMaxClusterCandidates = 64;
+// How far into a laced block's data its first frame header is looked for (past the lace sizes).
+constexpr size_t kLacedFrameSearch = 256;
 
 struct Track {
   uint64_t type = 0;
+  uint64_t number = 0;
   uint64_t uid = 0;
   std::string_view codecId;
   ByteView codecPrivate;
@@ -68,6 +75,7 @@ Track ParseTrackEntry(ByteView entry) {
   ForEachEbmlChild(entry, [&](const EbmlElement& e, ByteView body) {
     switch (e.id) {
       case kTrackType: t.type = EbmlUnsigned(body); break;
+      case kTrackNumber: t.number = EbmlUnsigned(body); break;
       case kTrackUid: t.uid = EbmlUnsigned(body); break;
       case kCodecId: t.codecId = EbmlText(body); break;
       case kCodecPrivate: t.codecPrivate = body; break;
@@ -141,10 +149,12 @@ void FillAudio(const Track& t, AudioStreamInfo& audio) {
     audio.byteRate = Clamp32(uint64_t{audio.sampleRate} * audio.channels * std::min<uint64_t>(t.bitDepth, 64) / 8);
 }
 
-// The UIDs of the tracks the record describes: the video track and the audio slots.
+// The tracks the record describes: the video track and the audio slots, by UID (which the tags
+// name) and audio by number (which the blocks name).
 struct TrackUids {
   uint64_t video = 0;
   uint64_t audio[std::size(MovieInfo{}.audio)] = {};
+  uint64_t audioNumber[std::size(MovieInfo{}.audio)] = {};
 };
 
 TrackUids ParseTracks(ByteView tracks, MovieInfo& info) {
@@ -161,6 +171,7 @@ TrackUids ParseTracks(ByteView tracks, MovieInfo& info) {
       const uint16_t slot = info.audioCount++;
       if (slot < std::size(info.audio)) {
         uids.audio[slot] = t.uid;
+        uids.audioNumber[slot] = t.number;
         FillAudio(t, info.audio[slot]);
       }
     }
@@ -233,28 +244,86 @@ ByteView ReadElementAt(MediaSource& source, uint64_t offset, uint32_t id, std::v
   return e.unknownSize ? rest : rest.Sub(0, static_cast<size_t>(std::min<uint64_t>(e.size, rest.size())));
 }
 
+// A block's header: the track number (a variable-length number), the time relative to the
+// cluster, the flags (bits 1-2: lacing); then the frames.
+struct Block {
+  uint64_t track = 0;
+  int16_t time = 0;
+  bool laced = false;
+  ByteView frames;
+};
+
+std::optional<Block> ParseBlock(ByteView bytes) {
+  const uint8_t first = bytes.U8(0);
+  if (first == 0) return std::nullopt;
+  const size_t numberBytes = static_cast<size_t>(std::countl_zero(first)) + 1;
+  if (!bytes.Holds(numberBytes, 3)) return std::nullopt;
+  Block block;
+  block.track = first & (0xFFu >> numberBytes);
+  for (size_t i = 1; i < numberBytes; ++i) block.track = block.track << 8 | bytes.U8(i);
+  block.time = static_cast<int16_t>(bytes.Be16(numberBytes));
+  block.laced = (bytes.U8(numberBytes + 2) & 0x06) != 0;
+  block.frames = bytes.From(numberBytes + 3);
+  return block;
+}
+
+// Each block of a cluster's body, simple or in a group.
+template <class Visit>
+void ForEachBlock(ByteView cluster, Visit&& visit) {
+  ForEachEbmlChild(cluster, [&](const EbmlElement& e, ByteView body) {
+    if (e.id == kSimpleBlock) {
+      if (auto block = ParseBlock(body)) visit(*block);
+    } else if (e.id == kBlockGroup) {
+      ForEachEbmlChild(body, [&](const EbmlElement& b, ByteView inner) {
+        if (b.id != kBlock) return;
+        if (auto block = ParseBlock(inner)) visit(*block);
+      });
+    }
+  });
+}
+
 // The latest block time in a cluster's body, in timestamp units; none without the cluster's timestamp.
 std::optional<uint64_t> ClusterEndTime(ByteView cluster) {
   std::optional<uint64_t> base;
-  int64_t latest = 0;
-  auto noteBlock = [&](ByteView block) {
-    // The track number (a variable-length number), then the time relative to the cluster.
-    const uint8_t first = block.U8(0);
-    if (first == 0) return;
-    const size_t trackBytes = static_cast<size_t>(std::countl_zero(first)) + 1;
-    if (!block.Holds(trackBytes, 2)) return;
-    latest = std::max<int64_t>(latest, static_cast<int16_t>(block.Be16(trackBytes)));
-  };
   ForEachEbmlChild(cluster, [&](const EbmlElement& e, ByteView body) {
     if (e.id == kClusterTimestamp) base = EbmlUnsigned(body);
-    else if (e.id == kSimpleBlock) noteBlock(body);
-    else if (e.id == kBlockGroup)
-      ForEachEbmlChild(body, [&](const EbmlElement& b, ByteView inner) {
-        if (b.id == kBlock) noteBlock(inner);
-      });
   });
   if (!base) return std::nullopt;
+  int64_t latest = 0;
+  ForEachBlock(cluster, [&](const Block& block) { latest = std::max<int64_t>(latest, block.time); });
   return *base + static_cast<uint64_t>(latest);
+}
+
+// The frame header parser of an audio coding whose frames state their bit rate; null for the rest.
+AudioFrameParser RateStatingFrames(uint16_t formatTag) {
+  switch (formatTag) {
+    case 0x0050: case 0x0055: return &ParseMpegAudioFrame;
+    case 0x2000: case 0xEAC3: return &ParseAc3Frame;
+    case 0x2001: return &ParseDtsFrame;
+    default: return nullptr;
+  }
+}
+
+// Matroska states no bit rates of its own (mkvmerge's statistics tags aside): without them a row
+// has no audio size, and so no video size either. For codings whose frames state it, the rate of
+// each audio track's first block in the clusters the head window holds.
+void TakeFrameBitRates(ByteView clusters, const TrackUids& tracks, MovieInfo& info) {
+  const size_t slots = std::min<size_t>(info.audioCount, std::size(info.audio));
+  auto takeBlock = [&](const Block& block) {
+    for (size_t slot = 0; slot < slots; ++slot) {
+      AudioStreamInfo& audio = info.audio[slot];
+      const AudioFrameParser parse = RateStatingFrames(audio.formatTag);
+      if (tracks.audioNumber[slot] != block.track || audio.byteRate != 0 || !parse) continue;
+      AudioFrame frame;
+      size_t offset = 0;
+      const bool found = block.laced ? FindConfirmedFrame(block.frames, {.parse = parse, .searchBytes = kLacedFrameSearch}, offset, frame)
+                                     : parse(block.frames, frame);
+      if (found) audio.byteRate = frame.bitRate / 8;
+    }
+  };
+  ForEachEbmlChild(clusters, [&](const EbmlElement& e, ByteView body) {
+    if (e.id == kCluster) ForEachBlock(body, takeBlock);
+  });
 }
 
 // The time of the last block of the last cluster found in the tail window, in timestamp units.
@@ -334,6 +403,7 @@ ReadResult GetMatroskaInfo(ReaderContext& context, MovieInfo& info) {
   if (!segmentInfo && !tracks) return ReadResult::Fail(-2, TextId::kHeadersIncomplete);
   // mkvmerge puts its statistics tags at the end of the file, where the SeekHead points.
   if (tracks && map.tags != 0) ApplyTrackStatistics(ReadElementAt(source, map.tags, kTags, buffer), *tracks, info);
+  if (tracks && map.firstCluster != 0) TakeFrameBitRates(head.From(static_cast<size_t>(map.firstCluster)), *tracks, info);
 
   const SegmentInfo timing = segmentInfo.value_or(SegmentInfo{});
   double durationNs = timing.durationNs.value_or(0);

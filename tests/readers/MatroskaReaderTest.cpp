@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "BitPacker.h"
 #include "ReaderTest.h"
 #include "readers/MatroskaReader.h"
 
@@ -128,6 +129,32 @@ TEST_F(MatroskaReaderTest, RatesAndSizesComeFromMkvmergesStatisticsTags) {
   ASSERT_EQ(RunOnPath(GetMatroskaInfo, test::FixturePath("mkv/h264-aac.mkv")), 0);
   EXPECT_EQ(info.videoByteRate, 0u);
   EXPECT_EQ(info.audio[0].size, 0u);
+}
+
+// Matroska states no bit rates, but AC-3, DTS and MPEG audio frames do: an AC-3 track whose first
+// block holds one frame, and an MPEG audio track whose first block laces three (Xiph lacing, as
+// mkvmerge writes it), each at 128 kbit/s.
+TEST_F(MatroskaReaderTest, AudioRatesFromTheFramesOfTheFirstBlocks) {
+  const Blob ac3Track = Element(0xAE, Cat({Uint(0xD7, 2), Uint(0x83, 2), Text(0x86, "A_AC3"),
+                                           Element(0xE1, Cat({Float(0xB5, 48000), Uint(0x9F, 2)}))}));
+  const Blob mp3Track = Element(0xAE, Cat({Uint(0xD7, 3), Uint(0x83, 2), Text(0x86, "A_MPEG/L3"),
+                                           Element(0xE1, Cat({Float(0xB5, 44100), Uint(0x9F, 2)}))}));
+  // AC-3 at 48 kHz, frame size code 16 (128 kbit/s, 512 bytes), 2/0, no LFE.
+  Blob ac3Frame = test::BitPacker().put(0x0B77, 16).put(0, 16).put(0, 2).put(16, 6).put(8, 5).put(0, 3).put(2, 3).put(0, 2).put(0, 1).bytes();
+  ac3Frame.resize(512, 0x55);
+  // MPEG-1 layer III, 128 kbit/s, 44.1 kHz: 417 bytes.
+  Blob mp3Frame = {0xFF, 0xFB, 0x90, 0x00};
+  mp3Frame.resize(417, 0x00);
+  const Blob ac3Block = Cat({{0x82, 0x00, 0x00, 0x80}, ac3Frame});
+  const Blob mp3Block = Cat({{0x83, 0x00, 0x00, 0x82, 0x02, 0xFF, 162, 0xFF, 162}, mp3Frame, mp3Frame, mp3Frame});
+  const Blob cluster = Element(0x1F43B675, Cat({Uint(0xE7, 0), Element(0xA3, {0x81, 0x00, 0x00, 0x80, 0x00}),
+                                                Element(0xA3, ac3Block), Element(0xA3, mp3Block)}));
+  ASSERT_EQ(RunOn(GetMatroskaInfo, Cat({EbmlHeader("matroska"), Segment(Cat({Info(1000), Element(0x1654AE6B, Cat({ac3Track, mp3Track})), cluster}))})), 0);
+  ASSERT_EQ(info.audioCount, 2);
+  EXPECT_EQ(info.audio[0].formatTag, 0x2000);
+  EXPECT_EQ(info.audio[0].byteRate, 16000u);
+  EXPECT_EQ(info.audio[1].formatTag, 0x0055);
+  EXPECT_EQ(info.audio[1].byteRate, 16000u);
 }
 
 TEST_F(MatroskaReaderTest, ReadsTracksAndDuration) {
