@@ -20,7 +20,11 @@ constexpr uint64_t kWorkerAddressSpace = uint64_t(2) << 30;
 #endif
 
 // Workers start only when that many questions are asked at once; a scan on one thread uses one.
+// A playback test's pipeline keeps about two cores busy with its streaming threads, so a worker per
+// two cores: a second worker on two cores pays GStreamer's start and its decoders' loading again
+// for no gain (a scan with the playback test ran 0.8x as fast on two threads as on one).
 constexpr unsigned kMostWorkers = 4;
+constexpr unsigned kCoresPerWorker = 2;
 
 std::string& WorkerProgram() {
   static std::string program = "/proc/self/exe";
@@ -35,7 +39,7 @@ sys::MediaFramework& ProgramMediaFramework() {
   static sys::FrameworkWorkerClient client([] {
     sys::FrameworkWorkerSettings settings;
     settings.launch = {WorkerProgram(), {std::string(kFrameworkWorkerSwitch)}, "morvelin", kWorkerAddressSpace};
-    settings.maxWorkers = std::min(DefaultAnalysisJobs(), kMostWorkers);
+    settings.maxWorkers = std::clamp(DefaultAnalysisJobs() / kCoresPerWorker, 1u, kMostWorkers);
     return settings;
   }());
   return client;
