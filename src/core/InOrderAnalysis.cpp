@@ -1,8 +1,10 @@
 #include "core/InOrderAnalysis.h"
 
 #include <sched.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -19,13 +21,24 @@ constexpr size_t kAheadPerThread = 4;
 // share that many reads wait together. Each holds its windows (a few hundred KiB) until a worker
 // takes it.
 constexpr size_t kReadAhead = 16;
-// Openings slower than this show files that lie where each read waits (a network share, a disk that
-// seeks): after a few of them files are opened ahead. From a local disk or the page cache a file
-// opens in a fraction of a millisecond (a busy machine makes the odd one slow), and opening it on
-// another thread than the one that reads its windows only costs (1,000 files: 0.23 s against 0.15 s,
-// and twice the memory).
+// Openings slower than this that waited (see WaitsOfThisThread) show files that lie where each read
+// waits (a network share, a disk that seeks): after a few of them files are opened ahead. From a
+// local disk or the page cache a file opens in a fraction of a millisecond without waiting, and
+// opening it on another thread than the one that reads its windows only costs (1,000 files: 0.23 s
+// against 0.15 s, and twice the memory). A busy processor makes openings slow too, but by taking
+// the thread off the processor, not by making it wait (though the odd one waits on a lock another
+// thread holds while it is off the processor): without these checks, a scan of 20,000 cached files
+// beside three busy processes read ahead and peaked at 100 MiB instead of 56. So the slow openings
+// that start the read-ahead come one after another.
 constexpr std::chrono::milliseconds kSlowOpening{2};
 constexpr int kSlowOpeningsBeforeReadAhead = 4;
+// Voluntary context switches of the calling thread: the times it gave up the processor to wait (on a
+// read that goes to a disk or a network, a sleep, a lock), not because another thread's turn came.
+long WaitsOfThisThread() {
+  rusage usage{};
+  return getrusage(RUSAGE_THREAD, &usage) == 0 ? usage.ru_nvcsw : 0;
+}
+
 // How often the caller's thread looks up while it waits (a window pumps its events then).
 constexpr std::chrono::milliseconds kWaitSlice{20};
 
@@ -84,7 +97,7 @@ class OrderedRun {
 
   void SlowOpening() {
     const std::lock_guard lock(mutex_);
-    if (++slowOpenings_ < kSlowOpeningsBeforeReadAhead || !readers_.empty() || stop_) return;
+    if (++slowOpeningsInARow_ < kSlowOpeningsBeforeReadAhead || !readers_.empty() || stop_) return;
     const size_t readers = std::min(kReadAhead, files_.size() - std::min(nextOpen_, files_.size()));
     for (size_t i = 0; i < readers; ++i) readers_.emplace_back([this] { ReadAhead(); });
   }
@@ -102,8 +115,10 @@ class OrderedRun {
         nextOpen_ = i + 1;
         lock.unlock();
         const auto start = std::chrono::steady_clock::now();
+        const long waitsBefore = WaitsOfThisThread();
         media = callbacks_.open(files_[i]);
-        if (std::chrono::steady_clock::now() - start > kSlowOpening) SlowOpening();
+        if (std::chrono::steady_clock::now() - start > kSlowOpening && WaitsOfThisThread() > waitsBefore) SlowOpening();
+        else slowOpeningsInARow_ = 0;
       } else {
         openedOne_.wait(lock, [&] { return opened_.contains(i); });
         media = std::move(opened_.at(i));
@@ -130,7 +145,7 @@ class OrderedRun {
   size_t nextOpen_ = 0;  // the next file to open
   size_t next_ = 0;      // the next file to analyse
   size_t delivered_ = 0;
-  int slowOpenings_ = 0;
+  std::atomic<int> slowOpeningsInARow_ = 0;  // among the openings the workers made themselves
   bool stop_ = false;
   std::vector<std::thread> readers_;  // started by the first worker that meets a slow opening
   std::vector<std::thread> workers_;  // last: started once everything they use is in place

@@ -1,6 +1,6 @@
 // Files analysed on several threads reach the caller in their order, however long each takes; files
-// are opened ahead, several at once; a stop starts no further file; the threads run only a few files
-// ahead of the one the caller waits for.
+// are opened ahead, several at once, when openings wait (and not when they are only slow); a stop
+// starts no further file; the threads run only a few files ahead of the one the caller waits for.
 #include "core/InOrderAnalysis.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +108,23 @@ TEST(InOrderAnalysis, FilesAreOpenedAheadManyAtOnce) {
   EXPECT_EQ(delivered, 40u);
   EXPECT_GE(recorder.mostOpening, 8);
   EXPECT_LE(recorder.mostRunning, 2);
+}
+
+TEST(InOrderAnalysis, OpeningsSlowedByABusyProcessorOpenNothingAhead) {
+  // Each opening takes 3 ms on the processor, as on a loaded machine, without waiting on a read.
+  std::atomic<int> opening{0}, mostOpening{0};
+  AnalyseInOrder(Names(24), 2,
+                 {[&](const sys::WidePath&) {
+                    CountUp(opening, mostOpening);
+                    for (const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(3);
+                         std::chrono::steady_clock::now() < end;) {
+                    }
+                    --opening;
+                    return OpenedMedia{};
+                  },
+                  [](const sys::WidePath&, OpenedMedia&&) { return FileAnalysis{}; },
+                  [](const sys::WidePath&, FileAnalysis&&) { return true; }, [] { return true; }});
+  EXPECT_LE(mostOpening, 2);
 }
 
 TEST(InOrderAnalysis, AStopStartsNoFurtherFileAndTheThreadsStayCloseBehind) {
