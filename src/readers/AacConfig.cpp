@@ -26,8 +26,9 @@ bool HasGaSpecificConfig(uint32_t objectType) {
   }
 }
 
-// Channel configurations 1-6 are as many channels; 7 is 7.1; 11-14 came with later editions.
-uint16_t ConfiguredChannels(uint32_t configuration) {
+}  // namespace
+
+uint16_t AacConfiguredChannels(uint32_t configuration) {
   if (configuration >= 1 && configuration <= 6) return static_cast<uint16_t>(configuration);
   switch (configuration) {
     case 7: case 12: case 14: return 8;
@@ -36,8 +37,6 @@ uint16_t ConfiguredChannels(uint32_t configuration) {
     default: return 0;
   }
 }
-
-}  // namespace
 
 uint16_t ProgramConfigChannels(BitCursor& bits) {
   bits.Skip(4 + 2 + 4);  // element_instance_tag, object_type, sampling_frequency_index
@@ -63,7 +62,7 @@ AacConfig ParseAudioSpecificConfig(ByteView config) {
   result.sampleRate = SampleRate(bits);
   const uint32_t configuration = bits.U(4);
   if (bits.Overrun()) return {};
-  result.channels = ConfiguredChannels(configuration);
+  result.channels = AacConfiguredChannels(configuration);
   if (configuration != 0) return result;
   if (objectType == 5 || objectType == 29) {  // SBR or PS: the extension's rate, then the core's type
     SampleRate(bits);

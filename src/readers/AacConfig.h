@@ -14,6 +14,10 @@ namespace mv {
 inline constexpr uint32_t kAacSampleRates[13] = {96000, 88200, 64000, 48000, 44100, 32000, 24000,
                                                  22050, 16000, 12000, 11025, 8000,  7350};
 
+// The channels a channel configuration other than 0 names (1-6 as many, 7 and the later 12 and 14
+// are 7.1, 11 is 6.1, 13 is 22.2); 0 for 0 and the reserved ones.
+uint16_t AacConfiguredChannels(uint32_t configuration);
+
 // The channels a program_config_element lays out, read from its element_instance_tag on: front,
 // side and back elements count one channel, or two for a channel pair, and each LFE element one.
 // 0 when the element is cut off.

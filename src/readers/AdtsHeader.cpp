@@ -36,8 +36,7 @@ bool ParseAdtsFrame(ByteView bytes, AudioFrame& frame) {
   // positions come before it when the header is protected.
   const size_t headerBytes = protectionAbsent ? 7 : 7 + 2 * ((bytes.U8(6) & 3u) + 1);
   frame.channels = configuration == 0 ? LeadingProgramConfigChannels(bytes.Sub(0, std::min<size_t>(length, bytes.size())), headerBytes)
-                   : configuration == 7 ? 8
-                                        : static_cast<uint16_t>(configuration);
+                                      : AacConfiguredChannels(configuration);
   frame.formatTag = kAacFormatTag;
   // MPEG version, profile, sampling rate and channel configuration.
   frame.kind = uint32_t(bytes.U8(1) & 0xF8) << 16 | uint32_t(bytes.U8(2) & 0xFD) << 8 | (bytes.U8(3) & 0xC0);

@@ -151,14 +151,14 @@ void FillAudio(const Track& t, AudioStreamInfo& audio) {
 
 // The tracks the record describes: the video track and the audio slots, by UID (which the tags
 // name) and audio by number (which the blocks name).
-struct TrackUids {
+struct RecordTracks {
   uint64_t video = 0;
   uint64_t audio[std::size(MovieInfo{}.audio)] = {};
   uint64_t audioNumber[std::size(MovieInfo{}.audio)] = {};
 };
 
-TrackUids ParseTracks(ByteView tracks, MovieInfo& info) {
-  TrackUids uids;
+RecordTracks ParseTracks(ByteView tracks, MovieInfo& info) {
+  RecordTracks uids;
   bool haveVideo = false;
   ForEachEbmlChild(tracks, [&](const EbmlElement& e, ByteView body) {
     if (e.id != kTrackEntry) return;
@@ -180,7 +180,7 @@ TrackUids ParseTracks(ByteView tracks, MovieInfo& info) {
 }
 
 // Rates and sizes from the statistics tags, for the tracks the record describes.
-void ApplyTrackStatistics(ByteView tags, const TrackUids& uids, MovieInfo& info) {
+void ApplyTrackStatistics(ByteView tags, const RecordTracks& uids, MovieInfo& info) {
   for (const TrackStatistics& s : ReadTrackStatistics(tags)) {
     if (s.trackUid == uids.video) {
       if (s.bitsPerSecond != 0) info.videoByteRate = Clamp32(s.bitsPerSecond / 8);
@@ -307,7 +307,7 @@ AudioFrameParser RateStatingFrames(uint16_t formatTag) {
 // Matroska states no bit rates of its own (mkvmerge's statistics tags aside): without them a row
 // has no audio size, and so no video size either. For codings whose frames state it, the rate of
 // each audio track's first block in the clusters the head window holds.
-void TakeFrameBitRates(ByteView clusters, const TrackUids& tracks, MovieInfo& info) {
+void TakeFrameBitRates(ByteView clusters, const RecordTracks& tracks, MovieInfo& info) {
   const size_t slots = std::min<size_t>(info.audioCount, std::size(info.audio));
   auto takeBlock = [&](const Block& block) {
     for (size_t slot = 0; slot < slots; ++slot) {
@@ -368,7 +368,7 @@ ReadResult GetMatroskaInfo(ReaderContext& context, MovieInfo& info) {
   // The top-level elements in the head window, up to the first cluster.
   SegmentMap map;
   std::optional<SegmentInfo> segmentInfo;
-  std::optional<TrackUids> tracks;
+  std::optional<RecordTracks> tracks;
   uint64_t at = segmentData;
   EbmlElement e;
   while (at < head.size() && ReadEbmlHeader(head, static_cast<size_t>(at), e)) {
