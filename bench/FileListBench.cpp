@@ -10,7 +10,7 @@
 #include "text/TextField.h"
 #include "settings/LangTexts.h"
 #include "settings/Settings.h"
-#include "ui/FileList.h"
+#include "list/FileList.h"
 
 namespace {
 

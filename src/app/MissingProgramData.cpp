@@ -1,7 +1,7 @@
 #include "app/MissingProgramData.h"
 
 #include "sys/MessageService.h"
-#include "ui/Startup.h"
+#include "app/Startup.h"
 
 namespace mv {
 

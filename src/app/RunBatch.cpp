@@ -1,8 +1,8 @@
 #include "app/RunEnvironment.h"
 #include "app/RunModes.h"
-#include "ui/Associations.h"
-#include "ui/FileList.h"
-#include "ui/Startup.h"
+#include "app/Associations.h"
+#include "list/FileList.h"
+#include "app/Startup.h"
 
 namespace mv {
 

@@ -20,10 +20,10 @@
 #include "app/ScriptCommandLine.h"
 #include "settings/Settings.h"
 #include "sys/ProgramPath.h"
-#include "ui/FileListExport.h"
-#include "ui/FileRowJson.h"
-#include "ui/ListAnalysis.h"
-#include "ui/Startup.h"
+#include "list/FileListExport.h"
+#include "list/FileRowJson.h"
+#include "list/ListAnalysis.h"
+#include "app/Startup.h"
 
 namespace mv {
 namespace {

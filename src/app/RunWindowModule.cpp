@@ -3,11 +3,11 @@
 #include "app/MissingProgramData.h"
 #include "app/ProgramModules.h"
 #include "app/RunModes.h"
-#include "app/WindowModule.h"
+#include "window/WindowModule.h"
 #include "sys/MessageService.h"
 #include "sys/ProgramPath.h"
 #include "sys/linux/SharedModule.h"
-#include "ui/Startup.h"
+#include "app/Startup.h"
 
 namespace mv {
 

@@ -15,7 +15,7 @@
 #include "app/ScriptCommandLine.h"
 #include "sys/ProgramPath.h"
 #include "sys/WidePath.h"
-#include "ui/Startup.h"
+#include "app/Startup.h"
 
 int main(int argc, char** argv) {
   // Each file analysed takes and frees read windows of a few hundred KiB. By default the allocator

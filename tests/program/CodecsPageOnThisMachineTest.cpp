@@ -17,7 +17,7 @@
 #include "support/TestSupport.h"
 #include "settings/SettingsStore.h"
 #include "sys/MemoryRegistry.h"
-#include "ui/forms/MainForm.h"
+#include "window/MainForm.h"
 
 namespace mv {
 namespace {

@@ -8,8 +8,8 @@
 #include "settings/SettingsStore.h"
 #include "support/TestSupport.h"
 #include "sys/MemoryRegistry.h"
-#include "ui/FileList.h"
-#include "ui/ListAnalysis.h"
+#include "list/FileList.h"
+#include "list/ListAnalysis.h"
 
 namespace mv {
 namespace {

@@ -24,7 +24,7 @@
 #include "app/RunModes.h"
 #include "settings/SettingsStore.h"
 #include "sys/MemoryRegistry.h"
-#include "ui/forms/MainForm.h"
+#include "window/MainForm.h"
 
 namespace {
 

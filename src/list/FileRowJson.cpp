@@ -1,0 +1,45 @@
+#include "list/FileRowJson.h"
+
+#include <cstdio>
+
+#include "list/ExportFields.h"
+#include "list/JsonText.h"
+
+namespace mv {
+namespace {
+
+std::string JsonValue(const ExportField& field, const ExportValue& value) {
+  if (!value.known) return "null";
+  switch (field.kind) {
+    case ExportFieldKind::Text:
+    case ExportFieldKind::QuotedText: return JsonString(value.text);
+    case ExportFieldKind::Number:
+    case ExportFieldKind::Size:
+    case ExportFieldKind::FormatTag: return std::to_string(value.number);
+    case ExportFieldKind::FrameRate: {
+      char text[32];
+      std::snprintf(text, sizeof text, "%lld.%03lld", static_cast<long long>(value.number / 1000),
+                    static_cast<long long>(value.number % 1000));
+      return text;
+    }
+    case ExportFieldKind::Flag: return value.number ? "true" : "false";
+  }
+  return "null";
+}
+
+}  // namespace
+
+std::string FileRowJson(const FileRow& row) {
+  std::string object = "{";
+  for (const ExportField& field : FullExportFields()) {
+    if (object.size() > 1) object += ',';
+    object += JsonString(field.name) + ':' + JsonValue(field, field.Of(row));
+  }
+  return object + '}';
+}
+
+std::string FailureJson(std::string_view path, std::string_view reason) {
+  return "{" + JsonString("File") + ':' + JsonString(path) + ',' + JsonString("Error") + ':' + JsonString(reason) + '}';
+}
+
+}  // namespace mv

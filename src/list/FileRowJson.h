@@ -1,0 +1,16 @@
+#pragma once
+// A file's row as a JSON object: the full export layout's fields, keyed by their English names.
+#include <string>
+
+#include "list/FileRow.h"
+
+namespace mv {
+
+// One line of JSON without its line end: texts as strings, numbers as numbers, the DRM mark as true or
+// false, and null for a value the file does not have (an absent stream, an empty text, a zero measure).
+std::string FileRowJson(const FileRow& row);
+
+// The object given for a path that could not be analysed: {"File": path, "Error": reason}.
+std::string FailureJson(std::string_view path, std::string_view reason);
+
+}  // namespace mv

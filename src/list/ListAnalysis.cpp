@@ -1,0 +1,101 @@
+#include "list/ListAnalysis.h"
+
+#include <filesystem>
+
+#include "codecdb/ExtensionList.h"
+#include "core/InOrderAnalysis.h"
+#include "settings/Settings.h"
+#include "sys/MessageService.h"
+
+namespace mv {
+namespace {
+
+// Shows the messages in their order; Cancel on a question turns silent mode on, so the rest of the
+// questions and errors of the run stay unshown.
+void ShowMessages(const std::vector<AnalysisMessage>& messages) {
+  for (const AnalysisMessage& m : messages) {
+    if (m.offersSilence) {
+      if (AppSettings().ChSilent) continue;
+      if (sys::ShowMessage(m.text, sys::MessageButtons::OkCancel, m.icon) == sys::MessageAnswer::Cancel)
+        TurnSilentModeOn();
+    } else {
+      sys::ShowMessage(m.text, sys::MessageButtons::Ok, m.icon);
+    }
+  }
+}
+
+}  // namespace
+
+AnalysisOptions CurrentAnalysisOptions() {
+  return {AppSettings().ChSilent != 0, CheckBoxes().ChFastScan, AppSettings().ChHidePath != 0};
+}
+
+unsigned CurrentAnalysisJobs() {
+  const int32_t jobs = AppSettings().analysisJobs;
+  return jobs > 0 ? static_cast<unsigned>(jobs) : DefaultAnalysisJobs();
+}
+
+int ListAnalysis::AnalyseFile(const sys::WidePath& path, bool saveHeader) {
+  return Add(path, mv::AnalyseFile(path, saveHeader, CurrentAnalysisOptions(), services_));
+}
+
+void ListAnalysis::AnalyseFiles(const std::vector<sys::WidePath>& files, bool saveHeader) {
+  // The settings are read here, once: the worker threads must not read what the window may change.
+  const AnalysisOptions options = CurrentAnalysisOptions();
+  AnalyseInOrder(files, jobs_,
+                 {[&](const sys::WidePath& path) { return OpenMedia(path, services_.containers); },
+                  [&](const sys::WidePath& path, OpenedMedia&& opened) {
+                    return mv::AnalyseFile(path, std::move(opened), saveHeader, options, services_);
+                  },
+                  [&](const sys::WidePath& path, FileAnalysis&& done) {
+                    Add(path, std::move(done));
+                    return true;
+                  },
+                  [&] { return !observer_->Cancelled(); }});
+}
+
+int ListAnalysis::Add(const sys::WidePath& path, FileAnalysis&& done) {
+  ShowMessages(done.messages);
+  if (done.record) {
+    observer_->BeforeRowAdded();
+    list_.SetCurrentRow(list_.AddRow(std::move(done.caption), std::move(done.record), done.icon, path));
+    observer_->AfterRowAdded();
+  } else {
+    observer_->FileNotAnalysed(path, done.messages.empty() ? std::string() : done.messages.back().text);
+  }
+  return done.result;
+}
+
+void ListAnalysis::ScanFolder(const sys::WidePath& folder, bool recursive, bool saveHeader) {
+  if (jobs_ <= 1) {
+    mv::ScanFolder(folder, recursive, ExtensionList(), [&](const sys::WidePath& file) {
+      if (observer_->Cancelled()) return false;
+      AnalyseFile(file, saveHeader);
+      return true;
+    });
+    return;
+  }
+  // The walk first (names only), then the files on the threads, in the walk's order.
+  std::vector<sys::WidePath> files;
+  bool cancelled = false;
+  mv::ScanFolder(folder, recursive, ExtensionList(), [&](const sys::WidePath& file) {
+    cancelled = observer_->Cancelled();
+    if (!cancelled) files.push_back(file);
+    return !cancelled;
+  });
+  if (!cancelled) AnalyseFiles(files, saveHeader);
+}
+
+int ListAnalysis::AnalysePath(const sys::WidePath& path, bool saveHeader) {
+  if (path.empty()) return -1;
+  std::error_code ec;
+  const auto status = std::filesystem::status(sys::ToNative(path), ec);
+  if (ec || !std::filesystem::exists(status)) return -1;
+  if (std::filesystem::is_directory(status))
+    ScanFolder(path, CheckBoxes().ChScanRec, saveHeader);
+  else
+    AnalyseFile(path, saveHeader);
+  return list_.RowCount() > 0 ? list_.CurrentRow() : -1;
+}
+
+}  // namespace mv

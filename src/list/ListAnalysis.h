@@ -1,0 +1,63 @@
+#pragma once
+// Analysing files into the file list: the analysis options come from the check boxes and settings of
+// the moment, the analysis' messages are shown (a box in the window, standard error in a batch run),
+// and each finished record becomes a row.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Analysis.h"
+#include "list/FileList.h"
+
+namespace mv {
+
+// What a window wants to hear while files are analysed into its list; every call may be ignored.
+// Every call comes on the thread that runs the ListAnalysis, whatever threads analyse the files.
+class ListAnalysisObserver {
+ public:
+  virtual ~ListAnalysisObserver() = default;
+  virtual void BeforeRowAdded() {}
+  virtual void AfterRowAdded() {}
+  // A file gave no row; reason is the last of its messages (empty when it had none).
+  virtual void FileNotAnalysed(const sys::WidePath& /*path*/, const std::string& /*reason*/) {}
+  // Asked between files; true stops the run.
+  virtual bool Cancelled() { return false; }
+};
+
+// The options of the analysis as the settings stand now.
+AnalysisOptions CurrentAnalysisOptions();
+
+// The threads a scan analyses files on: the setting, or one per core when it names none.
+unsigned CurrentAnalysisJobs();
+
+class ListAnalysis {
+ public:
+  // jobs: the threads that analyse the files of a folder or a list (see AnalyseInOrder).
+  ListAnalysis(FileList& list, const AnalysisServices& services, ListAnalysisObserver* observer = nullptr,
+               unsigned jobs = 1)
+      : list_(list), services_(services), observer_(observer ? observer : &silent_), jobs_(jobs) {}
+
+  // Analyses one file into the list (see AnalyseResult); its row becomes the list's current row.
+  int AnalyseFile(const sys::WidePath& path, bool saveHeader);
+  // Analyses the files into the list in their order, on the analysis' threads.
+  void AnalyseFiles(const std::vector<sys::WidePath>& files, bool saveHeader);
+  // Analyses every listed file of a folder (and, when recursive, of its subfolders) into the list,
+  // in the order of the folder walk.
+  void ScanFolder(const sys::WidePath& folder, bool recursive, bool saveHeader);
+  // A path from the command line, a hand-off or a drop: a folder is scanned (recursively when the
+  // ChScanRec box is ticked), anything else analysed as a file; an empty path or one that does not
+  // exist is let go. Returns the row the window should select, -1 when the list has none.
+  int AnalysePath(const sys::WidePath& path, bool saveHeader = false);
+
+ private:
+  FileList& list_;
+  const AnalysisServices& services_;
+  // Shows the messages of a finished analysis and adds its row; returns its result.
+  int Add(const sys::WidePath& path, FileAnalysis&& done);
+
+  ListAnalysisObserver silent_;
+  ListAnalysisObserver* observer_;
+  unsigned jobs_;
+};
+
+}  // namespace mv

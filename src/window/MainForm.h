@@ -1,0 +1,164 @@
+#pragma once
+// The main window: the media files page with the file list, its details lines and the buttons and
+// check boxes above it, and the page of installed codecs. Analyses run on the window's thread; while
+// one runs the window keeps painting, shows the rows as they arrive with a count, and Escape stops it.
+#include <QByteArray>
+#include <QWidget>
+#include <array>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "sys/WidePath.h"
+#include "list/FileList.h"
+#include "list/ListAnalysis.h"
+#include "window/MainFormDialogs.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QShortcut;
+class QTabWidget;
+class QTreeView;
+
+namespace mv {
+
+class TFileListModel;
+
+class TMainForm final : public QWidget, private ListAnalysisObserver {
+ public:
+  // The window shows list and analyses into it with services.
+  TMainForm(FileList& list, const AnalysisServices& services, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  // The window's captions, hints and the list's font from the language texts and settings; run after
+  // every language load.
+  void ApplyLanguageTexts();
+  // The check boxes from CheckBoxes().
+  void ShowCheckBoxStates();
+  // Window bounds from MainWindowBounds(), fitted to the screens / back into it.
+  void ApplyStoredBounds();
+  void StoreBounds() const;
+
+  // Analyses the paths (files or folders) in one run that Escape stops; the last becomes the last
+  // folder, and the window comes to the front. While an analysis runs they wait for its end.
+  void ExecCmdLine(const std::vector<sys::WidePath>& paths);
+  // The command line's paths, analysed once the event loop runs and the window shows; the first row
+  // is selected then.
+  void PostCommandLine(std::vector<sys::WidePath> paths);
+  // A message from a later start of the program.
+  void ReceiveHandOff(const QByteArray& message);
+
+  // The buttons.
+  void SelFileBtnClick();
+  void SelDirBtnClick();
+  void OptionsBtnClick();
+  void ExpFileListBtnClick();
+  void AboutBtnClick();
+  void CloseBtnClick();
+
+  // What the Options and About buttons show; installed by their dialogs.
+  void SetOptionsDialog(std::function<void()> show) { showOptions_ = std::move(show); }
+  void SetAboutDialog(std::function<void()> show) { showAbout_ = std::move(show); }
+  // Replaces the file dialogs (tests).
+  void SetDialogs(std::unique_ptr<TMainFormDialogs> dialogs) { dialogs_ = std::move(dialogs); }
+  TMainFormDialogs& Dialogs() { return *dialogs_; }
+  // Called after the window took a newly loaded language's texts: the codecs page and the dialogs
+  // follow it.
+  void FollowLanguage(std::function<void()> apply) { languageFollowers_.push_back(std::move(apply)); }
+
+  QWidget* PageCodecs() const { return pageCodecs_; }
+  FileList& List() { return list_; }
+  // The selected row, -1 for none.
+  int SelectedRow() const;
+  void SelectRow(int row);
+  // True while an analysis runs.
+  bool Busy() const { return busy_; }
+
+  // The smallest client area the controls are laid out for (wider when the captions need it).
+  static constexpr int kMinWidth = 632;
+  static constexpr int kMinHeight = 220;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildPageAVI();
+  void BuildDetails(QWidget* page);
+  void ConnectList();
+  void FormResize();
+  // Places the buttons and check boxes above the list, as wide as their captions need.
+  void LayoutTopArea();
+  void ApplyColumnWidths();
+  void BringToFront();
+
+  // Runs an analysis with the window kept alive; false when one already runs.
+  bool RunAnalysis(const std::function<void(ListAnalysis&)>& work);
+  // While an analysis runs: the window stays alive, shows its count and hears Escape.
+  void BeforeRowAdded() override;
+  void AfterRowAdded() override;
+  bool Cancelled() override;
+  void PumpEvents();
+  void ShowProgress();
+  void SetBusy(bool busy);
+  void AfterAnalysis();
+  void RunQueuedHandOff();
+
+  void LVChange();
+  void ClearDetails();
+  bool LVKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  void DeleteSelectedRow();
+  void LVDblClick();
+  void LVColumnRightClick(int column);
+  void CopyinfotoclipboardClick();
+  void OpenLinkOrComplain(const std::string& link);
+  void AddFilesAndSelect(const std::vector<sys::WidePath>& paths, bool saveHeader, bool selectFirstRow);
+
+  FileList& list_;
+  const AnalysisServices& services_;
+  TFileListModel* model_ = nullptr;
+  std::unique_ptr<TMainFormDialogs> dialogs_;
+  std::function<void()> showOptions_;
+  std::function<void()> showAbout_;
+  std::vector<std::function<void()>> languageFollowers_;
+
+  QTabWidget* pages_ = nullptr;
+  QWidget* pageAVI_ = nullptr;
+  QWidget* pageCodecs_ = nullptr;
+  QTreeView* lv_ = nullptr;
+  QPushButton* selFileBtn_ = nullptr;
+  QPushButton* selDirBtn_ = nullptr;
+  QPushButton* optionsBtn_ = nullptr;
+  QPushButton* expFileListBtn_ = nullptr;
+  QPushButton* aboutBtn_ = nullptr;
+  QPushButton* closeBtn_ = nullptr;
+  std::array<QCheckBox*, 6> checkBoxes_{};
+  QLineEdit* fDetails_ = nullptr;
+  QLineEdit* vDetails_ = nullptr;
+  QComboBox* aDetails_ = nullptr;
+  QPushButton* fWebBtn_ = nullptr;
+  QPushButton* vWebBtn_ = nullptr;
+  QPushButton* aWebBtn_ = nullptr;
+  QMenu* popupMenuFL_ = nullptr;
+  QLabel* progress_ = nullptr;
+  QShortcut* escape_ = nullptr;
+
+  bool busy_ = false;
+  bool cancelRequested_ = false;
+  bool quitRequested_ = false;
+  int rowsAddedInRun_ = 0;
+  qint64 lastPump_ = 0;
+  bool applyingWidths_ = false;
+  std::deque<std::vector<sys::WidePath>> queuedHandOffs_;
+};
+
+}  // namespace mv

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "core/ReadContainerFile.h"
+#include "core/DeriveValues.h"
+#include "settings/LangTexts.h"
+#include "settings/Settings.h"
+#include "support/TestSupport.h"
+#include "list/ColumnCatalogue.h"
+#include "app/LoadLanguage.h"
+
+namespace mv {
+namespace {
+
+int notified = 0;
+
+class LoadLanguageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::ResetGlobalState();
+    notified = 0;
+    SetLanguageListener([] { ++notified; });
+  }
+  void TearDown() override {
+    SetLanguageListener(nullptr);
+    ResetColumnNamesForTests();
+    test::ResetGlobalState();
+  }
+};
+
+TEST_F(LoadLanguageTest, FillsTheTextsAndTheColumnNamesThenTellsTheWindow) {
+  AppSettings().programFolder = MORVELIN_DATA_DIR;
+  AppSettings().languageName = "Deutsch";
+  ASSERT_EQ(LoadLanguage(), 0);
+  EXPECT_FALSE(LangText(113).empty());
+  EXPECT_FALSE(ColumnCatalogue()[0].name.empty());
+  EXPECT_FALSE(ColumnCatalogue()[37].name.empty());
+  EXPECT_EQ(notified, 1);
+  EXPECT_EQ(AspectText(240), LangText(41).substr(0, 7)) << "the widest aspect range is named by text 41";
+}
+
+TEST_F(LoadLanguageTest, ALaterFileReplacesOnlyTheSlotsItReaches) {
+  test::TempDir dir;
+  dir.Write("lang/English.txt", "<Other strings>\nyes\nno\n<Column name>\nFile\nFourCC\n");
+  dir.Write("lang/Short.txt", "<Other strings>\noui\n");
+  AppSettings().programFolder = dir.path().string();
+  AppSettings().languageName = "English";
+  ASSERT_EQ(LoadLanguage(), 0);
+  AppSettings().languageName = "Short";
+  ASSERT_EQ(LoadLanguage(), 0);
+  EXPECT_EQ(LangText(30), "oui");
+  EXPECT_EQ(LangText(31), "no");
+  EXPECT_EQ(ColumnCatalogue()[1].name, "FourCC");
+}
+
+TEST_F(LoadLanguageTest, NoFileAtAllIsAnErrorWithItsFixedText) {
+  test::TempDir dir;
+  AppSettings().programFolder = dir.path().string();
+  AppSettings().languageName = "Deutsch";
+  EXPECT_EQ(LoadLanguage(), -1);
+  EXPECT_EQ(notified, 0);
+}
+
+}  // namespace
+}  // namespace mv

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "core/ReadContainerFile.h"
+#include "text/TextField.h"
+#include "support/TestSupport.h"
+#include "list/ColumnCells.h"
+#include "support/UiTestTexts.h"
+
+namespace mv {
+namespace {
+
+class ColumnCellsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::ResetGlobalState();
+    test::SetListTexts();
+  }
+  void TearDown() override { test::ResetGlobalState(); }
+};
+
+TEST_F(ColumnCellsTest, EveryColumnTypeOfOneFullRecord) {
+  MovieInfo m = test::FullRecord();
+  const char* expected[kColumnTypeCount] = {
+      "",                     // 0: the caption is the cell
+      "XVID", "Xvid MPEG-4", "yes", "720 * 576", "1288 kb/s", "89375", "23.976 fps", "1:02:05", "16:9",
+      "572 MB",               // 10: video size
+      "4", "14.30 MB",        // 11, 12
+      "0x0055", "MPEG Layer-3", "untested", "1:02:04", "2", "164222400", "44100 Hz", "128 kb/s", "56 MB",
+      "0x2000", "AC-3", "no", "0:01:00", "6", "-1", "48000 Hz", "448 kb/s", "1024 B",
+      "AVI", "700 MB", "699 MB", "87 %", "2024-03-01 12:34:56", "DRM", "made by hand",
+  };
+  for (int type = 0; type < kColumnTypeCount; ++type) EXPECT_EQ(GetColData(m, type), expected[type]) << "type " << type;
+  EXPECT_EQ(GetColData(m, -1), "");
+  EXPECT_EQ(GetColData(m, 38), "");
+
+  m.drm = 0;
+  EXPECT_EQ(GetColData(m, 36), "");
+}
+
+TEST_F(ColumnCellsTest, AnEmptySecondAudioSlotShowsZerosAndTheNoWord) {
+  MovieInfo m{};
+  EXPECT_EQ(GetColData(m, 22), "0x0000");
+  EXPECT_EQ(GetColData(m, 23), "");
+  EXPECT_EQ(GetColData(m, 24), "no");
+  EXPECT_EQ(GetColData(m, 25), "0:00:00");
+  EXPECT_EQ(GetColData(m, 28), "0 Hz");
+  EXPECT_EQ(GetColData(m, 30), "0.00 B");
+}
+
+}  // namespace
+}  // namespace mv

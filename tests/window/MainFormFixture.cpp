@@ -1,0 +1,141 @@
+#include "readers/ContainerTable.h"
+#include "window/MainFormFixture.h"
+
+#include "codecdb/ExtensionList.h"
+#include "core/Analysis.h"
+#include "core/ReadContainerFile.h"
+#include "text/TextField.h"
+#include "settings/LangTexts.h"
+#include "list/ColumnCatalogue.h"
+#include "support/UiTestTexts.h"
+
+namespace mv::test {
+namespace {
+
+ReadResult FakeReader(ReaderContext& context, MovieInfo& m) {
+  const int count = ++MainFormTest::ReadCount();
+  if (MainFormTest::DuringRead()) MainFormTest::DuringRead()(count);
+  const std::string& native = context.path8;
+  const auto found = MainFormTest::Media().find(native.substr(native.find_last_of('/') + 1));
+  if (found == MainFormTest::Media().end()) return ReadResult::Fail(1, TextId::kHeadersIncomplete);
+  const FakeMedia& media = found->second;
+  m.duration = media.duration;
+  if (!media.videoCodec.empty()) {
+    SetText(m.videoFourCC, "XVID");
+    SetText(m.videoCodecName, media.videoCodec);
+    SetText(m.videoCodecUrl, media.videoLink);
+    m.videoByteRate = media.videoByteRate;
+    m.width = 640;
+    m.height = 480;
+    m.frameRateMilli = 25000;
+    m.videoSupported = 1;
+  } else {
+    m.audioOnly = 1;
+  }
+  m.audioCount = static_cast<uint16_t>(media.audioCodecs.size());
+  for (size_t i = 0; i < media.audioCodecs.size() && i < 3; ++i) {
+    AudioStreamInfo& a = m.audio[i];
+    SetText(a.codecName, media.audioCodecs[i]);
+    SetText(a.codecUrl, "https://example.org/" + media.audioCodecs[i]);
+    a.formatTag = static_cast<uint16_t>(0x55 + i);
+    a.sampleRate = 44100;
+    a.channels = 2;
+    a.byteRate = 16000;
+    a.supported = 1;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::map<std::string, FakeMedia>& MainFormTest::Media() {
+  static std::map<std::string, FakeMedia> media;
+  return media;
+}
+
+std::function<void(int)>& MainFormTest::DuringRead() {
+  static std::function<void(int)> hook;
+  return hook;
+}
+
+int& MainFormTest::ReadCount() {
+  static int count = 0;
+  return count;
+}
+
+void MainFormTest::SetUp() {
+  ResetGlobalState();
+  // One file after another: the fake reader's hooks act on the window from the reading thread.
+  AppSettings().analysisJobs = 1;
+  DuringRead() = nullptr;
+  ReadCount() = 0;
+  SetListTexts();
+  Media().clear();
+  const std::pair<int, const char*> texts[] = {
+      {36, "%s (calc. %s), %d:%02d:%02d, %s, audio streams: %d, quality %d %%. %s %s"},
+      {37, "%s, %d kbps, %d.%03d fps, %dx%d, %s, %s: %s - %s"},
+      {38, "%s, %d kbps, %d Hz, %d ch., 0x%04X: %s %s%s - %s"},
+      {40, "Media files (%s);;All files (*)"},
+      {60, "&Media files"},
+      {64, "Select &files"},
+      {110, "Web"},
+      {123, "Copy info to clipboard"},
+      {124, "%d rows added"},
+  };
+  for (const auto& [n, text] : texts) LangTexts()[n] = text;
+  analysis_.SetReader(kContainerAvi, &FakeReader);
+  ExtensionList() = "*.avi;*.mpg";
+
+  form_ = std::make_unique<TMainForm>(list_, analysis_.services);
+  auto dialogs = std::make_unique<ScriptedDialogs>();
+  dialogs_ = dialogs.get();
+  form_->SetDialogs(std::move(dialogs));
+  list_.RefreshColumnHeaders(false);
+  form_->ApplyLanguageTexts();
+  form_->show();
+}
+
+void MainFormTest::TearDown() {
+  DuringRead() = nullptr;
+  form_.reset();
+  list_.ClearList();
+  ResetColumnNamesForTests();
+  ExtensionList().clear();
+  ResetGlobalState();
+}
+
+std::filesystem::path MainFormTest::AddMediaFile(const std::string& name, const FakeMedia& media) {
+  Media()[name] = media;
+  return dir_.Write(name, Bytes().text("RIFF").u32(4).text("AVI ").zeros(64));
+}
+
+std::filesystem::path MainFormTest::AddMediaFolder(const std::string& folder, int count, const FakeMedia& media) {
+  std::filesystem::create_directory(dir_.path() / folder);
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "s" + std::to_string(i) + ".avi";
+    Media()[name] = media;
+    dir_.Write(folder + "/" + name, Bytes().text("RIFF").u32(4).text("AVI ").zeros(64));
+  }
+  return dir_.path() / folder;
+}
+
+void MainFormTest::ChooseFiles(const std::vector<std::filesystem::path>& files) {
+  TMainFormDialogs::ChosenFiles chosen;
+  for (const auto& f : files) chosen.files << QString::fromStdString(f.string());
+  chosen.folder = QString::fromStdString(dir_.path().string());
+  dialogs_->files = chosen;
+  Find<QPushButton>("SelFileBtn")->click();
+}
+
+QStringList MainFormTest::AudioDetails() const {
+  QStringList lines;
+  auto* combo = Find<QComboBox>("ADetails");
+  for (int i = 0; i < combo->count(); ++i) lines << combo->itemText(i);
+  return lines;
+}
+
+QString MainFormTest::Caption(int row) const {
+  return LV()->model()->index(row, 0).data().toString();
+}
+
+}  // namespace mv::test
