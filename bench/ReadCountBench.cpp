@@ -34,6 +34,6 @@ int main(int argc, char** argv) {
         mv::ReadContainerFile(container->reader, mv::sys::FromNative(argv[i]), info, nullptr, mv::Containers());
     std::printf("%-28s %12lld %-5s %9llu %5llu %6u %3u %6u%s\n", argv[i], size, container->name,
                 static_cast<unsigned long long>(run.reads.bytes), static_cast<unsigned long long>(run.reads.calls),
-                info.duration, info.audio[0].channels, info.audio[0].sampleRate, run.result.code == 0 ? "" : " failed");
+                info.duration, info.audio[0].channels, info.audio[0].sampleRate, run.result.ok() ? "" : " failed");
   }
 }

@@ -3,6 +3,6 @@
 #include "readers/FrameSyncReaders.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  mv::fuzz::RunReader(mv::GetAdtsInfo, -1, data, size);
+  mv::fuzz::RunReader(mv::GetAdtsInfo, data, size);
   return 0;
 }

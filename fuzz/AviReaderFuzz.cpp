@@ -3,6 +3,6 @@
 #include "readers/AviReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  mv::fuzz::RunReader(mv::GetAviInfo, -5, data, size);
+  mv::fuzz::RunReader(mv::GetAviInfo, data, size);
   return 0;
 }

@@ -3,6 +3,6 @@
 #include "readers/FlacReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  mv::fuzz::RunReader(mv::GetFlacInfo, -1, data, size);
+  mv::fuzz::RunReader(mv::GetFlacInfo, data, size);
   return 0;
 }

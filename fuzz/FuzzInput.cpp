@@ -74,7 +74,7 @@ void PrepareAnalysis() {
   }
 }
 
-void RunReader(ContainerReader reader, int minStatus, const uint8_t* data, size_t size) {
+void RunReader(ContainerReader reader, const uint8_t* data, size_t size) {
   const std::string path = WriteInput(data, size);
   PrepareAnalysis();
   MovieInfo record{};
@@ -84,10 +84,12 @@ void RunReader(ContainerReader reader, int minStatus, const uint8_t* data, size_
   const ReaderRun run = ReadContainerFile(reader, sys::FromNative(path), record, nullptr, Containers());
   // Every message must format without fault.
   for (const ReaderMessage& note : run.result.notes) ReaderMessageText(note);
-  ReaderMessageText(run.result.reason);
-  const int status = run.result.code;
-  if (status > 0 || status < minStatus) {
-    std::fprintf(stderr, "reader answered %d, outside %d..0\n", status, minStatus);
+  const std::string reason = ReaderMessageText(run.result.reason);
+  // A reader of its own neither lacks a reader nor asks the framework, and never fails without a reason.
+  const ReadFailure failure = run.result.failure;
+  if (failure == ReadFailure::kNoReader || failure == ReadFailure::kFrameworkFailed ||
+      (failure != ReadFailure::kNone && reason.empty())) {
+    std::fprintf(stderr, "reader answered \"%s\" with the reason \"%s\"\n", ReadFailureName(failure), reason.c_str());
     std::abort();
   }
 }

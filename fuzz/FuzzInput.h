@@ -20,8 +20,8 @@ std::string WriteInput(const uint8_t* data, size_t size, const std::string& name
 // that message texts are formatted.
 void PrepareAnalysis();
 
-// PrepareAnalysis, then the reader on the input written to a file. Aborts when the reader answers
-// with a status its header does not name (minStatus..0).
-void RunReader(ContainerReader reader, int minStatus, const uint8_t* data, size_t size);
+// PrepareAnalysis, then the reader on the input written to a file. Aborts when the reader fails
+// without a reason, or in a way only the analysis or the media framework may.
+void RunReader(ContainerReader reader, const uint8_t* data, size_t size);
 
 }  // namespace mv::fuzz

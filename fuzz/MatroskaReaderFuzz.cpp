@@ -3,6 +3,6 @@
 #include "readers/MatroskaReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  mv::fuzz::RunReader(mv::GetMatroskaInfo, -2, data, size);
+  mv::fuzz::RunReader(mv::GetMatroskaInfo, data, size);
   return 0;
 }

@@ -3,6 +3,6 @@
 #include "readers/MpegAudioReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  mv::fuzz::RunReader(mv::GetMpegAudioInfo, -1, data, size);
+  mv::fuzz::RunReader(mv::GetMpegAudioInfo, data, size);
   return 0;
 }

@@ -6,7 +6,7 @@
 #include "sys/File.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  mv::fuzz::RunReader(mv::GetMpegInfo, 0, data, size);
+  mv::fuzz::RunReader(mv::GetMpegInfo, data, size);
 
   mv::sys::File file;
   if (!file.Open(mv::sys::FromNative(mv::fuzz::WorkFolder() + "/input.bin"), nullptr)) return 0;

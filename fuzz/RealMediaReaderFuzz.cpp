@@ -3,6 +3,6 @@
 #include "readers/RealMediaReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  mv::fuzz::RunReader(mv::GetRealMediaInfo, -1, data, size);
+  mv::fuzz::RunReader(mv::GetRealMediaInfo, data, size);
   return 0;
 }

@@ -3,6 +3,6 @@
 #include "readers/TsReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  mv::fuzz::RunReader(mv::GetTsInfo, -2, data, size);
+  mv::fuzz::RunReader(mv::GetTsInfo, data, size);
   return 0;
 }

@@ -24,6 +24,8 @@ class RunEnvironment {
 
   sys::Registry& Registry() { return *registry_; }
   const AnalysisServices& Analysis() const { return analysis_; }
+  // Hands the readers' trace lines to sink (null: no trace).
+  void TraceReaders(ReadTraceSink* sink) { analysis_.trace = sink; }
 
  private:
   std::unique_ptr<sys::Registry> userRegistry_;

@@ -16,6 +16,7 @@
 #include "app/MissingProgramData.h"
 #include "app/ProgramData.h"
 #include "app/RunEnvironment.h"
+#include "app/StandardErrorTrace.h"
 #include "app/RunModes.h"
 #include "app/ScriptCommandLine.h"
 #include "settings/Settings.h"
@@ -153,6 +154,8 @@ void AnalyseStandardInput(GivenPaths& given) {
 
 int RunScript(const ScriptCommand& command, const std::string& programFolder) {
   RunEnvironment environment(programFolder);
+  StandardErrorTrace trace;
+  if (command.trace) environment.TraceReaders(&trace);
   FileList list;
   const StartupResult start = BuildMainState(list, {}, programFolder, environment.Analysis());
   if (start.endProgram) return start.exitCode;

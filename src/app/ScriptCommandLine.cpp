@@ -63,6 +63,8 @@ ScriptCommand ParseScriptCommandLine(const std::vector<std::string>& args) {
       command.recursive = true;
     } else if (arg == "--fast") {
       command.fast = true;
+    } else if (arg == "--trace") {
+      command.trace = true;
     } else if (arg == "--jobs" || arg.rfind("--jobs=", 0) == 0) {
       const bool joined = arg.size() > 6;
       if (!joined && i + 1 == args.size()) {
@@ -83,9 +85,9 @@ std::string ScriptUsageText() {
   return "Usage: morvelin [file or folder]          open the window\n"
          "       morvelin <file or folder> /e       write the file list's export into the current folder\n"
          "       morvelin /u                        withdraw the \"open with\" offers\n"
-         "       morvelin [--fast] [-r] [--jobs N] --json PATH...\n"
-         "       morvelin [--fast] [-r] [--jobs N] --csv PATH...\n"
-         "       morvelin [--fast] [-r] [--jobs N] --jsonl     < list of paths\n"
+         "       morvelin [--fast] [-r] [--jobs N] [--trace] --json PATH...\n"
+         "       morvelin [--fast] [-r] [--jobs N] [--trace] --csv PATH...\n"
+         "       morvelin [--fast] [-r] [--jobs N] [--trace] --jsonl     < list of paths\n"
          "       morvelin --help | --version\n"
          "\n"
          "  --json     analyse the files and folders, write a JSON array with one object per file\n"
@@ -94,6 +96,7 @@ std::string ScriptUsageText() {
          "             soon as it is analysed\n"
          "  -r         folders with all their sub-folders\n"
          "  --fast     fast analyse: no playback test\n"
+         "  --trace    print on standard error what each reader read where, and why it stopped\n"
          "  --jobs N   analyse N files at once (default: the setting, else one per core); the output\n"
          "             keeps the order of the paths\n"
          "  --         the arguments after it are paths\n"

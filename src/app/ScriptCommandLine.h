@@ -13,6 +13,7 @@ struct ScriptCommand {
   ScriptOutput output = ScriptOutput::None;
   bool recursive = false;  // -r: folders with all their sub-folders
   bool fast = false;       // --fast: no playback test
+  bool trace = false;      // --trace: the readers' trace on standard error
   unsigned jobs = 0;       // --jobs N: the threads that analyse files; 0 when not given (the setting's)
   std::vector<std::string> paths;
   std::string usageError;  // not empty: the command line is wrong, and this says how

@@ -30,8 +30,20 @@ std::string FileErrorText(const std::string& reason, const std::string& path8) {
   return FormatText(LangText(TextId::kFileError), {reason.substr(0, Utf8CutLength(reason, kReasonBytes)), path8});
 }
 
+// What the reader made of the file, and what it read to get there, for the trace.
+void TraceOutcome(const ReaderContext& context, const ReadResult& read) {
+  const ReadCount reads = context.source.Count();
+  if (read.ok())
+    TraceRead(context, "read (%llu bytes in %llu calls)", static_cast<unsigned long long>(reads.bytes),
+              static_cast<unsigned long long>(reads.calls));
+  else
+    TraceRead(context, "stopped: %s: %s (%llu bytes in %llu calls)", ReadFailureName(read.failure),
+              ReaderMessageText(read.reason).c_str(), static_cast<unsigned long long>(reads.bytes),
+              static_cast<unsigned long long>(reads.calls));
+}
+
 ReadResult RunReader(const ContainerDescriptor& container, ReaderContext& context, MovieInfo& info) {
-  if (!container.reader) return ReadResult::Fail(1, TextId::kHeadersIncomplete);  // the playback test alone speaks
+  if (!container.reader) return ReadResult::Fail(ReadFailure::kNoReader, TextId::kHeadersIncomplete);  // the playback test alone speaks
   return container.reader(context, info);
 }
 
@@ -91,6 +103,7 @@ FileAnalysis AnalyseFile(const sys::WidePath& path, OpenedMedia&& opened, bool s
   const std::string path8 = sys::ToNative(path);
   const bool headerDump = IsHeaderDumpPath(path8);
   const auto notRecognised = [&](const std::string& reason) {
+    if (services.trace) services.trace->Line(path8, "not recognised: " + reason);
     out.record.reset();
     out.result = kNotRecognised;
     if (!options.silent)
@@ -110,8 +123,9 @@ FileAnalysis AnalyseFile(const sys::WidePath& path, OpenedMedia&& opened, bool s
   if (!sniffed.container) return notRecognised(sniffed.reason);
   const ContainerDescriptor& container = *sniffed.container;
 
-  ReaderContext context{path, path8, source, headerDump, services.framework};
+  ReaderContext context{path, path8, source, headerDump, services.framework, services.trace, container.name};
   const ReadResult read = RunReader(container, context, info);
+  if (services.trace) TraceOutcome(context, read);
   // Unplayable, and the detector found nothing it could name either: not a media file after all.
   if (sniffed.playbackFailed && !ListsAStream(info)) return notRecognised(sniffed.reason);
   for (const ReaderMessage& note : read.notes)

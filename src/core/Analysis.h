@@ -35,6 +35,7 @@ struct AnalysisServices {
   ContainerTable containers;  // recognition, names and readers
   PlaybackTest testPlayback;  // may be empty: files without a signature are then not recognised
   sys::MediaFramework* framework = nullptr;  // for the readers of framework-only containers
+  ReadTraceSink* trace = nullptr;  // the readers' trace (--trace); null: off
 };
 
 // A message for the user, in the order the analysis met it.

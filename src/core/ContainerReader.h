@@ -9,6 +9,7 @@
 #include "core/ByteView.h"
 #include "core/MediaSource.h"
 #include "core/MovieInfo.h"
+#include "core/ReadTrace.h"
 #include "core/ReaderResult.h"
 #include "sys/WidePath.h"
 
@@ -26,7 +27,14 @@ struct ReaderContext {
   bool headerDump = false;
   // The media framework, for containers only it can describe; may be null.
   sys::MediaFramework* framework = nullptr;
+  // Where TraceRead's lines go; null: the trace is off.
+  ReadTraceSink* trace = nullptr;
+  const char* containerName = "";  // the reader's container, for its trace lines
 };
+
+// Adds a line to the context's trace, formatted as printf does, after the container's name; formats
+// nothing when the trace is off.
+void TraceRead(const ReaderContext& context, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Fills info from the file's headers. A failed read still leaves what it found in info.
 using ContainerReader = ReadResult (*)(ReaderContext& context, MovieInfo& info);

@@ -12,7 +12,7 @@ struct ReaderRun {
   ReadCount reads;  // what the reader read from the file, the head window included
 };
 
-// Opens path and runs reader on it into info. A file that cannot be opened fails with code -1 and
+// Opens path and runs reader on it into info. A file that cannot be opened fails as unreadable, with
 // the system's reason. With a table of containers the file is opened as an analysis opens it: the
 // tail window is read with the head when the head's signature names a container that reads its end.
 ReaderRun ReadContainerFile(ContainerReader reader, const sys::WidePath& path, MovieInfo& info,

@@ -1,7 +1,8 @@
 #pragma once
-// What a container reader reports besides the record it fills: its result code, why it failed, and
+// What a container reader reports besides the record it fills: whether and why it failed, and
 // the messages it has for the user. A reader never shows anything itself; the analysis decides what
 // reaches the user and how (a message box in the window, standard error in a batch run).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,22 +29,38 @@ struct ReaderMessage {
   }
 };
 
+// Why a reader stopped, in one vocabulary for every container: what a trace prints and what tests
+// and fuzz targets compare.
+enum class ReadFailure {
+  kNone,               // read; the record holds what the headers state
+  kUnreadable,         // no byte of the file could be read
+  kNotThisFormat,      // the head is not this container's after all
+  kHeadersIncomplete,  // a header the record needs is missing or cut short
+  kTruncated,          // the file ends inside a structure its headers announce
+  kUnsupported,        // a stream layout or version this reader does not describe
+  kNoReader,           // the container has no reader of its own: the playback test alone speaks
+  kFrameworkFailed,    // the media framework, asked to describe the file, could not
+};
+
+// The failure's name as a trace prints it ("headers incomplete").
+const char* ReadFailureName(ReadFailure failure);
+
 struct ReadResult {
-  int code = 0;  // 0 success; nonzero failure (the row is still made from what was read)
+  ReadFailure failure = ReadFailure::kNone;  // a failed read still makes its row from what was read
   ReaderMessage reason;  // why it failed; the generic reason unless the reader says more
-  std::vector<ReaderMessage> notes;  // for the user, whatever the code
+  std::vector<ReaderMessage> notes;  // for the user, whatever the outcome
 
-  bool ok() const { return code == 0; }
+  bool ok() const { return failure == ReadFailure::kNone; }
 
-  static ReadResult Fail(int code, TextId text) {
+  static ReadResult Fail(ReadFailure failure, TextId text) {
     ReadResult r;
-    r.code = code;
+    r.failure = failure;
     r.reason.text = text;
     return r;
   }
-  static ReadResult Fail(int code, std::string literal) {
+  static ReadResult Fail(ReadFailure failure, std::string literal) {
     ReadResult r;
-    r.code = code;
+    r.failure = failure;
     r.reason = ReaderMessage::Literal(std::move(literal));
     return r;
   }

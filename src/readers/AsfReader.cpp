@@ -206,8 +206,8 @@ void AssignFrameRate(const WalkState& state, MovieInfo& info) {
 
 ReadResult GetAsfInfo(ReaderContext& context, MovieInfo& info) {
   const ByteView head = context.source.Head().Sub(0, std::min<size_t>(kHeadBytes, context.source.Head().size()));
-  if (head.size() == 0) return ReadResult::Fail(-1, TextId::kCannotOpenFile);
-  if (!GuidAt(head, 0, kHeaderObject)) return ReadResult::Fail(-1, TextId::kHeadersIncomplete);
+  if (head.size() == 0) return ReadResult::Fail(ReadFailure::kUnreadable, TextId::kCannotOpenFile);
+  if (!GuidAt(head, 0, kHeaderObject)) return ReadResult::Fail(ReadFailure::kNotThisFormat, TextId::kHeadersIncomplete);
 
   info.headerSize = head.Le32(16);
   WalkState state;
@@ -215,7 +215,11 @@ ReadResult GetAsfInfo(ReaderContext& context, MovieInfo& info) {
     // Only the low 32 bits of the 64-bit size count. An object smaller than its own GUID and size,
     // or one that does not fit in the bytes read, ends the walk.
     const uint32_t size = head.Le32(at + 16);
-    if (size < kObjectHeaderBytes || !head.Holds(at, size)) break;
+    TraceRead(context, "header object at %zu, %u bytes", at, size);
+    if (size < kObjectHeaderBytes || !head.Holds(at, size)) {
+      TraceRead(context, "the object does not fit the bytes read: the header walk ends");
+      break;
+    }
     if (!ReadObject(head.Sub(at, size), info, state)) break;
     at += size;
   }

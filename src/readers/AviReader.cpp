@@ -295,11 +295,11 @@ void FillAudio(AudioStreamInfo& audio, const StreamHeader& header, ByteView form
   audio.channels = format.Le16(kChannels);
 }
 
-// Returns -3 when the first stream is neither video nor audio, else 0.
-int FillRecord(MovieInfo& info, const AviHeaders& h) {
+// Fails as unsupported when the first stream is neither video nor audio.
+ReadFailure FillRecord(MovieInfo& info, const AviHeaders& h) {
   SetText(info.infoText, h.collectedInfo);
   const uint32_t firstType = h.streamHeaders[0].Word(kFccType);
-  if (firstType != Id("vids") && firstType != Id("auds") && firstType != Id("iavs")) return -3;
+  if (firstType != Id("vids") && firstType != Id("auds") && firstType != Id("iavs")) return ReadFailure::kUnsupported;
   for (int k = 0; k < h.streamsSeen; ++k) {
     const StreamHeader& header = h.streamHeaders[k];
     const uint32_t type = header.Word(kFccType);
@@ -315,7 +315,7 @@ int FillRecord(MovieInfo& info, const AviHeaders& h) {
       FillAudio(info.audio[header.audioNumber], header, ByteView(format.data(), format.size()), h.chunkSizes[k]);
     }
   }
-  return 0;
+  return ReadFailure::kNone;
 }
 
 }  // namespace
@@ -323,25 +323,27 @@ int FillRecord(MovieInfo& info, const AviHeaders& h) {
 ReadResult GetAviInfo(ReaderContext& context, MovieInfo& info) {
   SourceCursor file(context.source, kWalkWindow);
   uint8_t riff[12] = {};
-  if (file.Read(riff, sizeof riff) == 0) return ReadResult::Fail(-2, TextId::kCannotReadHeader);
+  if (file.Read(riff, sizeof riff) == 0) return ReadResult::Fail(ReadFailure::kUnreadable, TextId::kCannotReadHeader);
   info.calcSize = Le32(riff, 4) + 8;
   ReadResult result;
   WarnIfTruncated(info.calcSize, context, result);
-  const auto fail = [&](int code, TextId reason) {
-    result.code = code;
+  const auto fail = [&](ReadFailure failure, TextId reason) {
+    result.failure = failure;
     result.reason.text = reason;
     return std::move(result);
   };
-  if (Le32(riff, 8) != Id("AVI ")) return fail(-4, TextId::kNotAviForm);
+  if (Le32(riff, 8) != Id("AVI ")) return fail(ReadFailure::kNotThisFormat, TextId::kNotAviForm);
 
   AviHeaders headers;
   ChunkWalk(file, info, headers).Run();
+  TraceRead(context, "%d stream headers%s", headers.streamsSeen,
+            headers.incomplete ? "; the chunk walk ended on garbage or its budget before the media data" : "");
   if (headers.streamsSeen == 0)
-    return fail(-5, headers.incomplete ? TextId::kHeadersIncomplete : TextId::kNoAviStreamHeader);
+    return fail(ReadFailure::kHeadersIncomplete, headers.incomplete ? TextId::kHeadersIncomplete : TextId::kNoAviStreamHeader);
   // A first stream neither video nor audio keeps the generic reason.
-  result.code = FillRecord(info, headers);
+  result.failure = FillRecord(info, headers);
   // What was read makes the row; the reason says it may be incomplete.
-  if (result.code == 0 && headers.incomplete) return fail(-2, TextId::kHeadersIncomplete);
+  if (result.ok() && headers.incomplete) return fail(ReadFailure::kHeadersIncomplete, TextId::kHeadersIncomplete);
   return result;
 }
 

@@ -35,13 +35,14 @@ uint64_t FramesStart(MediaSource& source, uint64_t firstBlock) {
 
 ReadResult GetFlacInfo(ReaderContext& context, MovieInfo& info) {
   MediaSource& source = context.source;
-  if (source.Size() == 0) return ReadResult::Fail(-1, TextId::kCannotOpenFile);
+  if (source.Size() == 0) return ReadResult::Fail(ReadFailure::kUnreadable, TextId::kCannotOpenFile);
   const uint64_t start = SkipLeadingId3v2(source);
+  TraceRead(context, "stream marker expected at %llu", static_cast<unsigned long long>(start));
   std::vector<uint8_t> buffer;
   const ByteView head = source.Read(start, kMarkerBytes + kBlockHeaderBytes + kStreamInfoBytes, buffer);
   if (!head.Equals(0, "fLaC") || (head.U8(4) & 0x7F) != kStreamInfoType || head.Be24(5) < kStreamInfoBytes ||
       !head.Holds(8, kStreamInfoBytes))
-    return ReadResult::Fail(-1, TextId::kCannotReadHeader);
+    return ReadResult::Fail(ReadFailure::kHeadersIncomplete, TextId::kCannotReadHeader);
 
   // 20 bits sampling rate, 3 bits channels less one, 5 bits bits per sample less one (the record
   // has no field for it), 36 bits samples in all (0: not known).

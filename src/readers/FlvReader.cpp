@@ -294,9 +294,10 @@ ReadResult GetFlvInfo(ReaderContext& context, MovieInfo& info) {
   SourceCursor file(context.source, kWalkWindow);
   uint8_t header[9];
   if (file.Read(header, sizeof header) != sizeof header || ByteView(header, sizeof header).Be32(5) < 9)
-    return ReadResult::Fail(-2, TextId::kCannotReadHeader);
+    return ReadResult::Fail(ReadFailure::kHeadersIncomplete, TextId::kCannotReadHeader);
   FlvWalk walk(file, info, header[4]);
-  if (!walk.WalkToAnnouncedStreams()) return ReadResult::Fail(-2, TextId::kHeadersIncomplete);
+  TraceRead(context, "header announces%s%s", header[4] & 0x01 ? " video" : "", header[4] & 0x04 ? " audio" : "");
+  if (!walk.WalkToAnnouncedStreams()) return ReadResult::Fail(ReadFailure::kHeadersIncomplete, TextId::kHeadersIncomplete);
   if (info.duration == 0 || info.frameRateMilli == 0 || info.videoSize == 0 || info.audioSize == 0)
     walk.CountRemainingTags();
   return {};

@@ -73,7 +73,7 @@ bool HeadStartsWithFrames(ByteView head, const FrameStreamFormat& format) {
 
 ReadResult ReadFrameStream(ReaderContext& context, MovieInfo& info, const FrameStreamFormat& format) {
   MediaSource& source = context.source;
-  if (source.Size() == 0) return ReadResult::Fail(-1, TextId::kCannotOpenFile);
+  if (source.Size() == 0) return ReadResult::Fail(ReadFailure::kUnreadable, TextId::kCannotOpenFile);
   const uint64_t audioStart = SkipLeadingId3v2(source);
   std::vector<uint8_t> buffer;
   // The rest of the head window, unless a large tag left little of it.
@@ -82,7 +82,12 @@ ReadResult ReadFrameStream(ReaderContext& context, MovieInfo& info, const FrameS
                                                      : source.Read(audioStart, kAudioWindow, buffer);
   size_t offset = 0;
   AudioFrame first;
-  if (!FindConfirmedFrame(window, format, offset, first)) return ReadResult::Fail(-1, TextId::kCannotReadHeader);
+  if (!FindConfirmedFrame(window, format, offset, first)) {
+    TraceRead(context, "no frame that the next one confirms in %zu bytes from %llu", window.size(),
+              static_cast<unsigned long long>(audioStart));
+    return ReadResult::Fail(ReadFailure::kNotThisFormat, TextId::kCannotReadHeader);
+  }
+  TraceRead(context, "first confirmed frame at %llu", static_cast<unsigned long long>(audioStart + offset));
 
   const uint64_t streamStart = audioStart + offset;
   const uint64_t trailing = format.trailingTags ? TrailingTagBytes(source, streamStart) : 0;

@@ -347,22 +347,22 @@ bool IsMatroskaDocType(std::string_view docType) { return docType == "matroska" 
 ReadResult GetMatroskaInfo(ReaderContext& context, MovieInfo& info) {
   MediaSource& source = context.source;
   const ByteView head = source.Head();
-  if (head.size() == 0) return ReadResult::Fail(-1, TextId::kCannotOpenFile);
+  if (head.size() == 0) return ReadResult::Fail(ReadFailure::kUnreadable, TextId::kCannotOpenFile);
 
   EbmlElement ebml;
   if (!ReadEbmlHeader(head, 0, ebml) || ebml.id != kEbmlHeader || ebml.unknownSize)
-    return ReadResult::Fail(-1, TextId::kHeadersIncomplete);
+    return ReadResult::Fail(ReadFailure::kNotThisFormat, TextId::kHeadersIncomplete);
   std::string_view docType = "matroska";  // the format's default
   const ByteView ebmlBody = head.Sub(ebml.headerBytes, static_cast<size_t>(std::min<uint64_t>(ebml.size, head.size())));
   ForEachEbmlChild(ebmlBody, [&](const EbmlElement& e, ByteView body) {
     if (e.id == kDocType) docType = EbmlText(body);
   });
-  if (!IsMatroskaDocType(docType)) return ReadResult::Fail(-1, TextId::kHeadersIncomplete);
+  if (!IsMatroskaDocType(docType)) return ReadResult::Fail(ReadFailure::kUnsupported, TextId::kHeadersIncomplete);
 
   const uint64_t segmentAt = ebml.headerBytes + ebml.size;
   EbmlElement segment;
   if (segmentAt > head.size() || !ReadEbmlHeader(head, static_cast<size_t>(segmentAt), segment) || segment.id != kSegment)
-    return ReadResult::Fail(-2, TextId::kHeadersIncomplete);
+    return ReadResult::Fail(ReadFailure::kTruncated, TextId::kHeadersIncomplete);
   const uint64_t segmentData = segmentAt + segment.headerBytes;
 
   // The top-level elements in the head window, up to the first cluster.
@@ -373,12 +373,15 @@ ReadResult GetMatroskaInfo(ReaderContext& context, MovieInfo& info) {
   EbmlElement e;
   while (at < head.size() && ReadEbmlHeader(head, static_cast<size_t>(at), e)) {
     if (e.id == kCluster) {
+      TraceRead(context, "first cluster at %llu", static_cast<unsigned long long>(at));
       map.firstCluster = at;
       break;
     }
     const uint64_t bodyAt = at + e.headerBytes;
     const bool inHead = !e.unknownSize && e.size <= head.size() && head.Holds(static_cast<size_t>(bodyAt), static_cast<size_t>(e.size));
     const ByteView body = inHead ? head.Sub(static_cast<size_t>(bodyAt), static_cast<size_t>(e.size)) : ByteView();
+    TraceRead(context, "element 0x%X at %llu, %llu bytes%s", static_cast<unsigned>(e.id), static_cast<unsigned long long>(at),
+              static_cast<unsigned long long>(e.size), inHead ? "" : " (beyond the head window)");
     if (e.id == kSeekHead && inHead) ParseSeekHead(body, segmentData, map);
     if (e.id == kInfo) map.info = at;
     if (e.id == kTracks) map.tracks = at;
@@ -400,7 +403,7 @@ ReadResult GetMatroskaInfo(ReaderContext& context, MovieInfo& info) {
     if (body.size() != 0) tracks = ParseTracks(body, info);
   }
   if (map.firstCluster != 0) info.headerSize = Clamp32(map.firstCluster);
-  if (!segmentInfo && !tracks) return ReadResult::Fail(-2, TextId::kHeadersIncomplete);
+  if (!segmentInfo && !tracks) return ReadResult::Fail(ReadFailure::kHeadersIncomplete, TextId::kHeadersIncomplete);
   // mkvmerge puts its statistics tags at the end of the file, where the SeekHead points.
   if (tracks && map.tags != 0) ApplyTrackStatistics(ReadElementAt(source, map.tags, kTags, buffer), *tracks, info);
   if (tracks && map.firstCluster != 0) TakeFrameBitRates(head.From(static_cast<size_t>(map.firstCluster)), *tracks, info);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "readers/IsoBox.h"
@@ -51,13 +52,29 @@ struct TopLevel {
   uint64_t end = 0;           // where the walk stopped
 };
 
-TopLevel WalkTopLevel(MediaSource& source) {
+// A box type as its four characters, for the trace ('?' for bytes that are not printable).
+std::string TypeText(uint32_t type) {
+  std::string text(4, '?');
+  for (int i = 0; i < 4; ++i) {
+    const char c = static_cast<char>(type >> (24 - 8 * i));
+    if (c >= 0x20 && c < 0x7F) text[i] = c;
+  }
+  return text;
+}
+
+TopLevel WalkTopLevel(const ReaderContext& context) {
+  MediaSource& source = context.source;
   TopLevel top;
   std::vector<uint8_t> buffer;
   uint64_t offset = 0;
   for (int n = 0; n < kMaxTopLevelBoxes && offset + 8 <= source.Size(); ++n) {
     const BoxHeader box = ReadBoxHeader(source.Read(offset, 16, buffer), 0, source.Size() - offset);
-    if (box.size == 0) break;  // garbage: the walk ends
+    if (box.size == 0) {  // garbage: the walk ends
+      TraceRead(context, "no box at %llu: the top-level walk ends", static_cast<unsigned long long>(offset));
+      break;
+    }
+    TraceRead(context, "box '%s' at %llu, %llu bytes", TypeText(box.type).c_str(), static_cast<unsigned long long>(offset),
+              static_cast<unsigned long long>(box.size));
     if (box.type == BoxType('m', 'o', 'o', 'v') && !top.moovFound) {
       top.moovFound = true;
       top.moovOffset = offset;
@@ -237,10 +254,10 @@ bool Mp4ReadsItsEnd(ByteView head) {
 
 ReadResult GetMp4Info(ReaderContext& context, MovieInfo& info) {
   MediaSource& source = context.source;
-  if (source.Size() == 0) return ReadResult::Fail(-1, TextId::kCannotOpenFile);
+  if (source.Size() == 0) return ReadResult::Fail(ReadFailure::kUnreadable, TextId::kCannotOpenFile);
 
-  const TopLevel top = WalkTopLevel(source);
-  if (!top.moovFound) return ReadResult::Fail(-1, TextId::kHeadersIncomplete);
+  const TopLevel top = WalkTopLevel(context);
+  if (!top.moovFound) return ReadResult::Fail(ReadFailure::kHeadersIncomplete, TextId::kHeadersIncomplete);
   info.headerSize = Clamp32(top.moovSize);
   if (top.end == source.Size()) info.calcSize = Clamp32(top.end);
 
@@ -265,7 +282,7 @@ ReadResult GetMp4Info(ReaderContext& context, MovieInfo& info) {
       if (slot < 3) FillAudio(track, info.audio[slot], info);
     }
   }
-  if (cut) return ReadResult::Fail(-1, TextId::kHeadersIncomplete);
+  if (cut) return ReadResult::Fail(ReadFailure::kTruncated, TextId::kHeadersIncomplete);
   return {};
 }
 

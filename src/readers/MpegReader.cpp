@@ -344,6 +344,7 @@ ReadResult GetMpegInfo(ReaderContext& context, MovieInfo& info) {
   }
   if (bits.AtEnd()) return result;  // nothing to read; nothing is shown for MPEG files
   MpegScan(bits, info, result.notes).Run();
+  TraceRead(context, "video %s, %u audio stream(s) in the scanned windows", info.videoFourCC[0] ? info.videoFourCC : "none", info.audioCount);
   StorePlayTime(context.source, info);
   return result;
 }

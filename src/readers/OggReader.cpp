@@ -317,18 +317,19 @@ void ReadPlayTime(ByteView block, MovieInfo& info, const StreamTable& table) {
 ReadResult GetOggInfo(ReaderContext& context, MovieInfo& info) {
   MediaSource& source = context.source;
   const ByteView head = source.Head().Sub(0, std::min<size_t>(kOggEndBlock, source.Head().size()));
-  if (head.size() == 0) return ReadResult::Fail(-1, TextId::kCannotOpenFile);
+  if (head.size() == 0) return ReadResult::Fail(ReadFailure::kUnreadable, TextId::kCannotOpenFile);
 
   ReadResult result;
   StreamTable table;
   NoteSink sink{result.notes, context.path8};
   info.headerSize = static_cast<uint32_t>(ReadBeginningPages(head, info, table, sink));
+  TraceRead(context, "header pages end at %u", info.headerSize);
 
   // A file shorter than the block is searched whole.
   std::vector<uint8_t> buffer;
   const ByteView tail = source.Tail(kOggEndBlock, buffer);
   if (tail.size() == 0) {
-    result.code = -1;
+    result.failure = ReadFailure::kTruncated;
     result.reason.text = TextId::kCannotReadOggEnd;
     return result;
   }

@@ -119,9 +119,9 @@ int TestPlayback(const PlaybackProbe& probe, const sys::WidePath& path, MovieInf
 }
 
 ReadResult GetDirectShowInfo(ReaderContext& context, MovieInfo& info) {
-  if (!context.framework) return ReadResult::Fail(-1, kNoFramework);
+  if (!context.framework) return ReadResult::Fail(ReadFailure::kFrameworkFailed, kNoFramework);
   const sys::DiscoverResult result = context.framework->Discover(context.path, kDiscoverTimeout);
-  if (!result.ok) return ReadResult::Fail(-1, FailureText(result.error));
+  if (!result.ok) return ReadResult::Fail(ReadFailure::kFrameworkFailed, FailureText(result.error));
 
   // The detector states no byte rate for compressed audio that carries no rate tag (a short MP3):
   // in a file that holds that one stream, its bytes over its length are the rate.

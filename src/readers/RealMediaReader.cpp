@@ -126,7 +126,7 @@ bool ReadMediaProperties(ByteView chunk, MovieInfo& info) {
 
 ReadResult GetRealMediaInfo(ReaderContext& context, MovieInfo& info) {
   const ByteView head = context.source.Head().Sub(0, std::min<size_t>(kHeadBytes, context.source.Head().size()));
-  if (head.size() == 0) return ReadResult::Fail(-1, TextId::kCannotOpenFile);
+  if (head.size() == 0) return ReadResult::Fail(ReadFailure::kUnreadable, TextId::kCannotOpenFile);
   info.headerSize = kHeaderSizeWithoutData;
   for (size_t at = 0; head.Holds(at, kChunkHeaderBytes);) {
     if (head.Equals(at, "DATA")) {
@@ -136,6 +136,7 @@ ReadResult GetRealMediaInfo(ReaderContext& context, MovieInfo& info) {
     // A chunk smaller than its own header, or one whose fields lie past the bytes read or past its
     // own size, ends the walk.
     const uint32_t size = head.Be32(at + 4);
+    TraceRead(context, "chunk '%.4s' at %zu, %u bytes", reinterpret_cast<const char*>(head.data() + at), at, size);
     if (size < kChunkHeaderBytes) break;
     const ByteView chunk = head.Sub(at, std::min<size_t>(size, head.size() - at));
     if (head.Be16(at + 8) == 0) {

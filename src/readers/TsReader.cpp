@@ -337,13 +337,15 @@ bool ProbeTransportStream(ByteView head) { return LayoutOf(head).has_value(); }
 ReadResult GetTsInfo(ReaderContext& context, MovieInfo& info) {
   MediaSource& source = context.source;
   const ByteView head = source.Head();
-  if (head.size() == 0) return ReadResult::Fail(-1, TextId::kCannotOpenFile);
+  if (head.size() == 0) return ReadResult::Fail(ReadFailure::kUnreadable, TextId::kCannotOpenFile);
   const std::optional<Layout> layout = LayoutOf(head);
-  if (!layout) return ReadResult::Fail(-1, TextId::kHeadersIncomplete);
+  if (!layout) return ReadResult::Fail(ReadFailure::kNotThisFormat, TextId::kHeadersIncomplete);
 
   TransportWalk walk;
   walk.Walk(head, *layout, true);
-  if (!walk.HavePmt()) return ReadResult::Fail(-2, TextId::kHeadersIncomplete);
+  TraceRead(context, "%zu-byte packets; %s in the head window, %zu streams", layout->packet + layout->prefix,
+            walk.HavePmt() ? "a program map" : "no program map", walk.Streams().size());
+  if (!walk.HavePmt()) return ReadResult::Fail(ReadFailure::kHeadersIncomplete, TextId::kHeadersIncomplete);
 
   bool haveVideo = false;
   for (const Stream& s : walk.Streams()) {

@@ -121,15 +121,16 @@ bool IsWavHead(ByteView head) {
 ReadResult GetWavInfo(ReaderContext& context, MovieInfo& info) {
   MediaSource& source = context.source;
   const ByteView head = source.Head();
-  if (head.size() == 0) return ReadResult::Fail(-1, TextId::kCannotOpenFile);
-  if (!IsWavHead(head)) return ReadResult::Fail(-1, TextId::kHeadersIncomplete);
+  if (head.size() == 0) return ReadResult::Fail(ReadFailure::kUnreadable, TextId::kCannotOpenFile);
+  if (!IsWavHead(head)) return ReadResult::Fail(ReadFailure::kNotThisFormat, TextId::kHeadersIncomplete);
   const bool is64 = Is64BitForm(head);
 
   const WavChunks chunks = WalkChunks(source, is64);
+  TraceRead(context, "%s; fmt chunk of %zu bytes", is64 ? "64-bit form" : "RIFF form", chunks.fmt.size());
   const uint32_t riffSize = head.Le32(4);
   info.calcSize = Clamp32((is64 && riffSize == kSizeInDs64 ? chunks.ds64RiffSize : riffSize) + 8);
   const ByteView fmt(chunks.fmt);
-  if (!fmt.Holds(0, 16)) return ReadResult::Fail(-1, TextId::kHeadersIncomplete);
+  if (!fmt.Holds(0, 16)) return ReadResult::Fail(ReadFailure::kHeadersIncomplete, TextId::kHeadersIncomplete);
 
   info.audioCount = 1;
   AudioStreamInfo& audio = info.audio[0];

@@ -286,6 +286,38 @@ TEST(ScriptRun, AFileThatCannotBeReadIsNamedWithTheReason) {
   EXPECT_NE(run.errors.find("ermission"), std::string::npos) << run.errors;
 }
 
+// --trace: each reader says where it read and why it stopped, one whole line per event after the
+// file's path; damaged files of several families each name their failure, a good file reads.
+TEST(ScriptRun, TraceNamesWhatEachReaderReadAndWhyItStopped) {
+  test::TempDir media;
+  const auto cut = [&](const char* sample, size_t keep, const char* name) {
+    const std::vector<uint8_t> bytes = test::ReadFileBytes(kSamples / sample);
+    return media.Write(name, std::vector<uint8_t>(bytes.begin(), bytes.begin() + keep)).string();
+  };
+  const struct {
+    std::string path;
+    std::string expected;
+  } cases[] = {
+      {cut("clip-h264-aac.mkv", 60, "header-only.mkv"), "MKV: stopped: headers incomplete"},
+      {cut("clip-h264-aac.mp4", 2000, "no-moov.mp4"), "MP4: stopped: headers incomplete"},
+      {cut("clip-xvid-mp3.avi", 12, "riff-only.avi"), "AVI: stopped: headers incomplete"},
+      {cut("clip-wmv2.wmv", 300, "cut.wmv"), "ASF: header object at 134, 156 bytes"},
+      {cut("tone.mp3", 200, "cut.mp3"), "MP3: stopped: not this format"},
+      {Sample("clip-mpeg2-mp2.ts"), "TS: read ("},
+  };
+  std::vector<std::string> args = {"--trace", "--fast", "--json"};
+  for (const auto& c : cases) args.push_back(c.path);
+  const ScriptResult traced = RunScript(args);
+  for (const auto& c : cases)
+    EXPECT_NE(traced.errors.find("trace: " + c.path + ": " + c.expected), std::string::npos) << c.expected << "\n" << traced.errors;
+  EXPECT_NE(traced.errors.find("MP4: box 'ftyp' at 0"), std::string::npos) << traced.errors;
+
+  args.erase(args.begin());
+  const ScriptResult quiet = RunScript(args);
+  EXPECT_EQ(quiet.errors.find("trace:"), std::string::npos) << quiet.errors;
+  EXPECT_EQ(quiet.output, traced.output);
+}
+
 TEST(ScriptRun, UsageErrorsEndWithStatusTwoAndWriteNothing) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"--json"}, {"--csv", "--json", "x"}, {"--jsonl", "x"}, {"--frobnicate", "x"}, {"-r"},

@@ -95,7 +95,7 @@ TEST_F(AnalyseFileTest, DamagedMatroskaGetsTheFailureMessageAndARowFromThePlayba
 
 TEST_F(AnalyseFileTest, ReaderNotesAndReasonReachTheUserUnlessSilent) {
   analysis.SetReader(kContainerAvi, [](ReaderContext& context, MovieInfo&) {
-    ReadResult r = ReadResult::Fail(-4, TextId::kNotAviForm);
+    ReadResult r = ReadResult::Fail(ReadFailure::kNotThisFormat, TextId::kNotAviForm);
     ReaderMessage note;
     note.text = TextId::kAviShorterThanHeader;
     note.args = {context.path8};

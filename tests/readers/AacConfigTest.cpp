@@ -83,7 +83,7 @@ TEST_F(AacProgramConfigFiles, ChannelsComeFromTheElement) {
   ASSERT_EQ(test::RunProgram({"ffmpeg", "-v", "error", "-y", "-i", mp4.string(), "-c", "copy", flv.string()}, &errors), 0) << errors;
   for (const auto& [path, reader] : {std::pair{mp4, &GetMp4Info}, std::pair{flv, &GetFlvInfo}}) {
     SCOPED_TRACE(path.filename().string());
-    ASSERT_EQ(RunOnPath(reader, path), 0);
+    ASSERT_EQ(RunOnPath(reader, path), ReadFailure::kNone);
     EXPECT_EQ(info.audio[0].formatTag, 0x00FF);
     EXPECT_EQ(info.audio[0].channels, 6);
     EXPECT_EQ(info.audio[0].sampleRate, 48000u);

@@ -138,7 +138,7 @@ TEST_F(AsfReaderTest, ReadsFilePropertiesStreamsAndCodecNames) {
       AudioStream(2, 0x161, 2, 44100, 16000),
       CodecList({{1, u"Windows Media Video 9", {}}, {2, u"Windows Media Audio 9.2", {}}}),
   });
-  ASSERT_EQ(RunOn(GetAsfInfo, Concat({header, DataObject()})), 0);
+  ASSERT_EQ(RunOn(GetAsfInfo, Concat({header, DataObject()})), ReadFailure::kNone);
   EXPECT_EQ(info.headerSize, header.size());
   EXPECT_EQ(info.calcSize, 123456u);
   EXPECT_EQ(info.frameCount, 0u);  // 77 is the count of data packets, not of frames
@@ -172,14 +172,14 @@ TEST_F(AsfReaderTest, FrameRateFromTheVideoStreamsAverageTimePerFrame) {
         AudioStream(1, 0x161, 2, 44100, 16000),
         VideoStream(2, 320, 240, "WMV3"),
     });
-    ASSERT_EQ(RunOn(GetAsfInfo, Concat({header, DataObject()})), 0);
+    ASSERT_EQ(RunOn(GetAsfInfo, Concat({header, DataObject()})), ReadFailure::kNone);
     EXPECT_EQ(info.frameRateMilli, c.frameRateMilli) << c.averageTimePerFrame;
   }
   // A sub-object that overruns the extension's data ends the extension's walk, not the header's.
   info = {};
   Blob broken = HeaderExtension({ExtendedStreamProperties(1, 400'000)});
   broken[24 + 16 + 2 + 4 + 16] = 0xF0;  // the sub-object's size
-  ASSERT_EQ(RunOn(GetAsfInfo, Concat({Header({broken, VideoStream(1, 320, 240, "WMV3")}), DataObject()})), 0);
+  ASSERT_EQ(RunOn(GetAsfInfo, Concat({Header({broken, VideoStream(1, 320, 240, "WMV3")}), DataObject()})), ReadFailure::kNone);
   EXPECT_EQ(info.frameRateMilli, 0u);
   EXPECT_EQ(info.width, 320);
 }
@@ -199,7 +199,7 @@ TEST_F(AsfReaderTest, DurationIsThePlayDurationLessThePreroll) {
   } cases[] = {{971'000'000, 3000, 94}, {57'000'000, 2000, 3}, {10'000'000, 3000, 0}, {0, 0, 0}};
   for (const Case& c : cases) {
     info = {};
-    ASSERT_EQ(RunOn(GetAsfInfo, withTimes(c.play100ns, c.prerollMs)), 0);
+    ASSERT_EQ(RunOn(GetAsfInfo, withTimes(c.play100ns, c.prerollMs)), ReadFailure::kNone);
     EXPECT_EQ(info.duration, c.duration) << c.play100ns;
   }
 }
@@ -215,8 +215,7 @@ TEST_F(AsfReaderTest, CodecListEntries) {
                                              {0xFFFF, longName, {1, 2, 3}},
                                              {2, u"third", {}},
                                              {2, u"fourth is dropped", {}}}),
-                              })),
-            0);
+                              })), ReadFailure::kNone);
   EXPECT_EQ(GetText(info.videoFourCC), "WMV2");
   EXPECT_EQ(GetText(info.videoCodecName), "Video");
   EXPECT_EQ(GetText(info.audio[0].codecName), "Audio \u00e9\U0001F3B5");
@@ -225,8 +224,7 @@ TEST_F(AsfReaderTest, CodecListEntries) {
 
   // Information of another length leaves the bitmap's FourCC; a lone surrogate becomes U+FFFD.
   ASSERT_EQ(RunOn(GetAsfInfo, Header({VideoStream(1, 64, 48, "BMP1"),
-                                      CodecList({{1, std::u16string(u"X") + char16_t(0xD800), {1, 2, 3, 4, 5}}})})),
-            0);
+                                      CodecList({{1, std::u16string(u"X") + char16_t(0xD800), {1, 2, 3, 4, 5}}})})), ReadFailure::kNone);
   EXPECT_EQ(GetText(info.videoFourCC), "BMP1");
   EXPECT_EQ(GetText(info.videoCodecName), "X\uFFFD");
 }
@@ -277,7 +275,7 @@ TEST_F(AsfReaderTest, ByteRatesAfterTheWalk) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(RunOn(GetAsfInfo, Header(c.objects)), 0);
+    ASSERT_EQ(RunOn(GetAsfInfo, Header(c.objects)), ReadFailure::kNone);
     EXPECT_EQ(info.videoByteRate, c.videoByteRate);
     for (size_t i = 0; i < c.audioByteRates.size(); ++i) EXPECT_EQ(info.audio[i].byteRate, c.audioByteRates[i]);
   }
@@ -285,15 +283,14 @@ TEST_F(AsfReaderTest, ByteRatesAfterTheWalk) {
 
 TEST_F(AsfReaderTest, EitherEncryptionObjectMarksDrm) {
   for (const Guid& g : {kContentEncryption, kExtendedContentEncryption}) {
-    ASSERT_EQ(RunOn(GetAsfInfo, Header({Object(g, Bytes().zeros(12))})), 0);
+    ASSERT_EQ(RunOn(GetAsfInfo, Header({Object(g, Bytes().zeros(12))})), ReadFailure::kNone);
     EXPECT_EQ(info.drm, 1);
   }
 }
 
 TEST_F(AsfReaderTest, CountsEveryAudioStreamButFillsThreeSlots) {
   ASSERT_EQ(RunOn(GetAsfInfo, Header({AudioStream(1, 0x160, 1, 8000, 1000), AudioStream(2, 0x161, 2, 16000, 2000),
-                                      AudioStream(3, 0x162, 6, 48000, 3000), AudioStream(4, 0x163, 2, 96000, 4000)})),
-            0);
+                                      AudioStream(3, 0x162, 6, 48000, 3000), AudioStream(4, 0x163, 2, 96000, 4000)})), ReadFailure::kNone);
   EXPECT_EQ(info.audioCount, 4);
   EXPECT_EQ(info.audio[2].formatTag, 0x162);
   EXPECT_EQ(info.audio[2].channels, 6);
@@ -329,7 +326,7 @@ TEST_F(AsfReaderTest, WalkEndsAtObjectsThatDoNotFitOrLie) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(RunOn(GetAsfInfo, c.file), 0);
+    EXPECT_EQ(RunOn(GetAsfInfo, c.file), ReadFailure::kNone);
     EXPECT_EQ(info.audioCount, 1);  // what came before the fault stays
     EXPECT_EQ(info.width, c.videoRead ? 64 : 0);
   }
@@ -337,10 +334,10 @@ TEST_F(AsfReaderTest, WalkEndsAtObjectsThatDoNotFitOrLie) {
 
 TEST_F(AsfReaderTest, FailsOnFilesItCannotReadOrThatAreNotAsf) {
   ExpectEmptyFileFails(GetAsfInfo);
-  EXPECT_EQ(RunOn(GetAsfInfo, Bytes().text("RIFF").zeros(100)), -1);
+  EXPECT_EQ(RunOn(GetAsfInfo, Bytes().text("RIFF").zeros(100)), ReadFailure::kNotThisFormat);
   EXPECT_EQ(Reason(), "generic reason");
   Blob headerOnlyGuid(kHeader.begin(), kHeader.end());
-  EXPECT_EQ(RunOn(GetAsfInfo, headerOnlyGuid), 0);  // a header GUID and nothing more: nothing to take
+  EXPECT_EQ(RunOn(GetAsfInfo, headerOnlyGuid), ReadFailure::kNone);  // a header GUID and nothing more: nothing to take
   EXPECT_EQ(info.headerSize, 0u);
 }
 
@@ -363,7 +360,7 @@ TEST_F(AsfReaderTest, FilesWrittenByFfmpeg) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    ASSERT_EQ(RunOnPath(GetAsfInfo, test::FixturePath(c.file)), 0);
+    ASSERT_EQ(RunOnPath(GetAsfInfo, test::FixturePath(c.file)), ReadFailure::kNone);
     EXPECT_EQ(GetText(info.videoFourCC), c.fourcc);
     EXPECT_EQ(info.width, c.width);
     EXPECT_EQ(info.height, c.height);
@@ -402,7 +399,7 @@ TEST_F(AsfReaderTest, PublicSamples) {
     SCOPED_TRACE(c.file);
     const auto path = test::PublicSample(c.file);
     if (path.empty()) GTEST_SKIP() << "public samples not present";
-    ASSERT_EQ(RunOnPath(GetAsfInfo, path), 0);
+    ASSERT_EQ(RunOnPath(GetAsfInfo, path), ReadFailure::kNone);
     EXPECT_EQ(info.audioCount, 1);
     EXPECT_EQ(info.audio[0].formatTag, c.audioTag);
     EXPECT_EQ(info.audio[0].channels, 2);
@@ -414,7 +411,7 @@ TEST_F(AsfReaderTest, PublicSamples) {
     EXPECT_EQ(info.videoByteRate, c.videoByteRate);
   }
   // The WMV's video stream properties state 160x120 and FourCC WVP2 (ffprobe gives up on this file).
-  ASSERT_EQ(RunOnPath(GetAsfInfo, test::PublicSample("exiftool__ASF.wmv")), 0);
+  ASSERT_EQ(RunOnPath(GetAsfInfo, test::PublicSample("exiftool__ASF.wmv")), ReadFailure::kNone);
   EXPECT_EQ(GetText(info.videoFourCC), "WVP2");
   EXPECT_EQ(info.width, 160);
   EXPECT_EQ(info.height, 120);

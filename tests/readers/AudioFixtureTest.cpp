@@ -54,7 +54,7 @@ TEST_F(AudioFixtureTest, RealFilesAreRecognisedAndDescribedAsFfprobeDescribesThe
     const ContainerDescriptor* container = ScanSignature(ByteView(bytes), Containers());
     ASSERT_NE(container, nullptr);
     EXPECT_EQ(container->code, f.container);
-    ASSERT_EQ(RunOnPath(f.reader, path), 0);
+    ASSERT_EQ(RunOnPath(f.reader, path), ReadFailure::kNone);
     EXPECT_EQ(info.audioCount, 1);
     const AudioStreamInfo& a = info.audio[0];
     EXPECT_EQ(a.formatTag, f.formatTag);
@@ -86,10 +86,10 @@ TEST_F(AudioFixtureTest, BytesReadDoNotGrowWithTheFilesLength) {
   for (const AudioFile& f : kFiles) {
     SCOPED_TRACE(f.name);
     std::vector<uint8_t> bytes = test::ReadFileBytes(test::FixturePath(std::string("audio/") + f.name));
-    ASSERT_EQ(RunOn(f.reader, bytes), 0);
+    ASSERT_EQ(RunOn(f.reader, bytes), ReadFailure::kNone);
     const ReadCount shortFile = last.reads;
     bytes.resize(bytes.size() / 2);  // no trailing tag or short last frame to repeat
-    ASSERT_EQ(RunOn(f.reader, Lengthened(bytes, info.headerSize, 200)), 0);
+    ASSERT_EQ(RunOn(f.reader, Lengthened(bytes, info.headerSize, 200)), ReadFailure::kNone);
     EXPECT_LE(last.reads.calls, shortFile.calls + 1);  // a tail window the short file's head served
     EXPECT_LE(last.reads.bytes, MediaSource::kHeadWindow + 8192);
   }

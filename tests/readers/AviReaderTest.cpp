@@ -32,10 +32,10 @@ class AviReaderTest : public ::testing::Test {
   }
   void TearDown() override { test::ResetGlobalState(); }
 
-  int Read(const Blob& bytes, const std::string& name = "clip.avi") {
+  ReadFailure Read(const Blob& bytes, const std::string& name = "clip.avi") {
     info = MovieInfo{};
     last = ReadContainerFile(GetAviInfo, test::Wide(dir.Write(name, bytes)), info);
-    return last.result.code;
+    return last.result.failure;
   }
   std::vector<std::string> Notes() const {
     std::vector<std::string> texts;
@@ -64,7 +64,7 @@ TEST_F(AviReaderTest, ReadsVideoAndAudioStreamsAndTheOffsetOfTheMediaData) {
   const Blob file = Riff({headers, Chunk("JUNK", Blob(7, 0)),
                           List("movi", {Data("00dc", 100), Data("01wb", 3), Data("01wb", 4608), Data("01wb", 4608)}),
                           Chunk("idx1", Blob(32, 0))});
-  ASSERT_EQ(Read(file), 0);
+  ASSERT_EQ(Read(file), ReadFailure::kNone);
 
   EXPECT_EQ(info.calcSize, file.size());
   EXPECT_EQ(info.headerSize, 12 + headers.size() + 8 + 8);  // where "LIST....movi" starts
@@ -114,7 +114,7 @@ TEST_F(AviReaderTest, VideoFormatDecidesFourCCAndPictureSize) {
     const Blob strh = StreamHeader({.handler = c.handler, .frameRight = 176, .frameBottom = 144});
     const Blob strl = c.hasFormat ? List("strl", {strh, BitmapFormat(c.biWidth, c.biHeight, c.compression)})
                                   : List("strl", {strh});
-    ASSERT_EQ(Read(Riff({Headers({strl}), List("movi", {Data("00dc", 10)})})), 0);
+    ASSERT_EQ(Read(Riff({Headers({strl}), List("movi", {Data("00dc", 10)})})), ReadFailure::kNone);
     EXPECT_STREQ(info.videoFourCC, c.fourcc);
     EXPECT_EQ(info.width, c.width);
     EXPECT_EQ(info.height, c.height);
@@ -139,7 +139,7 @@ TEST_F(AviReaderTest, BitrateModeComparesTheSecondAndThirdChunkOfTheStreamsOwnNu
     info = MovieInfo{};
     Blob movi = Data("00wb", 4610);  // stream 0 is video: never mistaken for the audio stream's
     for (uint32_t size : c.sizes) movi = Cat({movi, Data("00dc", 50), Data("01wb", size)});
-    ASSERT_EQ(Read(Riff({Headers({VideoStream(), AudioStream()}), Chunk("LIST", Cat({Bytes().text("movi"), movi}))})), 0);
+    ASSERT_EQ(Read(Riff({Headers({VideoStream(), AudioStream()}), Chunk("LIST", Cat({Bytes().text("movi"), movi}))})), ReadFailure::kNone);
     EXPECT_STREQ(info.audio[0].bitrateMode, c.mode);
   }
 }
@@ -168,7 +168,7 @@ TEST_F(AviReaderTest, WalkStopsAtTheFirstVideoChunkOrTheLastAudioStreamsThirdChu
     for (const auto& id : c.chunks) movi = Cat({movi, Data(id, 64)});
     const Blob file = Riff({List("hdrl", {Chunk("avih", Blob(56, 0)), c.streams}), Chunk("LIST", movi),
                             Chunk("ISFT", "late")});
-    ASSERT_EQ(Read(file), 0);
+    ASSERT_EQ(Read(file), ReadFailure::kNone);
     EXPECT_STREQ(info.infoText, c.readsOn ? "late, " : "");
   }
 }
@@ -177,7 +177,7 @@ TEST_F(AviReaderTest, EveryAudioStreamIsCountedAndTheFirstThreeFillTheSlots) {
   const Blob file = Riff({Headers({VideoStream(), AudioStream(0x55), AudioStream(0x2000), AudioStream(0x161),
                                    AudioStream(0x1)}),
                           Chunk("ISFT", "late")});
-  ASSERT_EQ(Read(file), 0);
+  ASSERT_EQ(Read(file), ReadFailure::kNone);
   EXPECT_EQ(info.audioCount, 4u);
   EXPECT_EQ(info.audio[0].formatTag, 0x55);
   EXPECT_EQ(info.audio[1].formatTag, 0x2000);
@@ -193,9 +193,9 @@ TEST_F(AviReaderTest, PlayTimeIsTheLongestStreamsOwn) {
       List("strl", {StreamHeader({.type = "auds", .scale = 1152, .rate = 44100, .length = 150}),
                     WaveFormat(0x55, 2, 44100, 16000)}),
   })});
-  ASSERT_EQ(Read(file), 0);
+  ASSERT_EQ(Read(file), ReadFailure::kNone);
   EXPECT_EQ(info.duration, 4u);  // the audio: 150 x 1152 / 44100 = 3.92 s
-  EXPECT_EQ(Read(Riff({Headers({List("strl", {StreamHeader({.scale = 1001, .rate = 30000, .length = 89})})})})), 0);
+  EXPECT_EQ(Read(Riff({Headers({List("strl", {StreamHeader({.scale = 1001, .rate = 30000, .length = 89})})})})), ReadFailure::kNone);
   EXPECT_EQ(info.duration, 3u);
 }
 
@@ -203,7 +203,7 @@ TEST_F(AviReaderTest, RepeatedAudioFormatsAreCountedButNeverWritePastTheThirdSlo
   const Blob strl = List("strl", {StreamHeader({.type = "auds"}), WaveFormat(0x55, 2, 44100, 1),
                                   WaveFormat(0x50, 2, 44100, 2), WaveFormat(0x2000, 2, 44100, 3),
                                   WaveFormat(0x161, 2, 44100, 4)});
-  ASSERT_EQ(Read(Riff({Headers({strl})})), 0);
+  ASSERT_EQ(Read(Riff({Headers({strl})})), ReadFailure::kNone);
   EXPECT_EQ(info.audioCount, 4u);
   // The header keeps the last audio number given (3), which has no slot: nothing is filled from it.
   for (const AudioStreamInfo& a : info.audio) EXPECT_EQ(a.sampleCount, 0u);
@@ -220,7 +220,7 @@ TEST_F(AviReaderTest, InfoTextsAreJoinedWhileTheyFit) {
       Chunk("ICRD", "2024"),                    // 98 + 4 + 2 = 104: left out
       Chunk("ISRC", "s"),                       // odd size (1 + pad): 98 + 2 + 2 = 102: left out
   });
-  ASSERT_EQ(Read(Riff({Headers({VideoStream()}), info_list})), 0);
+  ASSERT_EQ(Read(Riff({Headers({VideoStream()}), info_list})), ReadFailure::kNone);
   EXPECT_EQ(GetText(info.infoText), "soft, Gr\u00FC\u00DFe!, " + long80 + ", ");
 }
 
@@ -232,7 +232,7 @@ TEST_F(AviReaderTest, FormatsThatDoNotFillTheirStructureAreReadWithoutLosingTheP
       List("strl", {StreamHeader({.type = "auds", .rate = 22050}), WaveFormat(1, 1, 22050, 44100, 16)}),
       List("strl", {StreamHeader({.type = "auds", .rate = 8000}), WaveFormat(0x55, 2, 8000, 2000, 16)}),
   })});
-  ASSERT_EQ(Read(file), 0);
+  ASSERT_EQ(Read(file), ReadFailure::kNone);
   EXPECT_STREQ(info.videoFourCC, "XVID");
   EXPECT_EQ(info.width, 352);
   EXPECT_EQ(info.audioCount, 2u);
@@ -245,7 +245,7 @@ TEST_F(AviReaderTest, FormatsThatDoNotFillTheirStructureAreReadWithoutLosingTheP
 TEST_F(AviReaderTest, StreamFormatBeforeAnyStreamHeaderIsIgnored) {
   const Blob file = Riff({List("hdrl", {WaveFormat(0x55, 2, 44100, 1), BitmapFormat(99, 99, "XVID"),
                                         List("strl", {StreamHeader({.frameRight = 176, .frameBottom = 144})})})});
-  ASSERT_EQ(Read(file), 0);
+  ASSERT_EQ(Read(file), ReadFailure::kNone);
   EXPECT_EQ(info.audioCount, 0u);
   EXPECT_STREQ(info.videoFourCC, "DIVX");
   EXPECT_EQ(info.width, 176);
@@ -258,7 +258,7 @@ TEST_F(AviReaderTest, RatesWithoutAScaleOrRateGiveZero) {
       List("strl", {StreamHeader({.type = "auds", .scale = 1, .rate = 0, .length = 9}), WaveFormat(1, 1, 8000, 8000)}),
       List("strl", {StreamHeader({.type = "vids", .handler = "MJPG", .scale = 1, .rate = 0xFFFFFFFF})}),
   })});
-  ASSERT_EQ(Read(file), 0);
+  ASSERT_EQ(Read(file), ReadFailure::kNone);
   EXPECT_EQ(info.audio[0].duration, 0u);
   // The later video stream wins; its rate x 1000 keeps its low 32 bits.
   EXPECT_STREQ(info.videoFourCC, "MJPG");
@@ -271,18 +271,18 @@ TEST_F(AviReaderTest, FailuresGiveTheirCodeAndReason) {
   const struct {
     const char* name;
     Blob bytes;
-    int code;
+    ReadFailure failure;
     const char* reason;
   } cases[] = {
-      {"empty", {}, -2, "cannot read"},
-      {"a RIFF WAVE", Riff({Chunk("fmt ", Blob(16, 0))}, "WAVE"), -4, "not an AVI"},
-      {"cut inside the RIFF header", Blob(Bytes().text("RIFF").u32(4)), -4, "not an AVI"},
-      {"no stream header", noStreams, -5, "no streams"},
-      {"text stream first", textFirst, -3, "generic reason"},
+      {"empty", {}, ReadFailure::kUnreadable, "cannot read"},
+      {"a RIFF WAVE", Riff({Chunk("fmt ", Blob(16, 0))}, "WAVE"), ReadFailure::kNotThisFormat, "not an AVI"},
+      {"cut inside the RIFF header", Blob(Bytes().text("RIFF").u32(4)), ReadFailure::kNotThisFormat, "not an AVI"},
+      {"no stream header", noStreams, ReadFailure::kHeadersIncomplete, "no streams"},
+      {"text stream first", textFirst, ReadFailure::kUnsupported, "generic reason"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Read(c.bytes), c.code);
+    EXPECT_EQ(Read(c.bytes), c.failure);
     EXPECT_EQ(ReaderMessageText(last.result.reason), c.reason);
   }
 }
@@ -290,7 +290,7 @@ TEST_F(AviReaderTest, FailuresGiveTheirCodeAndReason) {
 TEST_F(AviReaderTest, TextStreamFirstStillRecordsWhatWasRead) {
   const Blob file = Riff({Headers({List("strl", {StreamHeader({.type = "txts"})}), VideoStream()}),
                           List("INFO", {Chunk("ISFT", "tool")})});
-  EXPECT_EQ(Read(file), -3);
+  EXPECT_EQ(Read(file), ReadFailure::kUnsupported);
   EXPECT_STREQ(info.infoText, "tool, ");
   EXPECT_STREQ(info.videoFourCC, "");  // the streams are not looked at
 }
@@ -309,7 +309,7 @@ TEST_F(AviReaderTest, TruncatedFileWarnsUnlessADumpAndIsStillRead) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(Read(cut, c.name), 0);
+    ASSERT_EQ(Read(cut, c.name), ReadFailure::kNone);
     EXPECT_STREQ(info.videoFourCC, "XVID");
     EXPECT_EQ(info.calcSize, whole.size());
     ASSERT_EQ(Notes().size(), c.warns ? 1u : 0u);
@@ -318,7 +318,7 @@ TEST_F(AviReaderTest, TruncatedFileWarnsUnlessADumpAndIsStillRead) {
       EXPECT_EQ(last.result.notes[0].icon, ReaderMessage::Icon::Warning);
     }
   }
-  ASSERT_EQ(Read(whole), 0);
+  ASSERT_EQ(Read(whole), ReadFailure::kNone);
   EXPECT_TRUE(Notes().empty());
 }
 
@@ -342,7 +342,7 @@ TEST_F(AviReaderTest, LyingSizesAndCutFilesEndTheWalk) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     info = MovieInfo{};
-    ASSERT_EQ(Read(Cat({head, c.tail})), 0);
+    ASSERT_EQ(Read(Cat({head, c.tail})), ReadFailure::kNone);
     EXPECT_STREQ(info.videoFourCC, "XVID");
     EXPECT_EQ(info.audio[0].formatTag, 0x55);
     EXPECT_STREQ(info.infoText, "");
@@ -352,8 +352,10 @@ TEST_F(AviReaderTest, LyingSizesAndCutFilesEndTheWalk) {
                            List("movi", {Data("00dc", 30), Data("01wb", 30), Data("01wb", 30), Data("01wb", 30)})});
   for (size_t n = 1; n < whole.size(); ++n) {
     info = MovieInfo{};
-    const int result = Read(Blob(whole.begin(), whole.begin() + n));
-    EXPECT_TRUE(result == 0 || result == -3 || result == -4 || result == -5) << n << " bytes: " << result;
+    const ReadFailure result = Read(Blob(whole.begin(), whole.begin() + n));
+    EXPECT_TRUE(result == ReadFailure::kNone || result == ReadFailure::kUnsupported ||
+                result == ReadFailure::kNotThisFormat || result == ReadFailure::kHeadersIncomplete)
+        << n << " bytes: " << ReadFailureName(result);
   }
 }
 
@@ -377,7 +379,7 @@ struct ExpectedAvi {
 void ExpectRead(const std::filesystem::path& path, const ExpectedAvi& e) {
   MovieInfo info{};
   const ReaderRun run = ReadContainerFile(GetAviInfo, test::Wide(path), info);
-  ASSERT_EQ(run.result.code, 0);
+  ASSERT_EQ(run.result.failure, ReadFailure::kNone);
   EXPECT_STREQ(info.videoFourCC, e.fourcc);
   EXPECT_EQ(info.width, e.width);
   EXPECT_EQ(info.height, e.height);

@@ -64,23 +64,23 @@ TEST_F(BoundedWalkTest, AviOfZerosEndsWithinTheBudget) {
   const struct {
     const char* name;
     Blob head;
-    int code;
+    ReadFailure failure;
     bool hasVideo;
   } cases[] = {
-      {"RIFF size 0, then zeros", Riff({}), -5, false},
-      {"real headers, then zeros", Riff({AviHeaderList()}), -2, true},
+      {"RIFF size 0, then zeros", Riff({}), ReadFailure::kHeadersIncomplete, false},
+      {"real headers, then zeros", Riff({AviHeaderList()}), ReadFailure::kHeadersIncomplete, true},
       {"zero-size stream formats", Riff({List("hdrl", {Chunk("avih", Blob(56, 0)), VideoStream(),
                                                        ChunkClaiming("strf", 0), ChunkClaiming("strf", 0)})}),
-       -2, true},
+       ReadFailure::kHeadersIncomplete, true},
       {"header list declaring 4 GiB", Cat({Riff({}), ChunkClaiming("LIST", 0xFFFFFFF0), Word("hdrl"),
                                           Chunk("avih", Blob(56, 0)), VideoStream()}),
-       -2, true},
+       ReadFailure::kHeadersIncomplete, true},
   };
   for (const auto& c : cases) {
     for (uint64_t length : {64 * kMiB, 5 * kGiB}) {
       SCOPED_TRACE(std::string(c.name) + " to " + std::to_string(length));
       const ReaderRun run = ReadPadded(GetAviInfo, c.head, length);
-      EXPECT_EQ(run.result.code, c.code);
+      EXPECT_EQ(run.result.failure, c.failure);
       EXPECT_EQ(ReaderMessageText(run.result.reason), "headers incomplete");
       EXPECT_EQ(info.videoFourCC[0] != '\0', c.hasVideo);
       ExpectWithinBudget(run);
@@ -100,7 +100,7 @@ TEST_F(BoundedWalkTest, AviMediaDataCostsTheSameWhateverItsLength) {
     const Blob file = Riff({List("hdrl", {Chunk("avih", Blob(56, 0)), VideoStream(), AudioStream()}),
                             Chunk("LIST", movi), Chunk("ISFT", "after")});
     const ReaderRun run = ReadPadded(GetAviInfo, file, 0);
-    EXPECT_EQ(run.result.code, 0);
+    EXPECT_EQ(run.result.failure, ReadFailure::kNone);
     EXPECT_STREQ(info.infoText, "after, ");  // the walk went past the list
     reads[k] = run.reads;
   }
@@ -127,7 +127,7 @@ TEST_F(BoundedWalkTest, FlvOfZerosOrAHugeScriptTagEndsWithinTheBudget) {
     for (uint64_t length : {64 * kMiB, 5 * kGiB}) {
       SCOPED_TRACE(std::string(c.name) + " to " + std::to_string(length));
       const ReaderRun run = ReadPadded(GetFlvInfo, c.head, length);
-      EXPECT_EQ(run.result.code, -2);
+      EXPECT_EQ(run.result.failure, ReadFailure::kHeadersIncomplete);
       EXPECT_EQ(ReaderMessageText(run.result.reason), "headers incomplete");
       ExpectWithinBudget(run);
     }
@@ -143,7 +143,7 @@ TEST_F(BoundedWalkTest, LongFlvTakesItsPlayTimeFromTheEnd) {
     test::Flv flv(0x01);
     for (int k = 0; k < frames; ++k) flv.Video(test::H263Start(3), uint32_t(k) * 40);
     const ReaderRun run = ReadPadded(GetFlvInfo, flv.End().bytes(), 0);
-    ASSERT_EQ(run.result.code, 0);
+    ASSERT_EQ(run.result.failure, ReadFailure::kNone);
     EXPECT_EQ(info.duration, uint32_t((frames - 1) * 40 + 500) / 1000);
     EXPECT_EQ(info.frameRateMilli, 25000u);
     EXPECT_NEAR(double(info.videoSize), frames * 29.0, frames * 29.0 * 0.01);

@@ -34,8 +34,9 @@ const std::vector<DamageCase>& Cases() {
 class DamagedFileTest : public test::ReaderTest {
  protected:
   void ExpectStatus(ContainerReader reader, const std::vector<uint8_t>& bytes) {
-    const int status = RunOn(reader, bytes);
-    EXPECT_TRUE(status == 0 || status == -1) << status;
+    // Read or not, never without a reason for the user.
+    const ReadFailure status = RunOn(reader, bytes);
+    EXPECT_TRUE(status == ReadFailure::kNone || !Reason().empty()) << ReadFailureName(status);
   }
 };
 

@@ -95,7 +95,7 @@ TEST_F(DifferentialTestAudio, ReadersAgreeWithFfprobe) {
     const ContainerDescriptor* container = ScanSignature(ByteView(bytes), Containers());
     ASSERT_NE(container, nullptr);
     EXPECT_STREQ(container->name, e.coding);
-    ASSERT_EQ(RunOnPath(container->reader, path), 0);
+    ASSERT_EQ(RunOnPath(container->reader, path), ReadFailure::kNone);
     const AudioStreamInfo& a = info.audio[0];
     const double seconds = std::stod(probed.at("format.duration"));
     const std::map<std::string, bool> agrees = {

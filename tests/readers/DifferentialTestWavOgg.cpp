@@ -159,7 +159,7 @@ TEST(DifferentialWavOgg, AgreesWithFfprobe) {
     ASSERT_NE(container, nullptr);
     ASSERT_NE(container->reader, nullptr);
     const ReaderRun run = ReadContainerFile(container->reader, test::Wide(path), info);
-    EXPECT_EQ(run.result.code, 0);
+    EXPECT_EQ(run.result.failure, ReadFailure::kNone);
 
     const std::string format = container->name;
     std::map<std::string, Tally>& tally = tallies[format];

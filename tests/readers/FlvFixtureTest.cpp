@@ -33,7 +33,7 @@ class FlvFixtureTest : public ::testing::Test {
   void Check(const std::filesystem::path& path, const FlvFile& f) {
     SCOPED_TRACE(f.name);
     info = MovieInfo{};
-    ASSERT_EQ(test::Read(GetFlvInfo, path, info), 0);
+    ASSERT_EQ(test::Read(GetFlvInfo, path, info), ReadFailure::kNone);
     EXPECT_STREQ(info.videoFourCC, f.fourcc);
     EXPECT_EQ(info.width, f.width);
     EXPECT_EQ(info.height, f.height);
@@ -67,7 +67,7 @@ TEST_F(FlvFixtureTest, FilesMadeByFfmpegAgreeWithFfprobe) {
 TEST_F(FlvFixtureTest, MetadataValuesOfAnFfmpegFile) {
   // ffmpeg writes the data rates in units of 1024 bit/s (60 kbit/s -> 58.59, 32 kbit/s -> 31.25)
   // and the file's size.
-  ASSERT_EQ(test::Read(GetFlvInfo, test::FixturePath("flv/h263-mp3.flv"), info), 0);
+  ASSERT_EQ(test::Read(GetFlvInfo, test::FixturePath("flv/h263-mp3.flv"), info), ReadFailure::kNone);
   EXPECT_EQ(info.videoByteRate, 58u * 1000 / 8);
   EXPECT_EQ(info.audio[0].byteRate, 31u * 1000 / 8);
   EXPECT_EQ(info.calcSize, 49100u);
@@ -98,7 +98,7 @@ TEST_F(FlvFixtureTest, PublicSamples) {
     ++found;
     SCOPED_TRACE(s.name);
     info = MovieInfo{};
-    ASSERT_EQ(test::Read(GetFlvInfo, path, info), 0);
+    ASSERT_EQ(test::Read(GetFlvInfo, path, info), ReadFailure::kNone);
     EXPECT_STREQ(info.videoFourCC, s.fourcc);
     EXPECT_EQ(info.width, s.width);
     EXPECT_EQ(info.height, s.height);
@@ -108,7 +108,7 @@ TEST_F(FlvFixtureTest, PublicSamples) {
   }
   if (found == 0) GTEST_SKIP() << "the shared public samples are not there";
   if (!test::PublicSample("exiftool__Flash.flv").empty()) {
-    ASSERT_EQ(test::Read(GetFlvInfo, test::PublicSample("exiftool__Flash.flv"), info), 0);
+    ASSERT_EQ(test::Read(GetFlvInfo, test::PublicSample("exiftool__Flash.flv"), info), ReadFailure::kNone);
     EXPECT_EQ(info.audio[0].formatTag, 0x0055);
     EXPECT_EQ(info.audio[0].sampleRate, 11025u);
     EXPECT_EQ(info.audio[0].channels, 1);

@@ -34,10 +34,10 @@ class FlvReaderTest : public ::testing::Test {
   void TearDown() override { test::ResetGlobalState(); }
 
   // Each file gets a name of its own: truncating a file is slow on some file systems.
-  int Read(const std::vector<uint8_t>& bytes) {
+  ReadFailure Read(const std::vector<uint8_t>& bytes) {
     info = MovieInfo{};
     last = ReadContainerFile(GetFlvInfo, test::Wide(dir.Write("clip" + std::to_string(files++) + ".flv", bytes)), info);
-    return last.result.code;
+    return last.result.failure;
   }
   std::string Reason() const { return ReaderMessageText(last.result.reason); }
 
@@ -61,7 +61,7 @@ TEST_F(FlvReaderTest, CompleteMetadataStandsAndTheWalkStopsEarly) {
                          .Video(test::H263Start(3), 60000)  // after the end condition: not read
                          .End()
                          .bytes();
-  ASSERT_EQ(Read(bytes), 0);
+  ASSERT_EQ(Read(bytes), ReadFailure::kNone);
   EXPECT_EQ(info.duration, 12u);
   EXPECT_EQ(info.frameRateMilli, 25000u);
   EXPECT_EQ(info.videoSize, 1000u);
@@ -81,7 +81,7 @@ TEST_F(FlvReaderTest, ACreatorWrittenInWindows1252ReadsAsUtf8) {
   for (const auto& [written, shown] : {std::pair{"Caf\xE9", "Caf\u00E9"}, std::pair{"Caf\u00E9", "Caf\u00E9"}}) {
     const auto bytes = Flv(kAudioAndVideo).Script(test::OnMetaData(1, Amf().key("creator").string(written)))
                            .Audio(kMp3Stereo44k).Video(test::H263Start(3)).End().bytes();
-    ASSERT_EQ(Read(bytes), 0);
+    ASSERT_EQ(Read(bytes), ReadFailure::kNone);
     EXPECT_STREQ(info.infoText, shown);
   }
 }
@@ -96,7 +96,7 @@ TEST_F(FlvReaderTest, CountingWalkOverwritesTheMetadata) {
       .Video(kScreenVideo, 0, 41);
   for (int k = 1; k < 10; ++k) flv.Video(kScreenVideo, 400 * k, 41).Audio(kNellyMono11k, 400 * k + 1, 21);
   flv.Tag(18, Amf().u8(2).key("x").bytes(), 4600).End();
-  ASSERT_EQ(Read(flv.bytes()), 0);
+  ASSERT_EQ(Read(flv.bytes()), ReadFailure::kNone);
   EXPECT_EQ(info.duration, 5u);
   EXPECT_EQ(info.frameRateMilli, 30000u);
   EXPECT_EQ(info.videoSize, 10u * 40);
@@ -119,7 +119,7 @@ TEST_F(FlvReaderTest, VideoOnlyFileAlwaysCounts) {
                          .Video(test::H263Start(3), 1000)
                          .End()
                          .bytes();
-  ASSERT_EQ(Read(bytes), 0);
+  ASSERT_EQ(Read(bytes), ReadFailure::kNone);
   EXPECT_EQ(info.audioSize, 0u);
   EXPECT_EQ(info.audioCount, 0);
   EXPECT_EQ(info.duration, 1u);        // from the last tag, not the metadata's 12
@@ -129,7 +129,7 @@ TEST_F(FlvReaderTest, VideoOnlyFileAlwaysCounts) {
 
 TEST_F(FlvReaderTest, AudioOnlyFileHasNoFrameRate) {
   const auto bytes = Flv(0x04).Audio(kMp3Stereo44k, 0).Audio(kMp3Stereo44k, 1400).End().bytes();
-  ASSERT_EQ(Read(bytes), 0);
+  ASSERT_EQ(Read(bytes), ReadFailure::kNone);
   EXPECT_EQ(info.duration, 1u);
   EXPECT_EQ(info.frameRateMilli, 0u);
   EXPECT_EQ(info.audioSize, 2u * 19);
@@ -149,7 +149,7 @@ TEST_F(FlvReaderTest, WalkEndsWithAnErrorWhenAnnouncedStreamsNeverCome) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Read(c.bytes), -2);
+    EXPECT_EQ(Read(c.bytes), ReadFailure::kHeadersIncomplete);
     EXPECT_EQ(Reason(), "walk ended");
   }
   EXPECT_EQ(info.audio[0].formatTag, 0x0055);  // what was read before stays
@@ -158,7 +158,7 @@ TEST_F(FlvReaderTest, WalkEndsWithAnErrorWhenAnnouncedStreamsNeverCome) {
 TEST_F(FlvReaderTest, SmallTagsAreReadLikeOthers) {
   // Codec set-up tags of a few bytes come first in many files.
   const auto bytes = Flv(kAudioAndVideo).Audio(0xAF, 0, 4).Video({0x17, 0x00}, 0, 5).End().bytes();
-  ASSERT_EQ(Read(bytes), 0);
+  ASSERT_EQ(Read(bytes), ReadFailure::kNone);
   EXPECT_EQ(info.audioCount, 1);
   EXPECT_EQ(info.audio[0].formatTag, 0x00FF);
   EXPECT_STREQ(info.videoFourCC, "H264");
@@ -173,7 +173,7 @@ TEST_F(FlvReaderTest, NullInTheMetadataStopsItsArray) {
                          .Video(kScreenVideo)
                          .End()
                          .bytes();
-  ASSERT_EQ(Read(bytes), 0);
+  ASSERT_EQ(Read(bytes), ReadFailure::kNone);
   EXPECT_EQ(info.height, 240);
   EXPECT_EQ(info.width, 320);  // from the screen video tag, as the metadata stopped before its width
 }
@@ -205,7 +205,7 @@ TEST_F(FlvReaderTest, PictureSizesFromTheFirstVideoTag) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(Read(Flv(0x01).Video(c.start).End().bytes()), 0);
+    ASSERT_EQ(Read(Flv(0x01).Video(c.start).End().bytes()), ReadFailure::kNone);
     EXPECT_STREQ(info.videoFourCC, c.fourcc);
     EXPECT_EQ(info.width, c.width);
     EXPECT_EQ(info.height, c.height);
@@ -214,7 +214,7 @@ TEST_F(FlvReaderTest, PictureSizesFromTheFirstVideoTag) {
 
 TEST_F(FlvReaderTest, PictureHeaderCutByTheEndOfTheFile) {
   const std::vector<uint8_t> whole = Flv(0x01).Video(test::H263Start(0, 96, 72), 0, 11).bytes();
-  EXPECT_EQ(Read({whole.begin(), whole.end() - 8}), 0);  // the tag claims 11 bytes, 3 are there
+  EXPECT_EQ(Read({whole.begin(), whole.end() - 8}), ReadFailure::kNone);  // the tag claims 11 bytes, 3 are there
   EXPECT_STREQ(info.videoFourCC, "H263");
   EXPECT_EQ(info.width, 0);  // the size bits were beyond the end: zeros
 }
@@ -237,7 +237,7 @@ TEST_F(FlvReaderTest, AudioFormats) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "first byte " << int(c.first));
-    ASSERT_EQ(Read(Flv(0x04).Audio(c.first).End().bytes()), 0);
+    ASSERT_EQ(Read(Flv(0x04).Audio(c.first).End().bytes()), ReadFailure::kNone);
     EXPECT_EQ(info.audio[0].formatTag, c.formatTag);
     EXPECT_EQ(info.audio[0].sampleRate, c.sampleRate);
     EXPECT_EQ(info.audio[0].channels, c.channels);
@@ -255,7 +255,7 @@ TEST_F(FlvReaderTest, AacConfigurationGivesRateAndChannels) {
       {{0xAF, 0x01, 0x13, 0x88}, 44100, 2},  // a frame, not the configuration: the flags' values
   };
   for (const auto& c : cases) {
-    ASSERT_EQ(Read(Flv(0x04).Tag(8, c.data).End().bytes()), 0);
+    ASSERT_EQ(Read(Flv(0x04).Tag(8, c.data).End().bytes()), ReadFailure::kNone);
     EXPECT_EQ(info.audio[0].formatTag, 0x00FF);
     EXPECT_EQ(info.audio[0].sampleRate, c.sampleRate);
     EXPECT_EQ(info.audio[0].channels, c.channels);
@@ -274,18 +274,18 @@ TEST_F(FlvReaderTest, FrameRateFromTheSpanOfTheVideoStamps) {
     SCOPED_TRACE(c.fps);
     Flv flv(0x01);
     for (int k = 0; k < c.frames; ++k) flv.Video(test::H263Start(3), uint32_t(k * 1000 / c.fps + 0.5));
-    ASSERT_EQ(Read(flv.End().bytes()), 0);
+    ASSERT_EQ(Read(flv.End().bytes()), ReadFailure::kNone);
     EXPECT_EQ(info.frameRateMilli, c.milli);
   }
 }
 
 TEST_F(FlvReaderTest, HeaderFailures) {
-  EXPECT_EQ(Read({'F', 'L', 'V', 1, 5, 0, 0}), -2);
+  EXPECT_EQ(Read({'F', 'L', 'V', 1, 5, 0, 0}), ReadFailure::kHeadersIncomplete);
   EXPECT_EQ(Reason(), "bad header");
-  EXPECT_EQ(Read(Flv(0x05, 8).Audio(kMp3Stereo44k).bytes()), -2);
+  EXPECT_EQ(Read(Flv(0x05, 8).Audio(kMp3Stereo44k).bytes()), ReadFailure::kHeadersIncomplete);
   EXPECT_EQ(Reason(), "bad header");
   // A larger DataOffset is accepted, but the tags are still looked for at offset 9.
-  EXPECT_EQ(Read(Flv(0x04, 100).Audio(kMp3Stereo44k).End().bytes()), 0);
+  EXPECT_EQ(Read(Flv(0x04, 100).Audio(kMp3Stereo44k).End().bytes()), ReadFailure::kNone);
   EXPECT_EQ(info.audioCount, 1);
 }
 
@@ -301,8 +301,8 @@ TEST_F(FlvReaderTest, DamagedFilesEndCleanly) {
   for (int round = 0; round < 300; ++round) {
     std::vector<uint8_t> bytes = full;
     for (int k = 0; k < 6; ++k) bytes[random() % bytes.size()] = uint8_t(random());
-    const int result = Read(bytes);
-    EXPECT_TRUE(result == 0 || result == -2) << result;
+    const ReadFailure result = Read(bytes);
+    EXPECT_TRUE(result == ReadFailure::kNone || result == ReadFailure::kHeadersIncomplete) << ReadFailureName(result);
   }
 }
 

@@ -52,7 +52,7 @@ class FrameSyncReaderTest : public test::ReaderTest {
   // Runs reader on bytes and checks the stream's description.
   void Expect(ContainerReader reader, const std::vector<uint8_t>& bytes, uint16_t tag, uint16_t channels, uint32_t rate,
               uint32_t duration) {
-    ASSERT_EQ(RunOn(reader, bytes), 0);
+    ASSERT_EQ(RunOn(reader, bytes), ReadFailure::kNone);
     EXPECT_EQ(info.audio[0].formatTag, tag);
     EXPECT_EQ(info.audio[0].channels, channels);
     EXPECT_EQ(info.audio[0].sampleRate, rate);
@@ -64,7 +64,7 @@ TEST_F(FrameSyncReaderTest, DtsIsReadInEachOfItsStoredForms) {
   // dts.dts is 1.003 s; a second copy makes its duration a whole 2 s in every form.
   const std::vector<uint8_t> once = Fixture("dts.dts");
   const std::vector<uint8_t> bytes = test::Concat({once, once});
-  ASSERT_EQ(RunOn(GetDtsInfo, bytes), 0);
+  ASSERT_EQ(RunOn(GetDtsInfo, bytes), ReadFailure::kNone);
   const AudioStreamInfo bigEndian = info.audio[0];
   EXPECT_EQ(bigEndian.duration, 2u);
   struct Case {
@@ -87,7 +87,7 @@ TEST_F(FrameSyncReaderTest, ADtsHdSubstreamAfterEachCoreFrameBelongsToIt) {
   // An extension substream of 1000 bytes after each 512-byte core frame (short size fields: header
   // size 15, size less one 999).
   const std::vector<uint8_t> core = Fixture("dts.dts");
-  ASSERT_EQ(RunOn(GetDtsInfo, core), 0);
+  ASSERT_EQ(RunOn(GetDtsInfo, core), ReadFailure::kNone);
   const uint32_t samples = info.audio[0].sampleCount;
   const size_t frame = 512;
   test::Bytes substream;
@@ -97,7 +97,7 @@ TEST_F(FrameSyncReaderTest, ADtsHdSubstreamAfterEachCoreFrameBelongsToIt) {
     bytes.insert(bytes.end(), core.begin() + static_cast<std::ptrdiff_t>(at), core.begin() + static_cast<std::ptrdiff_t>(at + frame));
     bytes.insert(bytes.end(), substream.data().begin(), substream.data().end());
   }
-  ASSERT_EQ(RunOn(GetDtsInfo, bytes), 0);
+  ASSERT_EQ(RunOn(GetDtsInfo, bytes), ReadFailure::kNone);
   EXPECT_EQ(info.audio[0].sampleCount, samples);
   EXPECT_EQ(info.audio[0].size, bytes.size());
 }
@@ -113,19 +113,19 @@ TEST_F(FrameSyncReaderTest, BrokenHeadersAreNotFrames) {
     const char* name;
     ContainerReader reader;
     std::vector<uint8_t> bytes;
-    int code;
+    ReadFailure failure;
   } cases[] = {
-      {"AC-3 with a reserved sampling rate in its first frame", GetAc3Info, badRate, 0},
-      {"ADTS with a zero frame length in its first frame", GetAdtsInfo, badLength, 0},
-      {"AC-3 cut inside its first frame", GetAc3Info, std::vector<uint8_t>(ac3.begin(), ac3.begin() + 700), -1},
-      {"nothing but zeros", GetDtsInfo, std::vector<uint8_t>(5000), -1},
+      {"AC-3 with a reserved sampling rate in its first frame", GetAc3Info, badRate, ReadFailure::kNone},
+      {"ADTS with a zero frame length in its first frame", GetAdtsInfo, badLength, ReadFailure::kNone},
+      {"AC-3 cut inside its first frame", GetAc3Info, std::vector<uint8_t>(ac3.begin(), ac3.begin() + 700), ReadFailure::kNotThisFormat},
+      {"nothing but zeros", GetDtsInfo, std::vector<uint8_t>(5000), ReadFailure::kNotThisFormat},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(RunOn(c.reader, c.bytes), c.code);
+    EXPECT_EQ(RunOn(c.reader, c.bytes), c.failure);
   }
   // The first good frame follows the broken one.
-  ASSERT_EQ(RunOn(GetAc3Info, badRate), 0);
+  ASSERT_EQ(RunOn(GetAc3Info, badRate), ReadFailure::kNone);
   EXPECT_EQ(info.headerSize, 768u);
 }
 
@@ -191,7 +191,7 @@ TEST_F(FrameSyncReaderTest, FlacStreamInfoAndTheMetadataBlocksAfterIt) {
   // A picture block of 500 KiB: the frames start after it, past the head window.
   const auto picture = test::Concat({test::Bytes().u8(0x86).u8(0x07).u8(0xD0).u8(0x00).data(), std::vector<uint8_t>(500 * 1024)});
   const auto frames = std::vector<uint8_t>(100000, 0x5A);
-  ASSERT_EQ(RunOn(GetFlacInfo, test::Concat({Flac(96000, 8, 24, 96000 * 10, false), picture, frames})), 0);
+  ASSERT_EQ(RunOn(GetFlacInfo, test::Concat({Flac(96000, 8, 24, 96000 * 10, false), picture, frames})), ReadFailure::kNone);
   EXPECT_EQ(info.headerSize, 4u + 38 + 4 + 500 * 1024);
   EXPECT_EQ(info.audio[0].size, frames.size());
   EXPECT_EQ(info.audio[0].channels, 8);
@@ -200,17 +200,17 @@ TEST_F(FrameSyncReaderTest, FlacStreamInfoAndTheMetadataBlocksAfterIt) {
   EXPECT_LE(last.reads.calls, 2u);
 
   // Samples in all not known: no duration, no rate.
-  ASSERT_EQ(RunOn(GetFlacInfo, test::Concat({Flac(44100, 2, 16, 0), frames})), 0);
+  ASSERT_EQ(RunOn(GetFlacInfo, test::Concat({Flac(44100, 2, 16, 0), frames})), ReadFailure::kNone);
   EXPECT_EQ(info.audio[0].duration, 0u);
   EXPECT_EQ(info.audio[0].byteRate, 0u);
 
   // No STREAMINFO first, or cut inside it.
   std::vector<uint8_t> notFirst = Flac(44100, 2, 16, 44100);
   notFirst[4] = 0x84;
-  EXPECT_EQ(RunOn(GetFlacInfo, notFirst), -1);
+  EXPECT_EQ(RunOn(GetFlacInfo, notFirst), ReadFailure::kHeadersIncomplete);
   std::vector<uint8_t> cut = Flac(44100, 2, 16, 44100);
   cut.resize(30);
-  EXPECT_EQ(RunOn(GetFlacInfo, cut), -1);
+  EXPECT_EQ(RunOn(GetFlacInfo, cut), ReadFailure::kHeadersIncomplete);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST_F(MatroskaReaderTest, FilesMadeByFfmpegAndMkvmergeAgreeWithFfprobe) {
   };
   for (const MkvFile& f : files) {
     SCOPED_TRACE(f.name);
-    ASSERT_EQ(RunOnPath(GetMatroskaInfo, test::FixturePath(std::string("mkv/") + f.name)), 0);
+    ASSERT_EQ(RunOnPath(GetMatroskaInfo, test::FixturePath(std::string("mkv/") + f.name)), ReadFailure::kNone);
     EXPECT_STREQ(info.videoFourCC, f.fourcc);
     EXPECT_EQ(info.width, f.width);
     EXPECT_EQ(info.height, f.height);
@@ -119,14 +119,14 @@ TEST_F(MatroskaReaderTest, FilesMadeByFfmpegAndMkvmergeAgreeWithFfprobe) {
 
 // mkvmerge states each track's bit rate and bytes in tags at the end of the file; ffmpeg does not.
 TEST_F(MatroskaReaderTest, RatesAndSizesComeFromMkvmergesStatisticsTags) {
-  ASSERT_EQ(RunOnPath(GetMatroskaInfo, test::FixturePath("mkv/mkvmerge-stats.mkv")), 0);
+  ASSERT_EQ(RunOnPath(GetMatroskaInfo, test::FixturePath("mkv/mkvmerge-stats.mkv")), ReadFailure::kNone);
   EXPECT_EQ(info.videoByteRate, 51672u / 8);
   EXPECT_EQ(info.videoSize, 6459u);
   EXPECT_EQ(info.audio[0].byteRate, 31429u / 8);
   EXPECT_EQ(info.audio[0].size, 4019u);
   EXPECT_LE(last.reads.calls, 2u);  // the head, and the tags where the SeekHead points
 
-  ASSERT_EQ(RunOnPath(GetMatroskaInfo, test::FixturePath("mkv/h264-aac.mkv")), 0);
+  ASSERT_EQ(RunOnPath(GetMatroskaInfo, test::FixturePath("mkv/h264-aac.mkv")), ReadFailure::kNone);
   EXPECT_EQ(info.videoByteRate, 0u);
   EXPECT_EQ(info.audio[0].size, 0u);
 }
@@ -149,7 +149,7 @@ TEST_F(MatroskaReaderTest, AudioRatesFromTheFramesOfTheFirstBlocks) {
   const Blob mp3Block = Cat({{0x83, 0x00, 0x00, 0x82, 0x02, 0xFF, 162, 0xFF, 162}, mp3Frame, mp3Frame, mp3Frame});
   const Blob cluster = Element(0x1F43B675, Cat({Uint(0xE7, 0), Element(0xA3, {0x81, 0x00, 0x00, 0x80, 0x00}),
                                                 Element(0xA3, ac3Block), Element(0xA3, mp3Block)}));
-  ASSERT_EQ(RunOn(GetMatroskaInfo, Cat({EbmlHeader("matroska"), Segment(Cat({Info(1000), Element(0x1654AE6B, Cat({ac3Track, mp3Track})), cluster}))})), 0);
+  ASSERT_EQ(RunOn(GetMatroskaInfo, Cat({EbmlHeader("matroska"), Segment(Cat({Info(1000), Element(0x1654AE6B, Cat({ac3Track, mp3Track})), cluster}))})), ReadFailure::kNone);
   ASSERT_EQ(info.audioCount, 2);
   EXPECT_EQ(info.audio[0].formatTag, 0x2000);
   EXPECT_EQ(info.audio[0].byteRate, 16000u);
@@ -158,7 +158,7 @@ TEST_F(MatroskaReaderTest, AudioRatesFromTheFramesOfTheFirstBlocks) {
 }
 
 TEST_F(MatroskaReaderTest, ReadsTracksAndDuration) {
-  ASSERT_EQ(RunOn(GetMatroskaInfo, Cat({EbmlHeader(), Segment(Cat({Info(12'400), Tracks(), Cluster(0, 0)}))})), 0);
+  ASSERT_EQ(RunOn(GetMatroskaInfo, Cat({EbmlHeader(), Segment(Cat({Info(12'400), Tracks(), Cluster(0, 0)}))})), ReadFailure::kNone);
   ExpectTracks();
   EXPECT_EQ(info.duration, 12u);
   EXPECT_EQ(info.videoDuration, 12u);
@@ -176,7 +176,7 @@ TEST_F(MatroskaReaderTest, FollowsTheSeekHeadPastTheHeadWindow) {
   const size_t infoAt = seekHead(0, 0).size() + voidElement.size();
   const Blob info_ = Info(90'000);
   const Blob segment = Segment(Cat({seekHead(infoAt, infoAt + info_.size()), voidElement, info_, Tracks(), Cluster(0, 0)}));
-  ASSERT_EQ(RunOn(GetMatroskaInfo, Cat({EbmlHeader("matroska"), segment})), 0);
+  ASSERT_EQ(RunOn(GetMatroskaInfo, Cat({EbmlHeader("matroska"), segment})), ReadFailure::kNone);
   ExpectTracks();
   EXPECT_EQ(info.duration, 90u);
   EXPECT_LE(last.reads.calls, 3u);
@@ -194,11 +194,11 @@ TEST_F(MatroskaReaderTest, LiveRecordingTakesItsDurationFromTheLastCluster) {
     }
     return Cat({EbmlHeader(), Segment(body, true)});
   };
-  ASSERT_EQ(RunOn(GetMatroskaInfo, live(3)), 0);
+  ASSERT_EQ(RunOn(GetMatroskaInfo, live(3)), ReadFailure::kNone);
   ExpectTracks();
   EXPECT_EQ(info.duration, 6u);  // cluster at 4.0 s, block at +1.5 s: 5.5 s
   const ReadCount shortRead = last.reads;
-  ASSERT_EQ(RunOn(GetMatroskaInfo, live(300)), 0);
+  ASSERT_EQ(RunOn(GetMatroskaInfo, live(300)), ReadFailure::kNone);
   EXPECT_EQ(info.duration, 600u);  // 598 s + 1.5 s
   EXPECT_LE(last.reads.calls, shortRead.calls + 1);
   EXPECT_LE(last.reads.bytes, 2 * MediaSource::kHeadWindow);
@@ -206,16 +206,16 @@ TEST_F(MatroskaReaderTest, LiveRecordingTakesItsDurationFromTheLastCluster) {
 
 TEST_F(MatroskaReaderTest, RefusesWhatIsNotAMatroskaSegment) {
   ExpectEmptyFileFails(GetMatroskaInfo);
-  EXPECT_EQ(RunOn(GetMatroskaInfo, Cat({Text(0x4282, "webm"), Segment(Cat({Info(1000), Tracks()}))})), -1);
-  EXPECT_EQ(RunOn(GetMatroskaInfo, Cat({EbmlHeader("dvd"), Segment(Cat({Info(1000), Tracks()}))})), -1);
+  EXPECT_EQ(RunOn(GetMatroskaInfo, Cat({Text(0x4282, "webm"), Segment(Cat({Info(1000), Tracks()}))})), ReadFailure::kNotThisFormat);
+  EXPECT_EQ(RunOn(GetMatroskaInfo, Cat({EbmlHeader("dvd"), Segment(Cat({Info(1000), Tracks()}))})), ReadFailure::kUnsupported);
   // Cut after the EBML header, and a segment with neither Info nor Tracks.
-  EXPECT_EQ(RunOn(GetMatroskaInfo, EbmlHeader()), -2);
-  EXPECT_EQ(RunOn(GetMatroskaInfo, Cat({EbmlHeader(), Segment(Cluster(0, 0))})), -2);
+  EXPECT_EQ(RunOn(GetMatroskaInfo, EbmlHeader()), ReadFailure::kTruncated);
+  EXPECT_EQ(RunOn(GetMatroskaInfo, Cat({EbmlHeader(), Segment(Cluster(0, 0))})), ReadFailure::kHeadersIncomplete);
   // Tracks cut in its second entry: the first still counts.
   const Blob tracks = Tracks();
   Blob cut = Cat({EbmlHeader(), Segment(Cat({Info(3000), tracks}))});
   cut.resize(cut.size() - 20);
-  EXPECT_EQ(RunOn(GetMatroskaInfo, cut), 0);
+  EXPECT_EQ(RunOn(GetMatroskaInfo, cut), ReadFailure::kNone);
   EXPECT_STREQ(info.videoFourCC, "VP90");
   EXPECT_EQ(info.duration, 3u);
 }
@@ -233,7 +233,7 @@ TEST_F(MatroskaReaderTest, TakesCodecsFromPrivateData) {
   const Blob tracks = Element(0x1654AE6B, Cat({track(1, "V_MS/VFW/FOURCC", bih), track(2, "A_MS/ACM", wfx),
                                                 track(2, "A_PCM/INT/LIT", {}, pcm), track(2, "A_TRUEHD", {}),
                                                 track(2, "A_EAC3", {})}));
-  ASSERT_EQ(RunOn(GetMatroskaInfo, Cat({EbmlHeader("matroska"), Segment(Cat({Info(1000), tracks}))})), 0);
+  ASSERT_EQ(RunOn(GetMatroskaInfo, Cat({EbmlHeader("matroska"), Segment(Cat({Info(1000), tracks}))})), ReadFailure::kNone);
   EXPECT_STREQ(info.videoFourCC, "DX50");
   EXPECT_EQ(info.width, 64);
   EXPECT_EQ(info.height, 48);
@@ -246,7 +246,7 @@ TEST_F(MatroskaReaderTest, TakesCodecsFromPrivateData) {
   EXPECT_EQ(info.audio[2].formatTag, 0);  // TrueHD has no format tag
 
   const Blob prores = Element(0x1654AE6B, track(1, "V_PRORES", Blob{'a', 'p', 'c', 'h'}));
-  ASSERT_EQ(RunOn(GetMatroskaInfo, Cat({EbmlHeader("matroska"), Segment(Cat({Info(1000), prores}))})), 0);
+  ASSERT_EQ(RunOn(GetMatroskaInfo, Cat({EbmlHeader("matroska"), Segment(Cat({Info(1000), prores}))})), ReadFailure::kNone);
   EXPECT_STREQ(info.videoFourCC, "apch");
 }
 

@@ -66,7 +66,7 @@ Blob Moov(const std::vector<Blob>& children) { return Box("moov", Boxes(children
 
 class Mp4ReaderTest : public test::ReaderTest {
  protected:
-  int RunOnFixture(const std::string& name) { return RunOnPath(GetMp4Info, test::FixturePath("mp4/" + name)); }
+  ReadFailure RunOnFixture(const std::string& name) { return RunOnPath(GetMp4Info, test::FixturePath("mp4/" + name)); }
 };
 
 struct Mp4File {
@@ -97,7 +97,7 @@ TEST_F(Mp4ReaderTest, FilesMadeByFfmpegAgreeWithFfprobe) {
   };
   for (const Mp4File& f : files) {
     SCOPED_TRACE(f.name);
-    ASSERT_EQ(RunOnFixture(f.name), 0);
+    ASSERT_EQ(RunOnFixture(f.name), ReadFailure::kNone);
     EXPECT_STREQ(info.videoFourCC, f.fourcc);
     EXPECT_EQ(info.width, f.width);
     EXPECT_EQ(info.height, f.height);
@@ -113,7 +113,7 @@ TEST_F(Mp4ReaderTest, FilesMadeByFfmpegAgreeWithFfprobe) {
 }
 
 TEST_F(Mp4ReaderTest, StreamSizesAndRatesComeFromTheSampleTables) {
-  ASSERT_EQ(RunOnFixture("mjpeg-pcm.mov"), 0);
+  ASSERT_EQ(RunOnFixture("mjpeg-pcm.mov"), ReadFailure::kNone);
   EXPECT_EQ(info.audio[0].byteRate, 32000u);  // 8000 Hz x 2 channels x 16 bits
   EXPECT_EQ(info.audio[0].size, 32000u);
   EXPECT_EQ(info.audio[0].sampleCount, 8000u);
@@ -121,7 +121,7 @@ TEST_F(Mp4ReaderTest, StreamSizesAndRatesComeFromTheSampleTables) {
   EXPECT_EQ(info.videoByteRate, info.videoSize);  // one second of video
 
   // Hand-made: 50 frames of 1000 bytes at 25 fps, 2 s.
-  ASSERT_EQ(RunOn(GetMp4Info, Boxes({Ftyp(), Moov({Mvhd(1000, 2000), VideoTrak()})})), 0);
+  ASSERT_EQ(RunOn(GetMp4Info, Boxes({Ftyp(), Moov({Mvhd(1000, 2000), VideoTrak()})})), ReadFailure::kNone);
   EXPECT_EQ(info.videoSize, 50000u);
   EXPECT_EQ(info.videoByteRate, 25000u);
   EXPECT_EQ(info.frameRateMilli, 25000u);
@@ -176,18 +176,18 @@ TEST_F(Mp4ReaderTest, DamagedFilesFailButKeepWhatTheyHold) {
 
   // Moov at the end, cut off: nothing to read.
   const Blob whole = test::ReadFileBytes(test::FixturePath("mp4/h264-aac.mp4"));
-  EXPECT_EQ(RunOn(GetMp4Info, Blob(whole.begin(), whole.begin() + 6000)), -1);
+  EXPECT_EQ(RunOn(GetMp4Info, Blob(whole.begin(), whole.begin() + 6000)), ReadFailure::kHeadersIncomplete);
   EXPECT_EQ(Reason(), LangText(2));
 
   // Cut inside moov (faststart: ftyp, then moov from byte 32): the video track is there, the audio
   // track cut away.
   const Blob faststart = test::ReadFileBytes(test::FixturePath("mp4/h264-aac-faststart.mp4"));
-  EXPECT_EQ(RunOn(GetMp4Info, Blob(faststart.begin(), faststart.begin() + 900)), -1);
+  EXPECT_EQ(RunOn(GetMp4Info, Blob(faststart.begin(), faststart.begin() + 900)), ReadFailure::kTruncated);
   EXPECT_STREQ(info.videoFourCC, "avc1");
   EXPECT_EQ(info.width, 64);
 
   // A box smaller than its header ends the walk.
-  EXPECT_EQ(RunOn(GetMp4Info, Boxes({Ftyp(), Bytes().u32be(4).text("moov").zeros(64)})), -1);
+  EXPECT_EQ(RunOn(GetMp4Info, Boxes({Ftyp(), Bytes().u32be(4).text("moov").zeros(64)})), ReadFailure::kHeadersIncomplete);
 }
 
 TEST_F(Mp4ReaderTest, HugeSizeFieldsReadNoMoreThanTheFileHas) {
@@ -196,7 +196,7 @@ TEST_F(Mp4ReaderTest, HugeSizeFieldsReadNoMoreThanTheFileHas) {
   const Blob body = Boxes({Mvhd(1000, 3000),
                            Trak(1, "vide", 1000, 3000, Boxes({Stsd(VideoEntry("avc1", 16, 16)), Stts(3, 1000), Stsz(0xFFFFFFFF, {10, 20, 30})}))});
   const Blob file = Boxes({Ftyp(), Bytes().u32be(1).text("moov").u32be(1).u32be(8).append(body)});
-  EXPECT_EQ(RunOn(GetMp4Info, file), -1);  // cut short of its claimed size
+  EXPECT_EQ(RunOn(GetMp4Info, file), ReadFailure::kTruncated);  // cut short of its claimed size
   EXPECT_LE(last.reads.bytes, file.size() + 64);
   EXPECT_STREQ(info.videoFourCC, "avc1");
   EXPECT_EQ(info.frameCount, 0xFFFFFFFFu);
@@ -213,7 +213,7 @@ TEST_F(Mp4ReaderTest, TracksGiveTheAspectTheAudioCountAndEncryption) {
                                         Trak(4, "soun", 44100, 441000, Stsd(AudioEntry("sowt", 1, 44100))),
                                         Trak(5, "soun", 8000, 80000, Stsd(AudioEntry("samr", 1, 8000))),
                                         Trak(6, "text", 1000, 10000, {})})});
-  ASSERT_EQ(RunOn(GetMp4Info, file), 0);
+  ASSERT_EQ(RunOn(GetMp4Info, file), ReadFailure::kNone);
   EXPECT_EQ(info.aspectRatio100, 178);  // 720 x 64/45 : 576 = 16:9
   EXPECT_EQ(info.frameRateMilli, 25000u);
   EXPECT_EQ(info.duration, 10u);
@@ -245,7 +245,7 @@ TEST_F(Mp4ReaderTest, AnEac3ProgramCountsWhatItsDependentSubstreamsAdd) {
     SCOPED_TRACE(c.name);
     const Blob file = Boxes({Ftyp(), Moov({Mvhd(1000, 10000),
                                           Trak(1, "soun", 48000, 480000, Stsd(AudioEntry("ec-3", 2, 48000, Box("dec3", c.dec3))))})});
-    ASSERT_EQ(RunOn(GetMp4Info, file), 0);
+    ASSERT_EQ(RunOn(GetMp4Info, file), ReadFailure::kNone);
     EXPECT_EQ(info.audio[0].formatTag, 0xEAC3);
     EXPECT_EQ(info.audio[0].channels, c.channels);
     EXPECT_EQ(info.audio[0].sampleRate, 48000u);
@@ -266,7 +266,7 @@ TEST_F(Mp4ReaderTest, BytesReadDoNotGrowWithTheMediaData) {
                                 "sine=frequency=440:sample_rate=8000 -t " + std::to_string(seconds) +
                                 " -c:v libx264 -preset ultrafast -g 10 -c:a aac -b:a 16k -ac 1 " + flags + " " + path.string();
     EXPECT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(RunOnPath(GetMp4Info, path), 0);
+    EXPECT_EQ(RunOnPath(GetMp4Info, path), ReadFailure::kNone);
     EXPECT_EQ(info.duration, uint32_t(seconds));
     std::printf("%-10s %3d s, %9ju bytes: %7ju bytes read in %ju calls\n", flags.empty() ? "moov-end" : "fragmented", seconds,
                 uintmax_t(std::filesystem::file_size(path)), uintmax_t(last.reads.bytes), uintmax_t(last.reads.calls));

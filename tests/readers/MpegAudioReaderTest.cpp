@@ -57,7 +57,7 @@ TEST_F(MpegAudioReaderTest, TheStreamStartsAtTheFirstFrameThatTheNextFramesConfi
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(RunOn(GetMpegAudioInfo, test::Concat({c.before, Frames(100)})), 0);
+    ASSERT_EQ(RunOn(GetMpegAudioInfo, test::Concat({c.before, Frames(100)})), ReadFailure::kNone);
     EXPECT_EQ(info.headerSize, c.before.size());
     EXPECT_EQ(info.audio[0].size, 100 * kFrameBytes);
     EXPECT_EQ(info.audio[0].sampleCount, 100u * 1152);
@@ -70,12 +70,12 @@ TEST_F(MpegAudioReaderTest, TheStreamStartsAtTheFirstFrameThatTheNextFramesConfi
 
 TEST_F(MpegAudioReaderTest, AHugeTagIsJumpedOverWithoutReadingIt) {
   // 256 MiB stated in a file of a few KiB: nothing after it, and nothing large read.
-  EXPECT_EQ(RunOn(GetMpegAudioInfo, test::Concat({Id3v2(Frames(4), false, 0x0FFFFFFF), Frames(4)})), -1);
+  EXPECT_EQ(RunOn(GetMpegAudioInfo, test::Concat({Id3v2(Frames(4), false, 0x0FFFFFFF), Frames(4)})), ReadFailure::kNotThisFormat);
   EXPECT_LE(last.reads.calls, 3u);
   EXPECT_LE(last.reads.bytes, 8192u);
   // A tag whose end lies past the head window: the frames after it come from one more read.
   std::vector<uint8_t> big = test::Concat({Id3v2(std::vector<uint8_t>(300 * 1024)), Frames(50)});
-  ASSERT_EQ(RunOn(GetMpegAudioInfo, big), 0);
+  ASSERT_EQ(RunOn(GetMpegAudioInfo, big), ReadFailure::kNone);
   EXPECT_EQ(info.headerSize, 300u * 1024 + 10);
   EXPECT_EQ(info.audio[0].sampleCount, 50u * 1152);
   EXPECT_LE(last.reads.calls, 4u);  // the head, the next tag's place, the window there, the tail
@@ -106,7 +106,7 @@ TEST_F(MpegAudioReaderTest, VbrHeadersStateTheFramesAndBytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(RunOn(GetMpegAudioInfo, WithHeaderAt(Frames(100), c.at, c.header)), 0);
+    ASSERT_EQ(RunOn(GetMpegAudioInfo, WithHeaderAt(Frames(100), c.at, c.header)), ReadFailure::kNone);
     EXPECT_EQ(info.audio[0].sampleCount, c.sampleCount);
     EXPECT_EQ(info.audio[0].duration, c.sampleCount / 44100);
     EXPECT_STREQ(info.audio[0].bitrateMode, c.mode);
@@ -118,7 +118,7 @@ TEST_F(MpegAudioReaderTest, AConstantRateIsTheAudioFramesNotTheInfoFrames) {
   // small for it: here 160 kbit/s (522 bytes) before 128 kbit/s frames.
   auto infoFrame = test::Bytes().u32be(0xFFFBA000).zeros(32).text("Info").u32be(3).u32be(100).u32be(522 + 100 * kFrameBytes);
   infoFrame.zeros(522 - infoFrame.data().size());
-  ASSERT_EQ(RunOn(GetMpegAudioInfo, test::Concat({infoFrame.data(), Frames(100)})), 0);
+  ASSERT_EQ(RunOn(GetMpegAudioInfo, test::Concat({infoFrame.data(), Frames(100)})), ReadFailure::kNone);
   EXPECT_EQ(info.audio[0].byteRate, 16000u);
   EXPECT_EQ(info.audio[0].sampleCount, 100u * 1152);
   EXPECT_STREQ(info.audio[0].bitrateMode, "CBR");
@@ -130,12 +130,12 @@ TEST_F(MpegAudioReaderTest, TagsAtTheEndAreNotAudio) {
                                     std::vector<uint8_t>(20, 'a'), ape});
   const auto lyrics = test::Bytes().text("LYRICSBEGIN").text("IND0000210").text("000021LYRICS200").data();
   const auto id3v1 = test::Bytes().text("TAG").zeros(125).data();
-  ASSERT_EQ(RunOn(GetMpegAudioInfo, test::Concat({Frames(100), apeTag, lyrics, id3v1})), 0);
+  ASSERT_EQ(RunOn(GetMpegAudioInfo, test::Concat({Frames(100), apeTag, lyrics, id3v1})), ReadFailure::kNone);
   EXPECT_EQ(info.audio[0].size, 100 * kFrameBytes);
   EXPECT_EQ(info.audio[0].sampleCount, 100u * 1152);
   // A tag that claims more than the file: the stream is what lies before the tags found.
   const auto hugeApe = test::Bytes().text("APETAGEX").u32(2000).u32(0x7FFFFFFF).u32(0).u32(0).zeros(8).data();
-  ASSERT_EQ(RunOn(GetMpegAudioInfo, test::Concat({Frames(100), hugeApe})), 0);
+  ASSERT_EQ(RunOn(GetMpegAudioInfo, test::Concat({Frames(100), hugeApe})), ReadFailure::kNone);
   EXPECT_EQ(info.audio[0].size, 0u);
 }
 
@@ -157,8 +157,8 @@ TEST_F(MpegAudioReaderTest, OnlyConfirmedFramesNearTheStartMakeAnMpegAudioFile) 
     const ContainerDescriptor* found = ScanSignature(ByteView(c.bytes), Containers());
     EXPECT_EQ(found && found->code == kContainerMp3, c.mpegAudio);
   }
-  EXPECT_EQ(RunOn(GetMpegAudioInfo, lone), -1);
-  EXPECT_EQ(RunOn(GetMpegAudioInfo, {}), -1);
+  EXPECT_EQ(RunOn(GetMpegAudioInfo, lone), ReadFailure::kNotThisFormat);
+  EXPECT_EQ(RunOn(GetMpegAudioInfo, {}), ReadFailure::kUnreadable);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ class MpegFixtureTest : public ::testing::Test {
   void Check(const std::filesystem::path& path, const MpegFile& f) {
     SCOPED_TRACE(f.name);
     info = MovieInfo{};
-    ASSERT_EQ(test::Read(GetMpegInfo, path, info), 0);
+    ASSERT_EQ(test::Read(GetMpegInfo, path, info), ReadFailure::kNone);
     EXPECT_STREQ(info.videoFourCC, f.fourcc);
     EXPECT_EQ(info.width, f.width);
     EXPECT_EQ(info.height, f.height);
@@ -82,7 +82,7 @@ TEST_F(MpegFixtureTest, FilesMadeByFfmpegAgreeWithFfprobe) {
 }
 
 TEST_F(MpegFixtureTest, EndWindowDurationOfALargeFile) {
-  ASSERT_EQ(test::Read(GetMpegInfo, test::FixturePath("mpeg/mpeg2-ps-mp2-ac3.mpg"), info), 0);
+  ASSERT_EQ(test::Read(GetMpegInfo, test::FixturePath("mpeg/mpeg2-ps-mp2-ac3.mpg"), info), ReadFailure::kNone);
   EXPECT_EQ(info.videoDuration, 5u);
   EXPECT_EQ(info.audio[0].duration, 5u);
 }

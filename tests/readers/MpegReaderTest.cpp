@@ -40,7 +40,7 @@ class MpegReaderTest : public ::testing::Test {
   const MovieInfo& Read(const MpegStream& stream) {
     notes.clear();
     const ReaderRun run = ReadContainerFile(GetMpegInfo, test::Wide(Write(stream.data())), info);
-    EXPECT_EQ(run.result.code, 0);
+    EXPECT_EQ(run.result.failure, ReadFailure::kNone);
     for (const ReaderMessage& note : run.result.notes) notes.push_back(ReaderMessageText(note));
     return info;
   }
@@ -367,7 +367,7 @@ TEST_F(MpegReaderTest, LpcmIsCountedAndDescribedPerSubStream) {
 // ffmpeg's DVD muxer (tests/fixtures/PROVENANCE.md); ffprobe: pcm_dvd, 48000 Hz, 2 channels, 1536 kbit/s.
 TEST_F(MpegReaderTest, LpcmInADvdStyleProgramStream) {
   const ReaderRun run = ReadContainerFile(GetMpegInfo, test::Wide(test::FixturePath("mpeg/lpcm.vob")), info);
-  EXPECT_EQ(run.result.code, 0);
+  EXPECT_EQ(run.result.failure, ReadFailure::kNone);
   EXPECT_TRUE(run.result.notes.empty());
   ASSERT_EQ(info.audioCount, 1);
   EXPECT_EQ(info.audio[0].formatTag, 0x0001);
@@ -385,7 +385,7 @@ TEST_F(MpegReaderTest, DtsIsAnnouncedBesideLpcm) {
 
 TEST_F(MpegReaderTest, AnEmptyFileGivesStatusZeroAndNothingElse) {
   const ReaderRun run = ReadContainerFile(GetMpegInfo, test::Wide(dir.Write("empty.mpg", std::string())), info);
-  EXPECT_EQ(run.result.code, 0);
+  EXPECT_EQ(run.result.failure, ReadFailure::kNone);
   EXPECT_TRUE(run.result.notes.empty());
   EXPECT_EQ(info.width, 0);
 }
@@ -400,14 +400,14 @@ TEST_F(MpegReaderTest, CutAndScrambledStreamsEndCleanly) {
   for (size_t cut = 1; cut <= full.size(); ++cut) {
     info = MovieInfo{};
     std::vector<uint8_t> bytes(full.data().begin(), full.data().begin() + cut);
-    EXPECT_EQ(test::Read(GetMpegInfo, Write(bytes), info), 0);
+    EXPECT_EQ(test::Read(GetMpegInfo, Write(bytes), info), ReadFailure::kNone);
   }
   std::mt19937 random(5);
   for (int round = 0; round < 200; ++round) {
     info = MovieInfo{};
     std::vector<uint8_t> bytes = full.data();
     for (int k = 0; k < 8; ++k) bytes[random() % bytes.size()] = uint8_t(random());
-    EXPECT_EQ(test::Read(GetMpegInfo, Write(bytes), info), 0);
+    EXPECT_EQ(test::Read(GetMpegInfo, Write(bytes), info), ReadFailure::kNone);
   }
 }
 

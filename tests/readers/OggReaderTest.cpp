@@ -86,7 +86,7 @@ TEST_F(OggReaderTest, ReadsOgmStreamHeadersAndThePlayTime) {
       Page(0, 480000, 1, DataPacket(300)),  // 10 s of audio: the last page of a known stream
       Page(kEos, 9000, 2, DataPacket(10)),  // the text stream's last page says nothing
   });
-  ASSERT_EQ(RunOn(GetOggInfo, file), 0);
+  ASSERT_EQ(RunOn(GetOggInfo, file), ReadFailure::kNone);
   EXPECT_EQ(GetText(info.videoFourCC), "XVID");
   EXPECT_EQ(info.width, 320);
   EXPECT_EQ(info.height, 240);
@@ -118,8 +118,7 @@ TEST_F(OggReaderTest, OgmFieldConversions) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.subtype);
     ASSERT_EQ(RunOn(GetOggInfo, Concat({Page(kBos, 0, 0, OgmVideo("DX50", c.timeUnit, 8, 8)),
-                                        Page(kBos, 0, 1, OgmAudio(c.subtype, 44100, 2, 4000))})),
-              0);
+                                        Page(kBos, 0, 1, OgmAudio(c.subtype, 44100, 2, 4000))})), ReadFailure::kNone);
     EXPECT_EQ(info.frameRateMilli, c.frameRateMilli);
     EXPECT_EQ(info.audio[0].formatTag, c.formatTag);
   }
@@ -158,7 +157,7 @@ TEST_F(OggReaderTest, PlayTimeFromTheLastPageOfAKnownStream) {
     SCOPED_TRACE(c.name);
     std::vector<Blob> parts = {head};
     parts.insert(parts.end(), c.endPages.begin(), c.endPages.end());
-    ASSERT_EQ(RunOn(GetOggInfo, Concat(parts)), 0);
+    ASSERT_EQ(RunOn(GetOggInfo, Concat(parts)), ReadFailure::kNone);
     EXPECT_EQ(info.duration, c.duration);
     EXPECT_EQ(info.audio[0].duration, c.duration);
   }
@@ -167,7 +166,7 @@ TEST_F(OggReaderTest, PlayTimeFromTheLastPageOfAKnownStream) {
 TEST_F(OggReaderTest, VorbisWithALargeSerialNumber) {
   const Blob file = Concat({Page(kBos, 0, 0xDEADBEEF, VorbisId(2, 44100, 128000)), Page(0, 0, 0xDEADBEEF, DataPacket(40)),
                             Page(kEos, 44100 * 125, 0xDEADBEEF, DataPacket(40))});
-  ASSERT_EQ(RunOn(GetOggInfo, file), 0);
+  ASSERT_EQ(RunOn(GetOggInfo, file), ReadFailure::kNone);
   EXPECT_EQ(info.audioCount, 1);
   EXPECT_EQ(info.audio[0].formatTag, 0x674F);
   EXPECT_EQ(info.audio[0].channels, 2);
@@ -176,7 +175,7 @@ TEST_F(OggReaderTest, VorbisWithALargeSerialNumber) {
   EXPECT_EQ(info.duration, 125u);
 
   // No nominal bit rate: the byte rate stays unknown.
-  ASSERT_EQ(RunOn(GetOggInfo, Page(kBos, 0, 1, VorbisId(1, 8000, 0xFFFFFFFF))), 0);
+  ASSERT_EQ(RunOn(GetOggInfo, Page(kBos, 0, 1, VorbisId(1, 8000, 0xFFFFFFFF))), ReadFailure::kNone);
   EXPECT_EQ(info.audio[0].sampleRate, 8000u);
   EXPECT_EQ(info.audio[0].byteRate, 0u);
 }
@@ -186,7 +185,7 @@ TEST_F(OggReaderTest, CountsEveryAudioStreamButOnlyThreeHaveSlots) {
                             Page(kBos, 0, 3, VorbisId(2, 32000, 8000)), Page(kBos, 0, 4, VorbisId(2, 48000, 8000)),
                             Page(0, 8000 * 6, 1, DataPacket(9)),
                             Page(0, 48000 * 60, 4, DataPacket(9))});  // the fourth stream has no slot
-  ASSERT_EQ(RunOn(GetOggInfo, file), 0);
+  ASSERT_EQ(RunOn(GetOggInfo, file), ReadFailure::kNone);
   EXPECT_EQ(info.audioCount, 4);
   EXPECT_EQ(info.audio[1].formatTag, 0x55);
   EXPECT_EQ(info.audio[2].sampleRate, 32000u);
@@ -196,14 +195,14 @@ TEST_F(OggReaderTest, CountsEveryAudioStreamButOnlyThreeHaveSlots) {
 TEST_F(OggReaderTest, DirectShowSamplesHeader) {
   const Blob file = Concat({Page(kBos, 0, 7, DirectShowHeader("DIV3", 400000, 640, 480)),
                             Page(0, 300, 7, DataPacket(9))});  // its granules are no frame counts
-  ASSERT_EQ(RunOn(GetOggInfo, file), 0);
+  ASSERT_EQ(RunOn(GetOggInfo, file), ReadFailure::kNone);
   EXPECT_EQ(GetText(info.videoFourCC), "DIV3");
   EXPECT_EQ(info.width, 640);
   EXPECT_EQ(info.height, 480);
   EXPECT_EQ(info.frameRateMilli, 25000u);
   EXPECT_EQ(info.duration, 0u);
 
-  ASSERT_EQ(RunOn(GetOggInfo, Page(kBos, 0, 7, DirectShowHeader("DIV3", -400000, 640, 480))), 0);
+  ASSERT_EQ(RunOn(GetOggInfo, Page(kBos, 0, 7, DirectShowHeader("DIV3", -400000, 640, 480))), ReadFailure::kNone);
   EXPECT_EQ(info.frameRateMilli, 0u);  // a negative frame time gives no rate
 }
 
@@ -216,7 +215,7 @@ TEST_F(OggReaderTest, UnknownStreamTypesAreNamedInNotes) {
                             Page(kBos, 0, 5, Bytes().text("OpusHead").zeros(11)),
                             Page(kBos, 0, 6, Bytes().text("Speex   ").zeros(72))});
   const auto path = dir.Write("odd.ogm", file);
-  ASSERT_EQ(RunOnPath(GetOggInfo, path), 0);
+  ASSERT_EQ(RunOnPath(GetOggInfo, path), ReadFailure::kNone);
   EXPECT_EQ(Notes(), (std::vector<std::string>{"unknown stream type foobar in " + path.string(),
                                                "unknown stream type ab in " + path.string()}));
   EXPECT_EQ(info.audioCount, 0);
@@ -244,7 +243,7 @@ TEST_F(OggReaderTest, WhereTheHeaderPassStops) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(RunOn(GetOggInfo, c.file), 0);
+    ASSERT_EQ(RunOn(GetOggInfo, c.file), ReadFailure::kNone);
     if (c.headerSize) {
       EXPECT_EQ(info.headerSize, c.headerSize);
     }
@@ -260,14 +259,14 @@ TEST_F(OggReaderTest, ShortAndLongFiles) {
   while (bos.size() + 27 + (n / 255 + 1) + n + last.size() < 10000) ++n;
   const Blob small = Concat({bos, Page(0, 0, 1, DataPacket(n)), last});
   ASSERT_EQ(small.size(), 10000u);
-  ASSERT_EQ(RunOn(GetOggInfo, small), 0);
+  ASSERT_EQ(RunOn(GetOggInfo, small), ReadFailure::kNone);
   EXPECT_EQ(info.audio[0].sampleRate, 44100u);
   EXPECT_EQ(info.duration, 4u);
 
   // In a longer file only the last 16 KiB are searched: a page before them is not found.
   const Blob longFile = Concat({Page(kBos, 0, 1, VorbisId(2, 44100, 128000)), Page(0, 44100 * 4, 1, DataPacket(10)),
                                 Page(0, 99, 9, DataPacket(20000))});
-  ASSERT_EQ(RunOn(GetOggInfo, longFile), 0);
+  ASSERT_EQ(RunOn(GetOggInfo, longFile), ReadFailure::kNone);
   EXPECT_EQ(info.audio[0].sampleRate, 44100u);
   EXPECT_EQ(info.duration, 0u);
 }
@@ -317,7 +316,7 @@ TEST_F(OggReaderTest, CodecIdentificationHeadersAndTheirGranules) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(RunOn(GetOggInfo, Concat({Page(kBos, 0, 1, c.header), c.lastPage})), 0);
+    ASSERT_EQ(RunOn(GetOggInfo, Concat({Page(kBos, 0, 1, c.header), c.lastPage})), ReadFailure::kNone);
     ASSERT_EQ(info.audioCount, 1);
     EXPECT_EQ(info.audio[0].formatTag, c.tag);
     EXPECT_EQ(info.audio[0].channels, c.channels);
@@ -334,7 +333,7 @@ TEST_F(OggReaderTest, CodecIdentificationHeadersAndTheirGranules) {
                               Page(kBos, 0, 8, VorbisId(2, 44100, 128000)),
                               Page(0, 44100 * 61, 8, DataPacket(9)),
                               Page(kEos, (uint64_t{1490} << 6) + 10, 7, DataPacket(9))});
-  ASSERT_EQ(RunOn(GetOggInfo, theora), 0);
+  ASSERT_EQ(RunOn(GetOggInfo, theora), ReadFailure::kNone);
   EXPECT_STREQ(info.videoFourCC, "theo");
   EXPECT_EQ(info.width, 720);
   EXPECT_EQ(info.height, 576);
@@ -373,7 +372,7 @@ TEST_F(OggReaderTest, TailPagesMustBeTrusted) {
     SCOPED_TRACE(c.name);
     std::vector<Blob> parts = {head};
     parts.insert(parts.end(), c.end.begin(), c.end.end());
-    ASSERT_EQ(RunOn(GetOggInfo, Concat(parts)), 0);
+    ASSERT_EQ(RunOn(GetOggInfo, Concat(parts)), ReadFailure::kNone);
     EXPECT_EQ(info.duration, c.duration);
   }
 }
@@ -384,9 +383,9 @@ TEST_F(OggReaderTest, ReadsDoNotGrowWithTheFile) {
   std::vector<Blob> shortPages = {head}, longPages = {head};
   for (int i = 0; i < 10; ++i) shortPages.push_back(Page(0, 48000 * i, 1, DataPacket(4000)));
   for (int i = 0; i < 1000; ++i) longPages.push_back(Page(0, 48000 * i, 1, DataPacket(4000)));
-  ASSERT_EQ(RunOn(GetOggInfo, Concat(shortPages)), 0);
+  ASSERT_EQ(RunOn(GetOggInfo, Concat(shortPages)), ReadFailure::kNone);
   const ReadCount shortFile = last.reads;
-  ASSERT_EQ(RunOn(GetOggInfo, Concat(longPages)), 0);
+  ASSERT_EQ(RunOn(GetOggInfo, Concat(longPages)), ReadFailure::kNone);
   RecordProperty("short_bytes", std::to_string(shortFile.bytes) + " in " + std::to_string(shortFile.calls));
   RecordProperty("long_bytes", std::to_string(last.reads.bytes) + " in " + std::to_string(last.reads.calls));
   EXPECT_EQ(info.duration, 999u);
@@ -426,7 +425,7 @@ TEST_F(OggReaderTest, FilesWrittenByOtherMuxers) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    ASSERT_EQ(RunOnPath(GetOggInfo, test::FixturePath(c.file)), 0);
+    ASSERT_EQ(RunOnPath(GetOggInfo, test::FixturePath(c.file)), ReadFailure::kNone);
     EXPECT_EQ(GetText(info.videoFourCC), c.fourcc);
     EXPECT_EQ(info.frameRateMilli, c.frameRateMilli);
     if (*c.fourcc) {
@@ -473,7 +472,7 @@ TEST_F(OggReaderTest, PublicSamples) {
     SCOPED_TRACE(c.file);
     const auto path = test::PublicSample(c.file);
     if (path.empty()) GTEST_SKIP() << "public samples not present";
-    EXPECT_EQ(RunOnPath(GetOggInfo, path), 0);
+    EXPECT_EQ(RunOnPath(GetOggInfo, path), ReadFailure::kNone);
     EXPECT_EQ(info.audioCount, c.audioCount);
     EXPECT_EQ(info.audio[0].sampleRate, c.sampleRate);
     EXPECT_EQ(info.audio[0].channels, c.channels);

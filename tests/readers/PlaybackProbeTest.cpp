@@ -33,13 +33,13 @@ class PlaybackProbeTest : public ::testing::Test {
     return TestPlayback(probe, kFile, info, nameCodecs, reason);
   }
   // The framework-only reader; the fake framework reads no file, so none is opened.
-  int Detect() {
+  ReadFailure Detect() {
     sys::File none;
     MediaSource source(none);
     ReaderContext context{kFile, sys::ToNative(kFile), source, false, probe.framework};
     const ReadResult result = GetDirectShowInfo(context, info);
     reason = ReaderMessageText(result.reason);
-    return result.code;
+    return result.failure;
   }
 
   test::FakeMediaFramework media;
@@ -166,7 +166,7 @@ TEST_F(PlaybackProbeTest, WithoutAFrameworkNothingPlaysAndNothingIsRead) {
   EXPECT_EQ(Probe(true), -1);
   EXPECT_NE(reason, "");
   reason.clear();
-  EXPECT_EQ(Detect(), -1);
+  EXPECT_EQ(Detect(), ReadFailure::kFrameworkFailed);
   EXPECT_NE(reason, "");
 }
 
@@ -200,7 +200,7 @@ TEST_F(PlaybackProbeTest, DetectorFillsVideoAndTheFirstThreeAudioStreams) {
   media.discoveries[kFile] = {true, "", {Video(12.9, 720, 576, 30000, 1001, 1000001),
                                          Audio(12.5, 0x2000, 48000, 6, 56000), Audio(3, 0x55, 44100, 2, 16000),
                                          {}, Audio(1, 0xFF, 8000, 1, 2000), Audio(1, 0x161, 22050, 2, 4000)}};
-  ASSERT_EQ(Detect(), 0);
+  ASSERT_EQ(Detect(), ReadFailure::kNone);
   EXPECT_EQ(info.videoDuration, 12u);
   EXPECT_EQ(info.width, 720);
   EXPECT_EQ(info.height, 576);
@@ -220,7 +220,7 @@ TEST_F(PlaybackProbeTest, DetectorFillsVideoAndTheFirstThreeAudioStreams) {
 TEST_F(PlaybackProbeTest, DetectorWithoutAudioKeepsTheCountAndUnknownValuesStayZero) {
   info.audioCount = 2;
   media.discoveries[kFile] = {true, "", {Video(-1, 320, 240, 0, 1, 0), Video(1e12, 320, 240, 25, 0, 0)}};
-  ASSERT_EQ(Detect(), 0);
+  ASSERT_EQ(Detect(), ReadFailure::kNone);
   EXPECT_EQ(info.audioCount, 2);
   EXPECT_EQ(info.frameRateMilli, 0u);
   EXPECT_EQ(info.videoByteRate, 0u);
@@ -230,19 +230,19 @@ TEST_F(PlaybackProbeTest, DetectorWithoutAudioKeepsTheCountAndUnknownValuesStayZ
 TEST_F(PlaybackProbeTest, LoneAudioStreamWithoutAStatedRateGetsBytesOverLength) {
   info.fileSize = 8482;
   media.discoveries[kFile] = {true, "", {Audio(2.064, 0x55, 22050, 1, 0)}};
-  ASSERT_EQ(Detect(), 0);
+  ASSERT_EQ(Detect(), ReadFailure::kNone);
   EXPECT_EQ(info.audio[0].byteRate, 4109u);
   // Beside a video stream the file's bytes are not the audio's.
   info = MovieInfo{};
   info.fileSize = 8482;
   media.discoveries[kFile].streams.insert(media.discoveries[kFile].streams.begin(), Video(2, 64, 48, 10, 1, 0));
-  ASSERT_EQ(Detect(), 0);
+  ASSERT_EQ(Detect(), ReadFailure::kNone);
   EXPECT_EQ(info.audio[0].byteRate, 0u);
 }
 
 TEST_F(PlaybackProbeTest, DetectorFailureReportsTheReason) {
   media.discoveries[kFile] = {false, "Could not determine type of stream.", {}};
-  EXPECT_EQ(Detect(), -1);
+  EXPECT_EQ(Detect(), ReadFailure::kFrameworkFailed);
   EXPECT_EQ(reason, "Could not determine type of stream.");
 }
 

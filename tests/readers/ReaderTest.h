@@ -34,13 +34,13 @@ class ReaderTest : public ::testing::Test {
 
   // Writes bytes to a new file, clears the record and runs reader on the file. (A new name each
   // time: rewriting one file makes some file systems flush it to disk.)
-  int RunOn(ContainerReader reader, const std::vector<uint8_t>& bytes) {
+  ReadFailure RunOn(ContainerReader reader, const std::vector<uint8_t>& bytes) {
     return RunOnPath(reader, dir.Write("media" + std::to_string(++filesWritten) + ".bin", bytes));
   }
-  int RunOnPath(ContainerReader reader, const std::filesystem::path& path) {
+  ReadFailure RunOnPath(ContainerReader reader, const std::filesystem::path& path) {
     info = MovieInfo{};
     last = ReadContainerFile(reader, Wide(path), info);
-    return last.result.code;
+    return last.result.failure;
   }
 
   // The reason of the last run, as the user would read it.
@@ -52,9 +52,9 @@ class ReaderTest : public ::testing::Test {
     return texts;
   }
 
-  // An empty file: status -1 with language text 7.
+  // An empty file: unreadable, with language text 7.
   void ExpectEmptyFileFails(ContainerReader reader) {
-    EXPECT_EQ(RunOn(reader, {}), -1);
+    EXPECT_EQ(RunOn(reader, {}), ReadFailure::kUnreadable);
     EXPECT_EQ(Reason(), LangText(7));
   }
 

@@ -72,7 +72,7 @@ TEST_F(RealMediaReaderTest, RealVideoWithRealAudio8) {
                             Mdpr(1, 400'000, 90'500, "Video Stream", "video/x-pn-realvideo",
                                  RealVideo("RV40", 640, 360, 24)),
                             Chunk("CONT", Bytes().u16be(0).u16be(0).u16be(0).u16be(0))});
-  ASSERT_EQ(RunOn(GetRealMediaInfo, Concat({head, DataChunk()})), 0);
+  ASSERT_EQ(RunOn(GetRealMediaInfo, Concat({head, DataChunk()})), ReadFailure::kNone);
   EXPECT_EQ(info.duration, 90u);
   EXPECT_EQ(info.headerSize, head.size());
   EXPECT_EQ(GetText(info.videoFourCC), "RV40");
@@ -115,8 +115,7 @@ TEST_F(RealMediaReaderTest, RealAudioHeaderVersions) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_EQ(RunOn(GetRealMediaInfo, Concat({FileHeader(), Mdpr(0, 64000, 5000, "Audio Stream", "audio/x-pn-realaudio",
-                                                                 c.typeData)})),
-              0);
+                                                                 c.typeData)})), ReadFailure::kNone);
     ASSERT_EQ(info.audioCount, 1);
     EXPECT_EQ(GetText(info.audio[0].codecName), c.codecName);
     EXPECT_EQ(info.audio[0].channels, c.channels);
@@ -146,7 +145,7 @@ TEST_F(RealMediaReaderTest, StreamKindFromNameOrMimeType) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Blob typeData = c.video ? RealVideo("RV20", 320, 240, 25) : RealAudio4(1, 48000, 2, "dnet");
-    ASSERT_EQ(RunOn(GetRealMediaInfo, Concat({FileHeader(), Mdpr(0, 64000, 5000, c.name, c.mimeType, typeData)})), 0);
+    ASSERT_EQ(RunOn(GetRealMediaInfo, Concat({FileHeader(), Mdpr(0, 64000, 5000, c.name, c.mimeType, typeData)})), ReadFailure::kNone);
     EXPECT_EQ(info.audioCount, c.audioCount);
     EXPECT_EQ(GetText(info.videoFourCC), c.video ? "RV20" : "");
     EXPECT_EQ(info.videoByteRate, c.video ? 8000u : 0u);
@@ -156,16 +155,14 @@ TEST_F(RealMediaReaderTest, StreamKindFromNameOrMimeType) {
 TEST_F(RealMediaReaderTest, VideoStreams) {
   // A later video stream replaces the earlier one; type data without "VIDO" give no codec fields.
   ASSERT_EQ(RunOn(GetRealMediaInfo, Concat({FileHeader(), Mdpr(0, 64000, 5000, "Video", "video/x", RealVideo("RV30", 1, 2, 3)),
-                                            Mdpr(1, 80000, 7000, "Video", "video/x", RealVideo("RV40", 4, 5, 6))})),
-            0);
+                                            Mdpr(1, 80000, 7000, "Video", "video/x", RealVideo("RV40", 4, 5, 6))})), ReadFailure::kNone);
   EXPECT_EQ(GetText(info.videoFourCC), "RV40");
   EXPECT_EQ(info.width, 4);
   EXPECT_EQ(info.frameRateMilli, 6000u);
   EXPECT_EQ(info.videoDuration, 7u);
 
   ASSERT_EQ(RunOn(GetRealMediaInfo, Concat({FileHeader(), Mdpr(0, 64000, 5000, "Video Stream", "video/x-pn-multirate-realvideo",
-                                                                Bytes().text("MLTI").zeros(40))})),
-            0);
+                                                                Bytes().text("MLTI").zeros(40))})), ReadFailure::kNone);
   EXPECT_EQ(GetText(info.videoFourCC), "");
   EXPECT_EQ(info.width, 0);
   EXPECT_EQ(info.videoByteRate, 8000u);
@@ -176,7 +173,7 @@ TEST_F(RealMediaReaderTest, CountsEveryAudioStreamButFillsThreeSlots) {
   std::vector<Blob> parts = {FileHeader()};
   for (uint16_t n = 0; n < 4; ++n)
     parts.push_back(Mdpr(n, 8000 * (n + 1), 5000, "Audio Stream", "audio/x-pn-realaudio", RealAudio4(n, 8000, 1, "dnet")));
-  ASSERT_EQ(RunOn(GetRealMediaInfo, Concat(parts)), 0);
+  ASSERT_EQ(RunOn(GetRealMediaInfo, Concat(parts)), ReadFailure::kNone);
   EXPECT_EQ(info.audioCount, 4);
   EXPECT_EQ(info.audio[2].byteRate, 3000u);
   EXPECT_EQ(GetText(info.audio[2].codecName), ".ra4,dnet-2");
@@ -212,7 +209,7 @@ TEST_F(RealMediaReaderTest, WalkEndsAtChunksThatDoNotFitOrLie) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(RunOn(GetRealMediaInfo, c.file), 0);
+    ASSERT_EQ(RunOn(GetRealMediaInfo, c.file), ReadFailure::kNone);
     EXPECT_EQ(info.audioCount, 1);  // what came before stays
     EXPECT_EQ(info.width, c.videoRead ? 64 : 0);
     EXPECT_EQ(info.headerSize, c.headerSize);
@@ -222,7 +219,7 @@ TEST_F(RealMediaReaderTest, WalkEndsAtChunksThatDoNotFitOrLie) {
 
 TEST_F(RealMediaReaderTest, FailsOnlyOnFilesItCannotRead) {
   ExpectEmptyFileFails(GetRealMediaInfo);
-  EXPECT_EQ(RunOn(GetRealMediaInfo, Bytes().text(".RMF")), 0);
+  EXPECT_EQ(RunOn(GetRealMediaInfo, Bytes().text(".RMF")), ReadFailure::kNone);
   EXPECT_EQ(info.headerSize, 884u);
 }
 
@@ -246,7 +243,7 @@ TEST_F(RealMediaReaderTest, FilesWrittenByFfmpeg) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    ASSERT_EQ(RunOnPath(GetRealMediaInfo, test::FixturePath(c.file)), 0);
+    ASSERT_EQ(RunOnPath(GetRealMediaInfo, test::FixturePath(c.file)), ReadFailure::kNone);
     EXPECT_EQ(GetText(info.videoFourCC), c.fourcc);
     EXPECT_EQ(info.width, c.width);
     EXPECT_EQ(info.height, c.height);
@@ -269,7 +266,7 @@ TEST_F(RealMediaReaderTest, PublicSamples) {
   const auto rm = test::PublicSample("exiftool__Real.rm");
   const auto ra = test::PublicSample("exiftool__Real.ra");
   if (rm.empty() || ra.empty()) GTEST_SKIP() << "public samples not present";
-  ASSERT_EQ(RunOnPath(GetRealMediaInfo, rm), 0);
+  ASSERT_EQ(RunOnPath(GetRealMediaInfo, rm), ReadFailure::kNone);
   EXPECT_EQ(info.audioCount, 1);
   EXPECT_EQ(GetText(info.audio[0].codecName), "RealAudio 8,cook-21");
   EXPECT_EQ(info.audio[0].sampleRate, 44100u);
@@ -279,7 +276,7 @@ TEST_F(RealMediaReaderTest, PublicSamples) {
   EXPECT_EQ(info.duration, 0u);           // its PROP chunk says 95 ms
   EXPECT_EQ(GetText(info.videoFourCC), "");
 
-  ASSERT_EQ(RunOnPath(GetRealMediaInfo, ra), 0);
+  ASSERT_EQ(RunOnPath(GetRealMediaInfo, ra), ReadFailure::kNone);
   EXPECT_EQ(info.audioCount, 0);
   EXPECT_EQ(info.headerSize, 884u);
 }

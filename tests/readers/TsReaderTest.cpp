@@ -40,7 +40,7 @@ TEST_F(TsReaderTest, FilesMadeByFfmpegAgreeWithFfprobe) {
   };
   for (const TsFile& f : files) {
     SCOPED_TRACE(f.name);
-    ASSERT_EQ(RunOnPath(GetTsInfo, test::FixturePath(std::string("ts/") + f.name)), 0);
+    ASSERT_EQ(RunOnPath(GetTsInfo, test::FixturePath(std::string("ts/") + f.name)), ReadFailure::kNone);
     EXPECT_STREQ(info.videoFourCC, f.fourcc);
     EXPECT_EQ(info.width, f.width);
     EXPECT_EQ(info.height, f.height);
@@ -53,7 +53,7 @@ TEST_F(TsReaderTest, FilesMadeByFfmpegAgreeWithFfprobe) {
     EXPECT_EQ(info.audio[0].channels, f.channels);
   }
   // The AC-3 stream of the MPEG-2 file: 5.1 at 96 kbit/s.
-  ASSERT_EQ(RunOnPath(GetTsInfo, test::FixturePath("ts/mpeg2-mp2-ac3.ts")), 0);
+  ASSERT_EQ(RunOnPath(GetTsInfo, test::FixturePath("ts/mpeg2-mp2-ac3.ts")), ReadFailure::kNone);
   EXPECT_EQ(info.audio[1].formatTag, 0x2000);
   EXPECT_EQ(info.audio[1].channels, 6);
   EXPECT_EQ(info.audio[1].byteRate, 12000u);
@@ -116,7 +116,7 @@ TEST_F(TsReaderTest, ReadsProgramAndDurationFromPcr) {
     return test::Concat({Pat(), Pmt(), Packet(0x100, false, {}, firstPcr), VideoPes(), Fill(0x101, fillPackets),
                          Packet(0x100, false, {}, lastPcr)});
   };
-  ASSERT_EQ(RunOn(GetTsInfo, stream(10, 900'000, 125)), 0);
+  ASSERT_EQ(RunOn(GetTsInfo, stream(10, 900'000, 125)), ReadFailure::kNone);
   EXPECT_STREQ(info.videoFourCC, "MPG2");
   EXPECT_EQ(info.width, 720);
   EXPECT_EQ(info.height, 576);
@@ -129,7 +129,7 @@ TEST_F(TsReaderTest, ReadsProgramAndDurationFromPcr) {
 
   // A hundred times longer (past the head window): the head and one tail window, and a PCR that
   // wrapped past 2^33 in between.
-  ASSERT_EQ(RunOn(GetTsInfo, stream(5000, (uint64_t{1} << 33) - 900'000, 3600)), 0);
+  ASSERT_EQ(RunOn(GetTsInfo, stream(5000, (uint64_t{1} << 33) - 900'000, 3600)), ReadFailure::kNone);
   EXPECT_EQ(info.duration, 3600u);
   EXPECT_LE(last.reads.calls, shortRead.calls + 1);
   EXPECT_LE(last.reads.bytes, MediaSource::kHeadWindow + 256 * 1024);
@@ -172,7 +172,7 @@ TEST_F(TsReaderTest, AudioChannelsBeyondTheFirstFrameHeader) {
   const Blob eac3 = test::Eac3Stream({S{.acmod = 7, .lfe = true}, S{.streamType = 1, .chanmap = 1u << 9}}, 8);
   Blob adts;
   for (int i = 0; i < 8; ++i) adts = test::Concat({adts, test::AdtsPceFrame({.front = {false, true}, .back = {true}, .lfe = 1})});
-  ASSERT_EQ(RunOn(GetTsInfo, test::Concat({Pat(), pmt, PesPackets(0x101, eac3), PesPackets(0x102, adts)})), 0);
+  ASSERT_EQ(RunOn(GetTsInfo, test::Concat({Pat(), pmt, PesPackets(0x101, eac3), PesPackets(0x102, adts)})), ReadFailure::kNone);
   ASSERT_EQ(info.audioCount, 2);
   EXPECT_EQ(info.audio[0].formatTag, 0xEAC3);
   EXPECT_EQ(info.audio[0].channels, 8);
@@ -191,7 +191,7 @@ TEST_F(TsReaderTest, AudioFormatFromAFrameTheNextOneConfirms) {
   stray.put(0, 4).put(100, 13).put(0x7FF, 11).put(0, 2);
   Blob adts = test::Concat({stray.bytes(), Blob(20, 0x00)});
   for (int i = 0; i < 8; ++i) adts = test::Concat({adts, test::AdtsPceFrame({.front = {false, true}, .back = {true}, .lfe = 1})});
-  ASSERT_EQ(RunOn(GetTsInfo, test::Concat({Pat(), pmt, PesPackets(0x102, adts)})), 0);
+  ASSERT_EQ(RunOn(GetTsInfo, test::Concat({Pat(), pmt, PesPackets(0x102, adts)})), ReadFailure::kNone);
   ASSERT_EQ(info.audioCount, 1);
   EXPECT_EQ(info.audio[0].channels, 6);
   EXPECT_EQ(info.audio[0].sampleRate, 44100u);
@@ -199,11 +199,11 @@ TEST_F(TsReaderTest, AudioFormatFromAFrameTheNextOneConfirms) {
 
 TEST_F(TsReaderTest, DamagedStreams) {
   ExpectEmptyFileFails(GetTsInfo);
-  EXPECT_EQ(RunOn(GetTsInfo, Blob(1000, 0x00)), -1);
+  EXPECT_EQ(RunOn(GetTsInfo, Blob(1000, 0x00)), ReadFailure::kNotThisFormat);
   // No PMT: the PAT names one that never comes.
-  EXPECT_EQ(RunOn(GetTsInfo, test::Concat({Pat(), Fill(0x100, 20)})), -2);
+  EXPECT_EQ(RunOn(GetTsInfo, test::Concat({Pat(), Fill(0x100, 20)})), ReadFailure::kHeadersIncomplete);
   // Sync lost midway: 77 stray bytes between the PAT and the PMT.
-  ASSERT_EQ(RunOn(GetTsInfo, test::Concat({Pat(), Fill(0x1FFF, 3), Blob(77, 0x12), Pmt(), VideoPes(), Fill(0x101, 3)})), 0);
+  ASSERT_EQ(RunOn(GetTsInfo, test::Concat({Pat(), Fill(0x1FFF, 3), Blob(77, 0x12), Pmt(), VideoPes(), Fill(0x101, 3)})), ReadFailure::kNone);
   EXPECT_STREQ(info.videoFourCC, "MPG2");
   EXPECT_EQ(info.width, 720);
 }

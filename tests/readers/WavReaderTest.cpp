@@ -60,7 +60,7 @@ TEST_F(WavReaderTest, FilesWrittenByFfmpeg) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    ASSERT_EQ(RunOnPath(GetWavInfo, test::FixturePath(c.file)), 0);
+    ASSERT_EQ(RunOnPath(GetWavInfo, test::FixturePath(c.file)), ReadFailure::kNone);
     ASSERT_EQ(info.audioCount, 1);
     EXPECT_EQ(info.audio[0].formatTag, c.tag);
     EXPECT_EQ(info.audio[0].channels, c.channels);
@@ -123,7 +123,7 @@ TEST_F(WavReaderTest, ChunkLayouts) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(RunOn(GetWavInfo, c.file), 0);
+    ASSERT_EQ(RunOn(GetWavInfo, c.file), ReadFailure::kNone);
     EXPECT_EQ(info.audioCount, 1);
     EXPECT_EQ(info.audio[0].formatTag, c.tag);
     EXPECT_EQ(info.audio[0].sampleCount, c.sampleCount);
@@ -143,7 +143,7 @@ TEST_F(WavReaderTest, FilesWithoutAFormatFail) {
   };
   for (const auto& [name, file] : cases) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(RunOn(GetWavInfo, file), -1);
+    EXPECT_EQ(RunOn(GetWavInfo, file), ReadFailure::kHeadersIncomplete);
     EXPECT_EQ(info.audio[0].duration, 0u);
     EXPECT_LE(last.reads.calls, 1u);
   }
@@ -154,23 +154,23 @@ TEST_F(WavReaderTest, FilesWithoutAFormatFail) {
 // chunks past the head cost a window each, up to a budget, however many they are.
 TEST_F(WavReaderTest, ReadsDoNotGrowWithTheFile) {
   const Blob fmt = Chunk("fmt ", Fmt(1, 2, 44100, 176400, 4));
-  ASSERT_EQ(RunOn(GetWavInfo, Riff("RIFF", {fmt, Chunk("data", Blob(20000, 0))})), 0);
+  ASSERT_EQ(RunOn(GetWavInfo, Riff("RIFF", {fmt, Chunk("data", Blob(20000, 0))})), ReadFailure::kNone);
   const ReadCount shortFile = last.reads;
-  ASSERT_EQ(RunOn(GetWavInfo, Riff("RIFF", {fmt, Chunk("data", Blob(2000000, 0))})), 0);
+  ASSERT_EQ(RunOn(GetWavInfo, Riff("RIFF", {fmt, Chunk("data", Blob(2000000, 0))})), ReadFailure::kNone);
   RecordProperty("short_bytes", std::to_string(shortFile.bytes) + " in " + std::to_string(shortFile.calls));
   RecordProperty("long_bytes", std::to_string(last.reads.bytes) + " in " + std::to_string(last.reads.calls));
   EXPECT_EQ(last.reads.calls, shortFile.calls);
   EXPECT_EQ(info.audio[0].size, 2000000u);
 
   // fmt behind a 1 MB chunk: one window past the head.
-  ASSERT_EQ(RunOn(GetWavInfo, Riff("RIFF", {Chunk("JUNK", Blob(1000000, 0)), fmt, Chunk("data", Blob(400, 0))})), 0);
+  ASSERT_EQ(RunOn(GetWavInfo, Riff("RIFF", {Chunk("JUNK", Blob(1000000, 0)), fmt, Chunk("data", Blob(400, 0))})), ReadFailure::kNone);
   EXPECT_EQ(info.audio[0].sampleRate, 44100u);
   EXPECT_EQ(last.reads.calls, shortFile.calls + 1);
 
   // 50,000 empty chunks: the walk stops at its budget.
   Blob many;
   for (int i = 0; i < 50000; ++i) many.insert(many.end(), {'j', 'u', 'n', 'k', 0, 0, 0, 0});
-  EXPECT_EQ(RunOn(GetWavInfo, Riff("RIFF", {many, fmt})), -1);
+  EXPECT_EQ(RunOn(GetWavInfo, Riff("RIFF", {many, fmt})), ReadFailure::kHeadersIncomplete);
   EXPECT_LE(last.reads.calls, shortFile.calls + 4);
 }
 

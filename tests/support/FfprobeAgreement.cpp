@@ -58,7 +58,7 @@ void CheckVideoMatrixFile(const std::filesystem::path& dir, const VideoMatrixFil
   ASSERT_EQ(probe["streams"].kind(), Json::Kind::Array) << name;
   MovieInfo info{};
   const ReaderRun run = ReadContainerFile(f.reader, Wide(path), info);
-  ASSERT_EQ(run.result.code, 0) << name;
+  ASSERT_EQ(run.result.failure, ReadFailure::kNone) << name;
 
   agreement.Check("duration", std::abs(probe["format"]["duration"].number() - info.duration) <= 1, name,
                   probe["format"]["duration"].text() + " vs " + std::to_string(info.duration));

@@ -79,8 +79,8 @@ void ResetGlobalState() {
   ResetAspectLabelForTests();
 }
 
-int Read(ContainerReader reader, const std::filesystem::path& path, MovieInfo& info) {
-  return ReadContainerFile(reader, Wide(path), info).result.code;
+ReadFailure Read(ContainerReader reader, const std::filesystem::path& path, MovieInfo& info) {
+  return ReadContainerFile(reader, Wide(path), info).result.failure;
 }
 
 sys::WidePath Wide(const std::filesystem::path& p) { return sys::FromNative(p.native()); }

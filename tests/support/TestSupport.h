@@ -68,8 +68,8 @@ std::filesystem::path FixturePath(const std::string& name);
 // A file of the shared public samples, or an empty path when that folder is not there.
 std::filesystem::path PublicSample(const std::string& name);
 
-// Runs reader on the file into info (not cleared first); returns the reader's code.
-int Read(ContainerReader reader, const std::filesystem::path& path, MovieInfo& info);
+// Runs reader on the file into info (not cleared first); returns how the reader ended.
+ReadFailure Read(ContainerReader reader, const std::filesystem::path& path, MovieInfo& info);
 
 // Little-endian byte builder for hand-made headers.
 class Bytes {

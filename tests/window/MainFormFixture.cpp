@@ -17,7 +17,7 @@ ReadResult FakeReader(ReaderContext& context, MovieInfo& m) {
   if (MainFormTest::DuringRead()) MainFormTest::DuringRead()(count);
   const std::string& native = context.path8;
   const auto found = MainFormTest::Media().find(native.substr(native.find_last_of('/') + 1));
-  if (found == MainFormTest::Media().end()) return ReadResult::Fail(1, TextId::kHeadersIncomplete);
+  if (found == MainFormTest::Media().end()) return ReadResult::Fail(ReadFailure::kHeadersIncomplete, TextId::kHeadersIncomplete);
   const FakeMedia& media = found->second;
   m.duration = media.duration;
   if (!media.videoCodec.empty()) {
