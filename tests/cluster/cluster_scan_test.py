@@ -1,0 +1,266 @@
+#!/usr/bin/python3
+"""The cluster driver against the built morvelin: a scan on a cluster of two workers, one of them
+killed while it holds a batch, must give every file exactly the line `morvelin --jsonl` gives on one
+machine, and the export `morvelin --csv` writes; a second run must analyse only the files that were
+added or changed and drop the removed ones.
+
+    cluster_scan_test.py MORVELIN DRIVER SAMPLES_FOLDER SCRATCH_FOLDER
+"""
+import json
+import os
+import shlex
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+PYTHON = "/usr/bin/python3"
+MORVELIN, DRIVER, SAMPLES, SCRATCH = (None,) * 4
+
+# Stands in for morvelin on the workers: keeps each batch's paths under the worker process that ran it
+# ("<worker pid>-<own pid>.paths"), holds the batches of a worker while "hold-<worker pid>" exists,
+# and fails the first batch that holds a "fail-once" file.
+WRAPPER = """#!/bin/bash
+set -u
+morvelin={morvelin}
+log={log}
+[ "$1" = --jsonl ] || exec "$morvelin" "$@"
+batch="$log/$PPID-$$"
+cat > "$batch.paths"
+if [ -e "$log/hold-$PPID" ]; then
+  : > "$batch.held"
+  while [ -e "$log/hold-$PPID" ]; do sleep 0.05; done
+  exit 3
+fi
+if grep -q fail-once "$batch.paths" && [ ! -e "$log/failed-once" ]; then
+  : > "$log/failed-once"
+  exit 3
+fi
+exec "$morvelin" "$@" < "$batch.paths"
+"""
+
+
+def wait_for(condition, what, seconds=300):
+    deadline = time.monotonic() + seconds
+    while not condition():
+        if time.monotonic() > deadline:
+            raise AssertionError(f"waited {seconds} s in vain for {what}")
+        time.sleep(0.05)
+
+
+def split_fields(line):
+    """The fields of a line of the export as they are written, quotes and all."""
+    fields, field, quoted = [], bytearray(), False
+    for byte in line:
+        quoted ^= byte == ord('"')
+        if byte == ord(";") and not quoted:
+            fields.append(bytes(field))
+            field.clear()
+        else:
+            field.append(byte)
+    return fields + [bytes(field)]
+
+
+class Batches:
+    """What the wrapper logged in one folder: the batches by worker."""
+
+    def __init__(self, folder):
+        self.folder = folder
+
+    def names(self):
+        return [name[:-6] for name in os.listdir(self.folder) if name.endswith(".paths")]
+
+    def paths_of(self, name):
+        with open(os.path.join(self.folder, name + ".paths"), "rb") as batch:
+            return batch.read().splitlines()
+
+    def of_worker(self, pid):
+        return [name for name in self.names() if name.startswith(f"{pid}-")]
+
+    def held(self, pid):
+        return [name for name in self.of_worker(pid) if os.path.exists(os.path.join(self.folder, name + ".held"))]
+
+    def analysed(self):
+        """Every path morvelin was run on, with how often."""
+        counts = {}
+        for name in self.names():
+            if not os.path.exists(os.path.join(self.folder, name + ".held")):
+                for path in self.paths_of(name):
+                    counts[path] = counts.get(path, 0) + 1
+        return counts
+
+
+class ClusterScanTest(unittest.TestCase):
+    def setUp(self):
+        self.root = tempfile.mkdtemp(prefix="cluster-scan-", dir=SCRATCH)
+        self.addCleanup(shutil.rmtree, self.root, ignore_errors=True)
+        self.tree = os.path.join(self.root, "media")
+        self.out = os.path.join(self.root, "out", "media.jsonl")
+        os.makedirs(os.path.dirname(self.out))
+        self.samples = sorted(os.path.join(SAMPLES, name) for name in os.listdir(SAMPLES)
+                              if os.path.splitext(name)[1] not in (".md", ""))
+        self.env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(self.root, "config"),
+                        XDG_CACHE_HOME=os.path.join(self.root, "cache"))
+
+    def make_tree(self):
+        """A few hundred hard links of the samples in five folders, and names the formats must carry."""
+        for folder in range(5):
+            os.makedirs(os.path.join(self.tree, f"disk{folder}"))
+            for copy in range(5):
+                for sample in self.samples:
+                    name = f"{copy}-{os.path.basename(sample)}"
+                    os.link(sample, os.path.join(self.tree, f"disk{folder}", name))
+        odd = os.path.join(self.tree, "odd")
+        os.makedirs(odd)
+        os.link(self.samples[0], os.path.join(odd, "fail-once " + os.path.basename(self.samples[0])))
+        os.link(self.samples[1], os.path.join(odd, 'semi;colon "quoted" ' + os.path.basename(self.samples[1])))
+        os.link(self.samples[2], os.fsencode(odd) + b"/not-utf8-\xff" + os.fsencode(os.path.basename(self.samples[2])))
+        with open(os.path.join(odd, "notes.txt"), "w") as text:
+            text.write("not a media file\n")
+        open(os.path.join(odd, "empty.avi"), "w").close()
+        with open(os.path.join(odd, "line\nend.mp3"), "w") as text:
+            text.write("a name morvelin cannot read from a list\n")
+
+    def listed(self):
+        found = []
+        for folder, _, files in os.walk(os.fsencode(self.tree)):
+            found += [os.path.join(folder, name) for name in files]
+        return sorted(found)
+
+    def run_driver(self, log, *options):
+        """The driver with morvelin in the wrapper that logs into the folder log."""
+        os.makedirs(log, exist_ok=True)
+        wrapper = os.path.join(log, "morvelin-wrapper")
+        with open(wrapper, "w") as script:
+            script.write(WRAPPER.format(morvelin=shlex.quote(MORVELIN), log=shlex.quote(log)))
+        os.chmod(wrapper, 0o755)
+        driver = subprocess.Popen([PYTHON, DRIVER, "--fast", "--morvelin", wrapper, "-o", self.out, *options,
+                                   self.tree], env=self.env, stderr=subprocess.PIPE, cwd=self.root)
+        self.addCleanup(driver.wait, 60)
+        self.addCleanup(driver.kill)
+        return driver
+
+    def finish(self, driver):
+        _, messages = driver.communicate(timeout=900)
+        self.assertEqual(driver.returncode, 1, messages.decode(errors="replace"))  # some files are not media
+        return messages.decode(errors="replace")
+
+    def reference_lines(self, paths):
+        """What morvelin gives on one machine for the paths a list can carry, in their order."""
+        run = subprocess.run([MORVELIN, "--jsonl", "--fast"], input=b"".join(p + b"\n" for p in paths),
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=self.env, check=False)
+        self.assertIn(run.returncode, (0, 1))
+        return run.stdout.decode().splitlines()
+
+    def check_output(self):
+        paths = self.listed()
+        listable = [path for path in paths if b"\n" not in path]
+        with open(self.out, encoding="utf-8") as jsonl:
+            written = jsonl.read().splitlines()
+        unlistable = [line for line in written if "\\u000a" in line]
+        self.assertEqual(len(unlistable), 1)
+        self.assertIn('"Error":"its name holds a line end', unlistable[0])
+        written.remove(unlistable[0])
+        self.assertEqual(written, self.reference_lines(listable))
+        self.check_export(paths, [json.loads(line) for line in written])
+        leftovers = [name for name in os.listdir(os.path.dirname(self.out)) if name.endswith(".part")]
+        self.assertEqual(leftovers, [])
+
+    def check_export(self, paths, objects):
+        """The driver's export against what morvelin --csv writes for the same paths, field for field;
+        where the JSON line says the file has no such value, the driver writes an empty text or a zero
+        whatever the record held."""
+        export = subprocess.run([MORVELIN, "--csv", "--fast", "--", *paths], stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL, env=self.env).stdout.split(b"\r\n")
+        with open(os.path.splitext(self.out)[0] + ".csv", "rb") as csv:
+            written = csv.read().split(b"\r\n")
+        self.assertEqual(written[0], export[0])
+        analysed = [fields for fields in objects if "Error" not in fields]
+        self.assertEqual(len(written), len(export))
+        self.assertEqual(len(written), len(analysed) + 2)  # the header, a row per file, the last line end
+        for mine, theirs, fields in zip(written[1:], export[1:], analysed):
+            mine, theirs = split_fields(mine), split_fields(theirs)
+            self.assertEqual(len(mine), len(fields))
+            for name, value, field, expected in zip(fields, fields.values(), mine, theirs):
+                if value is None:
+                    self.assertIn(field, (b"", b'""', b"0", b"0000", b"0.000"), name)
+                else:
+                    self.assertEqual(field, expected, (name, fields["File"]))
+
+    def start_cluster(self):
+        """A scheduler and two workers of their own (no nanny: a killed worker stays dead), on the
+        loopback, started away from the driver's code."""
+        scheduler_file = os.path.join(self.root, "scheduler.json")
+        common = ["--host", "127.0.0.1", "--no-dashboard"]
+        processes = [subprocess.Popen([PYTHON, "-m", "distributed.cli.dask_scheduler", *common, "--port", "0",
+                                       "--scheduler-file", scheduler_file], env=self.env, cwd=self.root,
+                                      stderr=subprocess.DEVNULL)]
+        wait_for(lambda: os.path.exists(scheduler_file), "the scheduler", 120)
+        for _ in range(2):
+            processes.append(subprocess.Popen(
+                [PYTHON, "-m", "distributed.cli.dask_worker", *common, "--nthreads", "1", "--no-nanny",
+                 "--scheduler-file", scheduler_file], env=self.env, cwd=self.root, stderr=subprocess.DEVNULL))
+        for process in reversed(processes):
+            self.addCleanup(process.wait, 60)
+            self.addCleanup(process.kill)
+        from distributed import Client
+
+        with Client(scheduler_file=scheduler_file, timeout=120) as client:
+            client.wait_for_workers(2, timeout=120)
+            return client.scheduler.address, processes[1:]
+
+    def test_scan_survives_a_killed_worker_and_rescans_only_changes(self):
+        self.make_tree()
+        address, (doomed, survivor) = self.start_cluster()
+
+        # First run: the doomed worker holds its first batch until it is killed, half way through.
+        first = os.path.join(self.root, "log-1")
+        os.makedirs(first)
+        hold = os.path.join(first, f"hold-{doomed.pid}")
+        open(hold, "w").close()
+        driver = self.run_driver(first, "--scheduler", address, "--batch-size", "10")
+        batches = Batches(first)
+        wait_for(lambda: batches.held(doomed.pid) and len(batches.of_worker(survivor.pid)) >= 3,
+                 "a batch held by the doomed worker while the other works")
+        doomed.send_signal(signal.SIGKILL)
+        doomed.wait()
+        os.unlink(hold)
+        self.finish(driver)
+
+        analysed = batches.analysed()
+        lost = batches.paths_of(batches.held(doomed.pid)[0])
+        self.assertTrue(lost)
+        self.assertTrue(all(analysed.get(path) for path in lost), "the killed worker's batch was not run again")
+        failed_once = [path for path in analysed if b"fail-once" in path]
+        self.assertEqual([analysed[path] for path in failed_once], [2])  # the failed batch, tried again
+        self.check_output()
+
+        # Second run, on a cluster of this machine: change, add and remove a few files.
+        replaced = [os.path.join(os.fsencode(self.tree), b"disk1", name) for name in sorted(
+            os.listdir(os.path.join(os.fsencode(self.tree), b"disk1")))[:2]]
+        for path, sample in zip(replaced, reversed(self.samples)):
+            shutil.copyfile(sample, path + b".new")
+            os.replace(path + b".new", path)  # a new file in its place: its hard-linked twins stay as they were
+        added = [os.path.join(os.fsencode(self.tree), b"disk4", b"added-%d" % i + os.fsencode(os.path.basename(s)))
+                 for i, s in enumerate(self.samples[:3])]
+        for path, sample in zip(added, self.samples):
+            shutil.copyfile(sample, path)
+        removed = [os.path.join(os.fsencode(self.tree), b"disk2", name) for name in sorted(
+            os.listdir(os.path.join(os.fsencode(self.tree), b"disk2")))[-2:]]
+        for path in removed:
+            os.unlink(path)
+
+        second = os.path.join(self.root, "log-2")
+        messages = self.finish(self.run_driver(second, "--workers", "2", "--batch-size", "2"))
+        self.assertEqual(sorted(Batches(second).analysed()), sorted(replaced + added), messages)
+        self.assertIn("2 changed, 2 gone", messages)
+        self.check_output()
+
+
+if __name__ == "__main__":
+    MORVELIN, DRIVER, SAMPLES, SCRATCH = (os.path.abspath(arg) for arg in sys.argv[1:5])
+    os.makedirs(SCRATCH, exist_ok=True)
+    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)
