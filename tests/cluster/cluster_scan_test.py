@@ -241,9 +241,11 @@ class ClusterScanTest(unittest.TestCase):
         # Second run, on a cluster of this machine: change, add and remove a few files.
         replaced = [os.path.join(os.fsencode(self.tree), b"disk1", name) for name in sorted(
             os.listdir(os.path.join(os.fsencode(self.tree), b"disk1")))[:2]]
-        for path, sample in zip(replaced, reversed(self.samples)):
-            shutil.copyfile(sample, path + b".new")
-            os.replace(path + b".new", path)  # a new file in its place: its hard-linked twins stay as they were
+        # New files in their places (their hard-linked twins stay as they were): another sample, and a
+        # copy of the same one, of the same size but modified later.
+        for path, source in zip(replaced, (self.samples[-1], replaced[1])):
+            shutil.copyfile(source, path + b".new")
+            os.replace(path + b".new", path)
         added = [os.path.join(os.fsencode(self.tree), b"disk4", b"added-%d" % i + os.fsencode(os.path.basename(s)))
                  for i, s in enumerate(self.samples[:3])]
         for path, sample in zip(added, self.samples):
