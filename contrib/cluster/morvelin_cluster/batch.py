@@ -50,11 +50,11 @@ def analyse(morvelin: str, options: list, paths: list) -> list:
     return answered
 
 
-def export_header(morvelin: str) -> str:
+def export_header(morvelin: str) -> bytes:
     """The header line of the semicolon-separated export, in the language morvelin runs in: what
     `morvelin --csv` writes for an empty folder."""
     with tempfile.TemporaryDirectory(prefix="morvelin-cluster-") as empty:
         run = _run([morvelin, "--csv", empty], b"")
     if run.returncode != 0:
         raise BatchFailed(f"morvelin --csv failed: {_ending(run.returncode)} ({_last_message(run.stderr)})")
-    return run.stdout.decode("utf-8", "surrogateescape")
+    return run.stdout

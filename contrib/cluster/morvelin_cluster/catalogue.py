@@ -17,7 +17,7 @@ CREATE TABLE IF NOT EXISTS files (
   failed   INTEGER NOT NULL,  -- 1: the line says why the file was not analysed
   line     TEXT NOT NULL      -- the JSON line
 ) WITHOUT ROWID;
-CREATE TABLE IF NOT EXISTS settings (name TEXT PRIMARY KEY, value TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS settings (name TEXT PRIMARY KEY, value NOT NULL);
 CREATE TEMP TABLE listing (path BLOB PRIMARY KEY, size INTEGER, mtime_ns INTEGER, reason TEXT) WITHOUT ROWID;
 CREATE TEMP TABLE pending (n INTEGER PRIMARY KEY, path BLOB NOT NULL, size INTEGER, mtime_ns INTEGER);
 """
@@ -61,11 +61,19 @@ class Catalogue:
 
     def use_analysis(self, analysis: str):
         """Lines of another kind of analysis (fast or full) are not kept: every file is analysed again."""
+        kept = self.setting("analysis")
         with self._transaction():
-            row = self._db.execute("SELECT value FROM settings WHERE name = 'analysis'").fetchone()
-            if row and row[0] != analysis:
+            if kept is not None and kept != analysis:
                 self._db.execute("UPDATE files SET size = NULL")
             self._db.execute("INSERT OR REPLACE INTO settings VALUES ('analysis', ?)", (analysis,))
+
+    def setting(self, name: str):
+        row = self._db.execute("SELECT value FROM settings WHERE name = ?", (name,)).fetchone()
+        return row[0] if row else None
+
+    def keep_setting(self, name: str, value):
+        with self._transaction():
+            self._db.execute("INSERT OR REPLACE INTO settings VALUES (?, ?)", (name, value))
 
     def add_listed(self, listed: Iterable[Listed]):
         """The files of this run; a path listed twice counts once."""

@@ -151,14 +151,17 @@ def _analyse(client, catalogue, options, total):
              f"{failed_batches} batches failed")
 
 
-def _write_outputs(client, catalogue, options):
+def _export_header(client, options):
     try:
-        header = client.submit(batch.export_header, options.morvelin, retries=options.retries, pure=False).result()
+        return client.submit(batch.export_header, options.morvelin, retries=options.retries, pure=False).result()
     except Exception as error:  # the engine's tries are spent
         raise RunFailed(f"no worker gave the export's header line: {error}") from None
+
+
+def _write_outputs(catalogue, options, header):
     failures = 0
     with OutputFile(options.output) as jsonl, OutputFile(options.csv) as csv:
-        csv.write(header.encode("utf-8", "surrogateescape"))
+        csv.write(header)
         for failed, line in catalogue.lines():
             jsonl.write(line.encode("utf-8", "surrogateescape") + b"\n")
             if failed:
@@ -181,10 +184,14 @@ def run(options) -> int:
                          for path, reason in catalogue.unlisted())
         plan = catalogue.plan()
         _say(f"{plan.listed} files listed: {plan.new} new, {plan.changed} changed, {plan.gone} gone")
-        with _client(options) as client:
-            _analyse(client, catalogue, options, plan.new + plan.changed)
-            catalogue.drop_gone()
-            failures = _write_outputs(client, catalogue, options)
+        header = catalogue.setting("export header")
+        if plan.new + plan.changed or header is None:  # nothing to analyse needs no cluster
+            with _client(options) as client:
+                _analyse(client, catalogue, options, plan.new + plan.changed)
+                header = _export_header(client, options)
+            catalogue.keep_setting("export header", header)
+        catalogue.drop_gone()
+        failures = _write_outputs(catalogue, options, header)
     finally:
         catalogue.close()
     _say(f"wrote {options.output} and {options.csv}: {plan.listed} files, {failures} not analysed")
