@@ -10,6 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 count=${1:-5000}
+[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package: time)" >&2; exit 1; }
 if [ -z "${MORVELIN:-}" ]; then
   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DMORVELIN_BUILD_TESTS=OFF -DMORVELIN_BUILD_BENCH=ON >/dev/null
   cmake --build build-bench --target morvelin morvelin-gstreamer >/dev/null
@@ -38,15 +39,15 @@ echo "$count files (hard links of ${#sources[@]}); $(nproc) cores; $MORVELIN"
 find "$tree" -type f | sort >"$work/list.txt"
 "$MORVELIN" --jsonl --fast <"$work/list.txt" >/dev/null 2>&1 || true  # the decoders' answers kept
 
-# timed <label> <command...>: wall seconds and files per second
+# timed <label> <command...>: wall seconds, files per second and the processor seconds of the command
+# and all it started (the cluster's processes and the morvelins they ran): on a busy machine the wall
+# time says little, the processor time what the driver costs.
 timed() {
   local label=$1; shift
-  local start end
-  start=$(date +%s.%N)
-  "$@" >/dev/null 2>"$work/stderr.txt" || [ $? -eq 1 ]
-  end=$(date +%s.%N)
-  awk -v l="$label" -v s="$start" -v e="$end" -v n="$count" \
-    'BEGIN { printf "%-44s %8.2f s %9.0f files/s\n", l, e - s, n / (e - s) }'
+  /usr/bin/time -o "$work/time.txt" -f "%e %U %S" "$@" >/dev/null 2>"$work/stderr.txt" || [ $? -eq 1 ]
+  read -r wall user system <"$work/time.txt"
+  awk -v l="$label" -v w="$wall" -v u="$user" -v s="$system" -v n="$count" \
+    'BEGIN { printf "%-42s %7.2f s %6.0f files/s %7.2f s cpu\n", l, w, n / w, u + s }'
   sed -n 's/^morvelin-cluster: \(analysed .*\), .* batches failed/    (\1)/p' "$work/stderr.txt"
 }
 

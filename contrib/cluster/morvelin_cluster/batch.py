@@ -26,8 +26,13 @@ def _last_message(stderr: bytes) -> str:
 
 
 def _run(command, feed: bytes):
+    """morvelin's paths come from a file: from a pipe filled a little at a time, it would analyse what
+    has come whenever the next line is not there yet, a few files at a time."""
     try:
-        return subprocess.run(command, input=feed, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        with tempfile.TemporaryFile() as paths:
+            paths.write(feed)
+            paths.seek(0)
+            return subprocess.run(command, stdin=paths, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     except OSError as error:
         raise BatchFailed(f"morvelin cannot be started ({command[0]}): {error.strerror}") from None
 

@@ -64,6 +64,8 @@ def _options(argv):
         parser.error("--retries wants 0 or more, --jobs a whole number from 1 to 1024")
     if not options.paths and not options.path_list:
         parser.error("no folder, file or --from list given")
+    if os.sep in options.morvelin:  # a path, not a name for the workers' PATH: the same from any folder
+        options.morvelin = os.path.abspath(options.morvelin)
     stem = os.path.splitext(options.output)[0]
     options.csv = options.csv or stem + ".csv"
     options.catalogue = options.catalogue or stem + ".catalogue.sqlite"
