@@ -9,6 +9,7 @@
 # bench/work/cluster (ignored by git).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/hardlink_tree.sh
 count=${1:-5000}
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package: time)" >&2; exit 1; }
 if [ -z "${MORVELIN:-}" ]; then
@@ -25,16 +26,7 @@ mapfile -t sources < <(find tests/fixtures data/samples -type f \
      -o -name '*.mkv' -o -name '*.mp4' -o -name '*.mp3' -o -name '*.flac' -o -name '*.ts' \) \
   ! -path '*/fuzz/*' ! -path '*/hostile/*' | sort)
 tree="$work/tree-$count"
-if [ ! -d "$tree" ]; then
-  mkdir -p "$tree.part"
-  for ((i = 0; i < count; i++)); do
-    source="${sources[i % ${#sources[@]}]}"
-    folder="$tree.part/d$((i / 200))"
-    [ -d "$folder" ] || mkdir "$folder"
-    ln "$source" "$folder/$i-${source##*/}"
-  done
-  mv "$tree.part" "$tree"
-fi
+hardlink_tree "$tree" "$count" "${sources[@]}"
 echo "$count files (hard links of ${#sources[@]}); $(nproc) cores; $MORVELIN"
 find "$tree" -type f | sort >"$work/list.txt"
 "$MORVELIN" --jsonl --fast <"$work/list.txt" >/dev/null 2>&1 || true  # the decoders' answers kept
