@@ -134,19 +134,24 @@ def _analyse(client, catalogue, options, total):
         submitted[future] = rows
         return future
 
+    said = started
     waiting = as_completed([submit() for _ in range(in_flight) if next_first <= total])
     for future in waiting:
         rows = submitted.pop(future)
         try:
-            catalogue.record(_recorded(rows, future.result()))
+            answered = future.result()
         except Exception as error:  # the engine's tries are spent
             failed_batches += 1
             _say(f"a batch of {len(rows)} files failed on every try: {error}")
             catalogue.record(_failed(rows, str(error)))
-        done += len(rows)
-        _say(f"{done} of {total} analysed")
+        else:
+            catalogue.record(_recorded(rows, answered))
         if next_first <= total:
             waiting.add(submit())
+        done += len(rows)
+        if time.monotonic() - said >= 5:
+            said = time.monotonic()
+            _say(f"{done} of {total} analysed")
     seconds = time.monotonic() - started
     if total:
         _say(f"analysed {total} files in {seconds:.1f} s ({total / seconds:.1f} files/s), "
