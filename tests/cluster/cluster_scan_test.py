@@ -2,7 +2,7 @@
 """The cluster driver against the built morvelin: a scan on a cluster of two workers, one of them
 killed while it holds a batch, must give every file exactly the line `morvelin --jsonl` gives on one
 machine, and the export `morvelin --csv` writes; a second run must analyse only the files that were
-added or changed and drop the removed ones.
+added or changed and drop the removed ones, and a third the files of a batch that failed on every try.
 
     cluster_scan_test.py MORVELIN DRIVER SAMPLES_FOLDER SCRATCH_FOLDER
 """
@@ -22,11 +22,13 @@ MORVELIN, DRIVER, SAMPLES, SCRATCH = (None,) * 4
 
 # Stands in for morvelin on the workers: keeps each batch's paths under the worker process that ran it
 # ("<worker pid>-<own pid>.paths"), holds the batches of a worker while "hold-<worker pid>" exists,
-# and fails the first batch that holds a "fail-once" file.
+# fails the first batch that holds a "fail-once" file, and with fail_always=1 every batch that holds a
+# "fail-always" file.
 WRAPPER = """#!/bin/bash
 set -u
 morvelin={morvelin}
 log={log}
+fail_always={fail_always}
 [ "$1" = --jsonl ] || exec "$morvelin" "$@"
 batch="$log/$PPID-$$"
 cat > "$batch.paths"
@@ -38,6 +40,9 @@ fi
 if grep -q fail-once "$batch.paths" && [ ! -e "$log/failed-once" ]; then
   : > "$log/failed-once"
   exit 3
+fi
+if [ "$fail_always" = 1 ] && grep -q fail-always "$batch.paths"; then
+  exit 4
 fi
 exec "$morvelin" "$@" < "$batch.paths"
 """
@@ -130,12 +135,13 @@ class ClusterScanTest(unittest.TestCase):
             found += [os.path.join(folder, name) for name in files]
         return sorted(found)
 
-    def run_driver(self, log, *options):
+    def run_driver(self, log, *options, fail_always=False):
         """The driver with morvelin in the wrapper that logs into the folder log."""
         os.makedirs(log, exist_ok=True)
         wrapper = os.path.join(log, "morvelin-wrapper")
         with open(wrapper, "w") as script:
-            script.write(WRAPPER.format(morvelin=shlex.quote(MORVELIN), log=shlex.quote(log)))
+            script.write(WRAPPER.format(morvelin=shlex.quote(MORVELIN), log=shlex.quote(log),
+                                        fail_always=int(fail_always)))
         os.chmod(wrapper, 0o755)
         driver = subprocess.Popen([PYTHON, DRIVER, "--fast", "--morvelin", wrapper, "-o", self.out, *options,
                                    self.tree], env=self.env, stderr=subprocess.PIPE, cwd=self.root)
@@ -155,8 +161,10 @@ class ClusterScanTest(unittest.TestCase):
         self.assertIn(run.returncode, (0, 1))
         return run.stdout.decode().splitlines()
 
-    def check_output(self):
-        paths = self.listed()
+    def check_output(self, batch_failed=()):
+        """Every file's line, as morvelin gives it on one machine, except the ones the driver writes:
+        for the file whose name a list cannot carry, and for the files of a batch that failed."""
+        paths = [path for path in self.listed() if path not in batch_failed]
         listable = [path for path in paths if b"\n" not in path]
         with open(self.out, encoding="utf-8") as jsonl:
             written = jsonl.read().splitlines()
@@ -164,6 +172,9 @@ class ClusterScanTest(unittest.TestCase):
         self.assertEqual(len(unlistable), 1)
         self.assertIn('"Error":"its name holds a line end', unlistable[0])
         written.remove(unlistable[0])
+        failed = [line for line in written if "its batch failed on every try" in line]
+        self.assertEqual(sorted(os.fsencode(json.loads(line)["File"]) for line in failed), sorted(batch_failed))
+        written = [line for line in written if line not in failed]
         self.assertEqual(written, self.reference_lines(listable))
         self.check_export(paths, [json.loads(line) for line in written])
         leftovers = [name for name in os.listdir(os.path.dirname(self.out)) if name.endswith(".part")]
@@ -246,8 +257,9 @@ class ClusterScanTest(unittest.TestCase):
         for path, source in zip(replaced, (self.samples[-1], replaced[1])):
             shutil.copyfile(source, path + b".new")
             os.replace(path + b".new", path)
-        added = [os.path.join(os.fsencode(self.tree), b"disk4", b"added-%d" % i + os.fsencode(os.path.basename(s)))
-                 for i, s in enumerate(self.samples[:3])]
+        added = [os.path.join(os.fsencode(self.tree), b"disk4",
+                              b"added-%d-%s-" % (i, name) + os.fsencode(os.path.basename(sample)))
+                 for i, (name, sample) in enumerate(zip((b"fail-always", b"twin", b"alone"), self.samples))]
         for path, sample in zip(added, self.samples):
             shutil.copyfile(sample, path)
         removed = [os.path.join(os.fsencode(self.tree), b"disk2", name) for name in sorted(
@@ -255,10 +267,20 @@ class ClusterScanTest(unittest.TestCase):
         for path in removed:
             os.unlink(path)
 
+        # Batches of two: the added files "fail-always" and "twin" share one, which fails on every try.
         second = os.path.join(self.root, "log-2")
-        messages = self.finish(self.run_driver(second, "--workers", "2", "--batch-size", "2"))
-        self.assertEqual(sorted(Batches(second).analysed()), sorted(replaced + added), messages)
-        self.assertIn("2 changed, 2 gone", messages)
+        messages = self.finish(self.run_driver(second, "--workers", "2", "--batch-size", "2", fail_always=True))
+        analysed = Batches(second).analysed()
+        self.assertEqual(sorted(analysed), sorted(replaced + added), messages)
+        self.assertEqual(analysed[added[0]], 3, messages)  # the first try and the two further ones
+        self.assertIn("1 batches failed", messages)
+        self.assertIn("3 new, 2 changed, 2 gone", messages)
+        self.check_output(batch_failed=added[:2])
+
+        # Third run: the failed batch's files are tried again, and nothing else.
+        third = os.path.join(self.root, "log-3")
+        messages = self.finish(self.run_driver(third))
+        self.assertEqual(sorted(Batches(third).analysed()), sorted(added[:2]), messages)
         self.check_output()
 
 
