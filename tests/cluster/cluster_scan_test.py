@@ -69,6 +69,26 @@ def split_fields(line):
     return fields + [bytes(field)]
 
 
+def beyond_loopback(pid):
+    """The addresses beyond the loopback that the process or one it started listens on or talks to."""
+    import psutil
+
+    try:
+        processes = [psutil.Process(pid)]
+        processes += processes[0].children(recursive=True)
+    except psutil.NoSuchProcess:
+        return []
+    found = []
+    for process in processes:
+        try:
+            for connection in process.connections("inet"):
+                found += [address for address in (connection.laddr, connection.raddr)
+                          if address and address.ip not in ("127.0.0.1", "::1")]
+        except psutil.NoSuchProcess:
+            pass
+    return found
+
+
 class Batches:
     """What the wrapper logged in one folder: the batches by worker."""
 
@@ -144,15 +164,24 @@ class ClusterScanTest(unittest.TestCase):
                                         fail_always=int(fail_always)))
         os.chmod(wrapper, 0o755)
         driver = subprocess.Popen([PYTHON, DRIVER, "--fast", "--morvelin", wrapper, "-o", self.out, *options,
-                                   self.tree], env=self.env, stderr=subprocess.PIPE, cwd=self.root)
+                                   self.tree], env=self.env, stderr=open(os.path.join(log, "stderr"), "wb"),
+                                  cwd=self.root)
+        driver.log = log
         self.addCleanup(driver.wait, 60)
         self.addCleanup(driver.kill)
         return driver
 
     def finish(self, driver):
-        _, messages = driver.communicate(timeout=900)
-        self.assertEqual(driver.returncode, 1, messages.decode(errors="replace"))  # some files are not media
-        return messages.decode(errors="replace")
+        """Waits for the driver, watching that it and its cluster use the loopback alone."""
+        deadline = time.monotonic() + 900
+        while driver.poll() is None and time.monotonic() < deadline:
+            self.assertEqual(beyond_loopback(driver.pid), [])
+            time.sleep(0.2)
+        driver.wait(1)
+        with open(os.path.join(driver.log, "stderr"), errors="replace") as stderr:
+            messages = stderr.read()
+        self.assertEqual(driver.returncode, 1, messages)  # some files are not media
+        return messages
 
     def reference_lines(self, paths):
         """What morvelin gives on one machine for the paths a list can carry, in their order."""
@@ -205,7 +234,7 @@ class ClusterScanTest(unittest.TestCase):
         """A scheduler and two workers of their own (no nanny: a killed worker stays dead), on the
         loopback, started away from the driver's code."""
         scheduler_file = os.path.join(self.root, "scheduler.json")
-        common = ["--host", "127.0.0.1", "--no-dashboard"]
+        common = ["--host", "127.0.0.1", "--no-dashboard", "--dashboard-address", "127.0.0.1:0"]
         processes = [subprocess.Popen([PYTHON, "-m", "distributed.cli.dask_scheduler", *common, "--port", "0",
                                        "--scheduler-file", scheduler_file], env=self.env, cwd=self.root,
                                       stderr=subprocess.DEVNULL)]
@@ -221,7 +250,10 @@ class ClusterScanTest(unittest.TestCase):
 
         with Client(scheduler_file=scheduler_file, timeout=120) as client:
             client.wait_for_workers(2, timeout=120)
-            return client.scheduler.address, processes[1:]
+            address = client.scheduler.address
+        for process in processes:
+            self.assertEqual(beyond_loopback(process.pid), [])
+        return address, processes[1:]
 
     def test_scan_survives_a_killed_worker_and_rescans_only_changes(self):
         self.make_tree()

@@ -98,8 +98,12 @@ def _client(options):
         with Client(options.scheduler) as client:
             yield client
         return
+    # Every server of the cluster on the loopback: the HTTP servers (health, metrics) of the scheduler
+    # and the workers too, which would listen on every interface otherwise.
     with LocalCluster(n_workers=options.workers, threads_per_worker=1, processes=True, host="127.0.0.1",
-                      dashboard_address=None, silence_logs=logging.ERROR) as cluster, Client(cluster) as client:
+                      scheduler_kwargs={"dashboard": False, "dashboard_address": "127.0.0.1:0"},
+                      worker_dashboard_address="127.0.0.1:0",
+                      silence_logs=logging.ERROR) as cluster, Client(cluster) as client:
         yield client
 
 
