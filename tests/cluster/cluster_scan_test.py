@@ -155,16 +155,22 @@ class ClusterScanTest(unittest.TestCase):
             found += [os.path.join(folder, name) for name in files]
         return sorted(found)
 
-    def run_driver(self, log, *options, fail_always=False):
-        """The driver with morvelin in the wrapper that logs into the folder log."""
+    def run_driver(self, log, *options, fail_always=False, from_list=False):
+        """The driver with morvelin in the wrapper that logs into the folder log; the tree given on its
+        command line, or in a list it reads."""
         os.makedirs(log, exist_ok=True)
         wrapper = os.path.join(log, "morvelin-wrapper")
         with open(wrapper, "w") as script:
             script.write(WRAPPER.format(morvelin=shlex.quote(MORVELIN), log=shlex.quote(log),
                                         fail_always=int(fail_always)))
         os.chmod(wrapper, 0o755)
+        given = [self.tree]
+        if from_list:
+            given = ["--from", os.path.join(log, "list")]
+            with open(given[1], "w") as paths:
+                paths.write(self.tree + "\n")
         driver = subprocess.Popen([PYTHON, DRIVER, "--fast", "--morvelin", wrapper, "-o", self.out, *options,
-                                   self.tree], env=self.env, stderr=open(os.path.join(log, "stderr"), "wb"),
+                                   *given], env=self.env, stderr=open(os.path.join(log, "stderr"), "wb"),
                                   cwd=self.root)
         driver.log = log
         self.addCleanup(driver.wait, 60)
@@ -311,7 +317,7 @@ class ClusterScanTest(unittest.TestCase):
 
         # Third run: the failed batch's files are tried again, and nothing else.
         third = os.path.join(self.root, "log-3")
-        messages = self.finish(self.run_driver(third))
+        messages = self.finish(self.run_driver(third, from_list=True))
         self.assertEqual(sorted(Batches(third).analysed()), sorted(added[:2]), messages)
         self.check_output()
 
