@@ -50,8 +50,8 @@ def _options(argv):
     parser.add_argument("--scheduler", metavar="ADDRESS", help="the Dask scheduler to use (tcp://host:8786)")
     parser.add_argument("--workers", type=int, default=1, metavar="N",
                         help="workers of the cluster on this machine when no scheduler is given (default 1)")
-    parser.add_argument("--batch-size", type=int, default=200, metavar="N",
-                        help="files per batch (default 200)")
+    parser.add_argument("--batch-size", type=int, default=1000, metavar="N",
+                        help="files per batch (default 1000: each costs a start of morvelin)")
     parser.add_argument("--retries", type=int, default=2, metavar="N",
                         help="further tries of a batch that failed (default 2)")
     parser.add_argument("--morvelin", default="morvelin", metavar="PROGRAM",
