@@ -123,7 +123,7 @@ class ClusterScanTest(unittest.TestCase):
         self.root = tempfile.mkdtemp(prefix="cluster-scan-", dir=SCRATCH)
         self.addCleanup(shutil.rmtree, self.root, ignore_errors=True)
         self.tree = os.path.join(self.root, "media")
-        self.out = os.path.join(self.root, "out", "media.jsonl")
+        self.out = os.path.join(self.tree, "out", "media.jsonl")  # the driver must leave its own files out
         os.makedirs(os.path.dirname(self.out))
         self.samples = sorted(os.path.join(SAMPLES, name) for name in os.listdir(SAMPLES)
                               if os.path.splitext(name)[1] not in (".md", ""))
@@ -150,9 +150,11 @@ class ClusterScanTest(unittest.TestCase):
             text.write("a name morvelin cannot read from a list\n")
 
     def listed(self):
+        """The tree's files but the driver's own."""
         found = []
         for folder, _, files in os.walk(os.fsencode(self.tree)):
-            found += [os.path.join(folder, name) for name in files]
+            if folder != os.fsencode(os.path.dirname(self.out)):
+                found += [os.path.join(folder, name) for name in files]
         return sorted(found)
 
     def run_driver(self, log, *options, fail_always=False, from_list=False):

@@ -5,6 +5,7 @@ import argparse
 import contextlib
 import logging
 import os
+import sqlite3
 import sys
 import time
 
@@ -83,6 +84,22 @@ def _given_paths(options):
         with source:
             for line in source:
                 yield line.rstrip(b"\n")
+
+
+def _own_files(options):
+    """The driver's own files, which a tree that holds them must not list: the outputs (with the
+    temporary files they are written through) and the catalogue with its journal and lock."""
+    catalogue = os.fsencode(os.path.abspath(options.catalogue))
+    own = {catalogue + suffix for suffix in (b"", b"-wal", b"-shm", b"-journal", b".lock")}
+    outputs = [os.fsencode(os.path.abspath(path)) for path in (options.output, options.csv)]
+    own.update(outputs)
+    temporaries = [os.path.join(os.path.dirname(path), b"." + os.path.basename(path) + b".") for path in outputs]
+    return lambda path: path in own or (path.endswith(b".part") and path.startswith(tuple(temporaries)))
+
+
+def _listed(options):
+    own = _own_files(options)
+    return (listed for listed in list_files(_given_paths(options)) if not own(listed.path))
 
 
 @contextlib.contextmanager
@@ -190,7 +207,7 @@ def run(options) -> int:
         return 2
     try:
         catalogue.use_analysis("fast" if options.fast else "full")
-        catalogue.add_listed(list_files(_given_paths(options)))
+        catalogue.add_listed(_listed(options))
         catalogue.record(Recorded(path, None, None, True, lines.failure_line(path, reason))
                          for path, reason in catalogue.unlisted())
         plan = catalogue.plan()
@@ -221,4 +238,7 @@ def main(argv=None) -> int:
         return 2
     except OSError as error:
         _say(f"{error.filename or ''}: {error.strerror}" if error.strerror else str(error))
+        return 2
+    except sqlite3.Error as error:
+        _say(f"the catalogue {options.catalogue}: {error}")
         return 2
