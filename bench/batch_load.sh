@@ -10,6 +10,7 @@
 # Builds a release tree of its own (build-bench) and works in bench/work/load (ignored by git).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/hardlink_tree.sh
 counts=("$@")
 ((${#counts[@]})) || counts=(2000 20000)
 [ -x /usr/bin/time ] || { echo "needs /usr/bin/time (Debian package: time)" >&2; exit 1; }
@@ -37,16 +38,7 @@ printf '%-8s %10s %14s %10s\n' files "wall (s)" "peak RSS (KiB)" "rows"
 previous_files=0 previous_peak=0
 for count in "${counts[@]}"; do
   tree="$work/tree-$count"
-  if [ ! -d "$tree" ]; then
-    mkdir -p "$tree.part"
-    for ((i = 0; i < count; i++)); do
-      source="${sources[i % ${#sources[@]}]}"
-      folder="$tree.part/d$((i / 200))"
-      [ -d "$folder" ] || mkdir "$folder"
-      ln "$source" "$folder/$i-${source##*/}"
-    done
-    mv "$tree.part" "$tree"
-  fi
+  hardlink_tree "$tree" "$count" "${sources[@]}"
   run="$work/run-$count"
   rm -rf "$run" && mkdir -p "$run"
   (cd "$run" && /usr/bin/time -v "$program" "$tree" /e >stdout.txt 2>stderr.txt) || true

@@ -14,6 +14,8 @@ packages=(
   desktop-file-utils shared-mime-info libglib2.0-bin xdg-utils
   # the icons rendered from their drawing, the manual page's check, the .deb's library dependencies
   librsvg2-bin man-db dpkg-dev
+  # the scan on a Dask cluster (contrib/cluster/) and its test
+  python3-dask python3-distributed
 )
 
 missing=()

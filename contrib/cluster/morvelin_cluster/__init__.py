@@ -1,0 +1,1 @@
+"""The scan as a job of a Dask cluster."""
