@@ -181,10 +181,7 @@ int RunScript(const ScriptCommand& command, const std::string& programFolder) {
 
 int RunScriptCommandLine(const std::vector<std::string>& args) {
   const ScriptCommand command = ParseScriptCommandLine(args);
-  if (!command.usageError.empty()) {
-    std::fprintf(stderr, "morvelin: %s\nTry 'morvelin --help'.\n", command.usageError.c_str());
-    return kScriptUsageError;
-  }
+  if (!command.usageError.empty()) return ReportWrongCommandLine(command.usageError);
   if (command.help) {
     std::fputs(ScriptUsageText().c_str(), stdout);
     return kScriptAllAnalysed;
