@@ -359,6 +359,27 @@ TEST(ScriptRun, AFolderThatCannotBeListedIsNamedWithTheReason) {
   EXPECT_EQ(json->items().size(), 1u);  // tone.mp3
 }
 
+// GStreamer's plugin scanner stops itself, as one hung on a broken plugin would: the registry scan
+// runs in the framework's worker under its start bound (60 s), never unbounded in the program, and
+// the run ends with the file's row and the reason the framework could not answer.
+TEST(ScriptRun, AHangingPluginScanCostsTheFrameworkNotTheRun) {
+  test::TempDir cwd, config, tools;
+  const fs::path scanner = tools.Write("gst-plugin-scanner", "#!/bin/sh\nkill -STOP $$\n");
+  fs::permissions(scanner, fs::perms::owner_all);
+  test::ProgramRunOptions options;
+  options.limit = std::chrono::seconds(120);
+  options.env = {"GST_PLUGIN_SCANNER=" + scanner.string(), "GST_REGISTRY=" + (tools.path() / "registry.bin").string()};
+  const test::ProgramRun run = test::RunInFolder(cwd.path(), config.path(), {"--json", Sample("tone.mp3")}, options);
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  EXPECT_NE(run.errors.find("GStreamer is unavailable: The media framework's worker did not start (it did not answer within 60 s)"),
+            std::string::npos)
+      << run.errors;
+  const auto json = ParseJson(run.output);
+  ASSERT_TRUE(json && json->kind() == test::Json::Kind::Array && json->items().size() == 1) << run.output;
+  EXPECT_EQ(json->items()[0]["Container"].text(), "MP3");
+}
+
 TEST(ScriptRun, HelpAndVersionGoToStandardOutput) {
   const ScriptResult help = RunScript({"--help"});
   EXPECT_EQ(help.status, 0);
