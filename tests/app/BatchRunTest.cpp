@@ -122,7 +122,8 @@ TEST(BatchRun, AnExportNotWrittenEndsWithOneAndKeepsTheEarlierExport) {
   EXPECT_TRUE(std::filesystem::is_directory(cwd.path() / "morvelin-list.csv"));
 }
 
-// A folder deeper than a path can name is exported like any other, and so is the file at its bottom.
+// A folder deeper than a path can name is exported like any other, and so is the file at its bottom;
+// the options for scripts take them too.
 TEST(BatchRun, APathLongerThanPathMaxIsAnalysed) {
   test::TempDir cwd, config, media;
   const test::DeepChain chain(media.path(), 25);
@@ -133,6 +134,9 @@ TEST(BatchRun, APathLongerThanPathMaxIsAnalysed) {
     const auto lines = CrlfLines(cwd.path() / "morvelin-list.csv");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].rfind(chain.File() + ";AVI;", 0), 0u) << lines[1].substr(0, 40);
+    const ProgramRun script = RunInFolder(cwd.path(), config.path(), {"--csv", "--fast", path});
+    EXPECT_EQ(script.exitStatus, 0) << script.errors;
+    EXPECT_EQ(script.output.find("\r\n" + chain.File() + ";AVI;"), script.output.find("\r\n")) << script.output.substr(0, 80);
   }
 }
 
