@@ -49,8 +49,7 @@ int AnalyseAndExport(FileList& list, const sys::WidePath& path, const AnalysisSe
 }  // namespace
 
 namespace {
-// The export switch, in either case: a path of that name is given as "./e" or in full.
-bool IsExportSwitch(const sys::WidePath& arg) { return arg == u"/e" || arg == u"/E"; }
+bool IsExportSwitch(const sys::WidePath& arg) { return arg == u"/e"; }
 bool IsRemovalRun(const std::vector<sys::WidePath>& args) { return args.size() == 1 && args[0] == u"/u"; }
 }  // namespace
 
@@ -61,6 +60,8 @@ bool IsBatchRun(const std::vector<sys::WidePath>& args) { return IsExportRun(arg
 std::string CommandLineError(const std::vector<sys::WidePath>& args) {
   if (IsExportRun(args)) return {};
   for (size_t i = 0; i < args.size(); ++i) {
+    // Switches are exact; "/E" would be taken for a path, and the window opened on it.
+    if (args[i] == u"/E") return "the export switch is written /e";
     if (!IsExportSwitch(args[i])) continue;
     if (i == 0) return "/e follows the file or folder to export";
     return "/e exports the one file or folder given before it; \"" + sys::ToNative(args[i == 1 ? 2 : 1]) + "\" would be left out";

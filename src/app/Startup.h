@@ -35,16 +35,15 @@ struct StartupHooks {
   std::function<void()> removeAssociations;
 };
 
-// True for the arguments of a run that ends before any window could show: "<path> /e" (the switch in
-// either case), and "/u" alone.
+// True for the arguments of a run that ends before any window could show: "<path> /e", and "/u" alone.
 bool IsBatchRun(const std::vector<sys::WidePath>& args);
 
-// True for "<path> /e" (the switch in either case).
+// True for "<path> /e".
 bool IsExportRun(const std::vector<sys::WidePath>& args);
 
 // Empty for arguments the window or a batch run takes; else what is wrong with them: the export
 // switch anywhere but after one path (a path after it would be dropped, a path before it taken for
-// the window's).
+// the window's), or written "/E".
 std::string CommandLineError(const std::vector<sys::WidePath>& args);
 
 // The start-up in its order, with the settings store sys::SystemRegistry(). args are the command-line

@@ -306,7 +306,7 @@ TEST(ScriptRun, SwitchesAfterAPathAreHonouredOrAWrongCommandLine) {
     std::vector<std::string> args;
     int status;  // 0: the JSON of tone.mp3; 255: its export; 2: the usage named, nothing written
   } cases[] = {
-      {{tone, "--json", "--fast"}, 0}, {{tone, "/E"}, 255},          {{"/e", "--json", tone}, 2},
+      {{tone, "--json", "--fast"}, 0}, {{tone, "/e"}, 255},          {{tone, "/E"}, 2}, {{"/e", "--json", tone}, 2},
       {{tone, "--json", "/e"}, 2},     {{tone, "/e", clip}, 2},      {{tone, clip, "/e"}, 2},
       {{"/e"}, 2},                     {{"/e", tone}, 2},
   };
