@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "app/ProgramFrameworkModule.h"
+#include "app/ProgramMediaFramework.h"
 #include "codecdb/CodecDatabase.h"
 #include "inventory/CodecMarkers.h"
 #include "sys/linux/DecoderTable.h"
@@ -28,11 +29,20 @@ bool LeftOutOfPlayback(std::string_view element) {
 }
 
 // The module for the codec questions. Without it every codec counts as not installed: said once.
+// GStreamer brings its plugin registry up to date when it starts, running a scanner program that may
+// hang on a broken plugin: a framework worker starts first, under its start bound, and does that
+// scan; only when it started does this process load GStreamer, with the registry then up to date.
 sys::FrameworkModule* FrameworkForCodecs() {
-  std::string reason;
-  sys::FrameworkModule* module = ProgramFrameworkModule(&reason);
-  static std::once_flag said;
-  if (!module) std::call_once(said, [&reason] { std::fprintf(stderr, "Morvelin: %s\n", reason.c_str()); });
+  static std::once_flag once;
+  static sys::FrameworkModule* module = nullptr;
+  std::call_once(once, [] {
+    std::string reason;
+    if (StartFrameworkWorker(&reason))
+      module = ProgramFrameworkModule(&reason);
+    else
+      reason = "GStreamer is unavailable: " + reason;
+    if (!module) std::fprintf(stderr, "Morvelin: %s\n", reason.c_str());
+  });
   return module;
 }
 

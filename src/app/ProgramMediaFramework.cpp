@@ -31,11 +31,7 @@ std::string& WorkerProgram() {
   return program;
 }
 
-}  // namespace
-
-void SetFrameworkWorkerProgram(std::string program) { WorkerProgram() = std::move(program); }
-
-sys::MediaFramework& ProgramMediaFramework() {
+sys::FrameworkWorkerClient& WorkerClient() {
   static sys::FrameworkWorkerClient client([] {
     sys::FrameworkWorkerSettings settings;
     settings.launch = {WorkerProgram(), {std::string(kFrameworkWorkerSwitch)}, "morvelin", kWorkerAddressSpace};
@@ -44,5 +40,13 @@ sys::MediaFramework& ProgramMediaFramework() {
   }());
   return client;
 }
+
+}  // namespace
+
+void SetFrameworkWorkerProgram(std::string program) { WorkerProgram() = std::move(program); }
+
+sys::MediaFramework& ProgramMediaFramework() { return WorkerClient(); }
+
+bool StartFrameworkWorker(std::string* reason) { return WorkerClient().StartWorker(reason); }
 
 }  // namespace mv

@@ -21,6 +21,10 @@ int RunFrameworkWorker();
 
 // The program's framework, made on first use; its workers are started on the first question.
 sys::MediaFramework& ProgramMediaFramework();
+// Starts one of its workers now (it stays for the first question), which loads GStreamer and brings
+// its plugin registry up to date within the worker's start bound. False, with the reason, when the
+// worker did not start: GStreamer would not start in this process either, or not in time.
+bool StartFrameworkWorker(std::string* reason);
 // The executable the workers run: this one unless named otherwise before the first use (a test
 // program that links the program's code names the real program here).
 void SetFrameworkWorkerProgram(std::string program);

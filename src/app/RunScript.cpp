@@ -2,7 +2,6 @@
 // order at the end (--json, --csv) or row by row as each is done (--jsonl, which holds one row at a
 // time); messages and progress go to standard error.
 #include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +19,7 @@
 #include "app/RunModes.h"
 #include "app/ScriptCommandLine.h"
 #include "settings/Settings.h"
+#include "sys/Directory.h"
 #include "sys/ProgramPath.h"
 #include "list/FileListExport.h"
 #include "list/FileRowJson.h"
@@ -99,17 +99,19 @@ class GivenPaths {
   ~GivenPaths() { Flush(); }
 
   void Add(const std::string& path) {
-    struct stat status {};
-    const int statError = path.empty() || ::stat(path.c_str(), &status) == 0 ? 0 : errno;
-    if (!path.empty() && statError == 0 && S_ISREG(status.st_mode)) {
+    // Looked at one folder at a time when the path is longer than the system takes.
+    sys::EntryKind kind = sys::EntryKind::Other;
+    std::string reason;
+    const bool seen = !path.empty() && sys::GetEntryKind(sys::FromNative(path), kind, &reason);
+    if (seen && kind == sys::EntryKind::RegularFile) {
       waiting_.push_back(sys::FromNative(path));
       if (waiting_.size() >= kMostWaiting) Flush();
       return;
     }
     Flush();  // what was given before it comes before it
     if (path.empty()) return writer_.Failed(path, "an empty path");
-    if (statError != 0) return writer_.Failed(path, std::strerror(statError));
-    if (S_ISDIR(status.st_mode)) return analysis_.ScanFolder(sys::FromNative(path), recursive_, false);
+    if (!seen) return writer_.Failed(path, reason);
+    if (kind == sys::EntryKind::Directory) return analysis_.ScanFolder(sys::FromNative(path), recursive_, false);
     writer_.Failed(path, "not a regular file");
   }
 
@@ -184,10 +186,7 @@ int RunScript(const ScriptCommand& command, const std::string& programFolder) {
 
 int RunScriptCommandLine(const std::vector<std::string>& args) {
   const ScriptCommand command = ParseScriptCommandLine(args);
-  if (!command.usageError.empty()) {
-    std::fprintf(stderr, "morvelin: %s\nTry 'morvelin --help'.\n", command.usageError.c_str());
-    return kScriptUsageError;
-  }
+  if (!command.usageError.empty()) return ReportWrongCommandLine(command.usageError);
   if (command.help) {
     std::fputs(ScriptUsageText().c_str(), stdout);
     return kScriptAllAnalysed;

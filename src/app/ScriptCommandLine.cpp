@@ -1,6 +1,7 @@
 #include "app/ScriptCommandLine.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "app/ProgramMediaFramework.h"
 
@@ -37,7 +38,16 @@ void CheckComplete(ScriptCommand& command) {
 
 bool IsScriptCommandLine(const std::vector<std::string>& args) {
   // The worker's switch given by a user (with no worker socket in place) stays a path for the window.
-  return !args.empty() && args[0].size() > 1 && args[0][0] == '-' && args[0] != kFrameworkWorkerSwitch;
+  for (const std::string& arg : args) {
+    if (arg == "--") return true;
+    if (arg.size() > 1 && arg[0] == '-' && arg != kFrameworkWorkerSwitch) return true;
+  }
+  return false;
+}
+
+int ReportWrongCommandLine(const std::string& error) {
+  std::fprintf(stderr, "morvelin: %s\nTry 'morvelin --help'.\n", error.c_str());
+  return kScriptUsageError;
 }
 
 ScriptCommand ParseScriptCommandLine(const std::vector<std::string>& args) {
@@ -45,7 +55,9 @@ ScriptCommand ParseScriptCommandLine(const std::vector<std::string>& args) {
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size() && command.usageError.empty(); ++i) {
     const std::string& arg = args[i];
-    if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+    if (!optionsEnded && (arg == "/e" || arg == "/E")) {
+      command.usageError = "/e writes the export in a run of its own: it does not go with --json, --csv or --jsonl";
+    } else if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
       command.paths.push_back(arg);
     } else if (arg == "--") {
       optionsEnded = true;
@@ -101,8 +113,9 @@ std::string ScriptUsageText() {
          "             keeps the order of the paths\n"
          "  --         the arguments after it are paths\n"
          "\n"
-         "Output goes to standard output, messages to standard error. Exit status: 0 when every path was\n"
-         "analysed, 1 when some could not be, 2 for a wrong command line.\n";
+         "Options may stand before or after the paths. Output goes to standard output, messages to standard\n"
+         "error. Exit status: 0 when every path was analysed, 1 when some could not be, 2 for a wrong command\n"
+         "line. The export run (/e) ends with 255 when it wrote the export, 1 when it did not.\n";
 }
 
 }  // namespace mv

@@ -24,9 +24,14 @@ inline constexpr int kScriptAllAnalysed = 0;
 inline constexpr int kScriptSomeNotAnalysed = 1;
 inline constexpr int kScriptUsageError = 2;
 
-// True when the arguments (after the program's name) are the scripts' kind: the first begins with
-// "-". A path beginning with "-" is given as "./-name" or after "--" then.
+// True when the arguments (after the program's name) are the scripts' kind: one of them, wherever it
+// stands, begins with "-" (an option, or "--"). A path beginning with "-" is given as "./-name" or
+// after "--" then.
 bool IsScriptCommandLine(const std::vector<std::string>& args);
+
+// Says on standard error what is wrong with the command line and where the usage is; returns the
+// exit code of a wrong command line.
+int ReportWrongCommandLine(const std::string& error);
 
 ScriptCommand ParseScriptCommandLine(const std::vector<std::string>& args);
 

@@ -22,24 +22,60 @@ namespace {
 
 StartupResult EndWith(int exitCode) { return {true, exitCode, {}}; }
 
+// The batch run's export, which names on standard error each path it could not analyse.
+class ExportRun final : public BatchExport {
+ public:
+  using BatchExport::BatchExport;
+  void FileNotAnalysed(const sys::WidePath& path, const std::string& reason) override {
+    BatchExport::FileNotAnalysed(path, reason);
+    std::fprintf(stderr, "Morvelin: not analysed: %s: %s\n", sys::ToNative(path).c_str(),
+                 reason.empty() ? "its container was not recognised" : reason.c_str());
+  }
+};
+
 // The batch run: the path analysed into the list, each row written to the export in the current
-// folder (language text 113's name) as its file is done.
-void AnalyseAndExport(FileList& list, const sys::WidePath& path, const AnalysisServices& services) {
+// folder (language text 113's name) as its file is done. Returns the run's exit code.
+int AnalyseAndExport(FileList& list, const sys::WidePath& path, const AnalysisServices& services) {
   const std::string name = DefaultExportFileName();
-  BatchExport exportFile(list, name);
+  ExportRun exportFile(list, name);
   ListAnalysis(list, services, &exportFile, CurrentAnalysisJobs()).AnalysePath(path);
-  if (!exportFile.Finish())
-    std::fprintf(stderr, "Morvelin: cannot write the export file \"%s\" in the current folder.\n", name.c_str());
+  std::string reason;
+  if (exportFile.Finish(&reason)) return kExitBySwitchOrError;
+  std::fprintf(stderr, "Morvelin: cannot write the export file \"%s\" in the current folder: %s. An earlier export there is left as it was.\n",
+               name.c_str(), reason.c_str());
+  return kExitExportNotWritten;
 }
 
 }  // namespace
 
 namespace {
-bool IsExportRun(const std::vector<sys::WidePath>& args) { return args.size() >= 2 && args[1] == u"/e"; }
+bool IsExportSwitch(const sys::WidePath& arg) { return arg == u"/e"; }
 bool IsRemovalRun(const std::vector<sys::WidePath>& args) { return args.size() == 1 && args[0] == u"/u"; }
 }  // namespace
 
+bool IsExportRun(const std::vector<sys::WidePath>& args) { return args.size() == 2 && IsExportSwitch(args[1]); }
+
 bool IsBatchRun(const std::vector<sys::WidePath>& args) { return IsExportRun(args) || IsRemovalRun(args); }
+
+std::string CommandLineError(const std::vector<sys::WidePath>& args) {
+  if (IsExportRun(args)) return {};
+  for (size_t i = 0; i < args.size(); ++i) {
+    // Switches are exact; "/E" would be taken for a path, and the window opened on it.
+    if (args[i] == u"/E") return "the export switch is written /e";
+    if (!IsExportSwitch(args[i])) continue;
+    if (i == 0) return "/e follows the file or folder to export";
+    return "/e exports the one file or folder given before it; \"" + sys::ToNative(args[i == 1 ? 2 : 1]) + "\" would be left out";
+  }
+  return {};
+}
+
+namespace {
+// A start-up error ends an export run with the status of an export not written: the export's -1
+// stays the sign of one that was.
+int StartupErrorExit(const std::vector<sys::WidePath>& args) {
+  return IsExportRun(args) ? kExitExportNotWritten : kExitBySwitchOrError;
+}
+}  // namespace
 
 StartupResult BuildMainState(FileList& list, const std::vector<sys::WidePath>& args,
                              const std::string& defaultProgramFolder, const AnalysisServices& services,
@@ -54,7 +90,7 @@ StartupResult BuildMainState(FileList& list, const std::vector<sys::WidePath>& a
   if (settings.languageName.empty()) settings.languageName = LanguageNameForLocale(UserLocaleId());
   if (LoadLanguage() != 0) {
     sys::ShowMessage(kLanguageFileError, sys::MessageButtons::Ok, sys::MessageIcon::Error);
-    return EndWith(kExitBySwitchOrError);
+    return EndWith(StartupErrorExit(args));
   }
 
   if (IsRemovalRun(args) && hooks.removeAssociations) {
@@ -65,7 +101,7 @@ StartupResult BuildMainState(FileList& list, const std::vector<sys::WidePath>& a
   std::vector<size_t> skippedCodecLines;
   if (LoadCodecDatabase(settings.programFolder, &skippedCodecLines) != 0) {
     sys::ShowMessage(LangText(TextId::kCannotReadCodecDatabase), sys::MessageButtons::Ok, sys::MessageIcon::Error);
-    return EndWith(kExitBySwitchOrError);
+    return EndWith(StartupErrorExit(args));
   }
   // A codec the file names but the program cannot read is worth a word to whoever edited the file.
   for (size_t line : skippedCodecLines)
@@ -74,8 +110,7 @@ StartupResult BuildMainState(FileList& list, const std::vector<sys::WidePath>& a
 
   if (IsExportRun(args)) {
     settings.lastPath = args[0];  // the folder dialogs start from the path last given
-    AnalyseAndExport(list, args[0], services);
-    return EndWith(kExitBySwitchOrError);
+    return EndWith(AnalyseAndExport(list, args[0], services));
   }
   return {false, 0, args};
 }

@@ -15,8 +15,12 @@
 
 namespace mv {
 
-// The exit code of a run ended by a switch ("/e", "/u") or by a start-up error.
+// The exit code of a run ended by a switch ("/e" with its export written, "/u") or, in the window
+// and "/u", by a start-up error.
 inline constexpr int kExitBySwitchOrError = -1;
+// The exit code of a "/e" run that wrote no export (the path could not be analysed, the export
+// cannot be written whole, or a start-up error): an earlier export is left as it was.
+inline constexpr int kExitExportNotWritten = 1;
 
 struct StartupResult {
   bool endProgram = false;  // the program ends here, with exitCode, without showing the window
@@ -33,6 +37,14 @@ struct StartupHooks {
 
 // True for the arguments of a run that ends before any window could show: "<path> /e", and "/u" alone.
 bool IsBatchRun(const std::vector<sys::WidePath>& args);
+
+// True for "<path> /e".
+bool IsExportRun(const std::vector<sys::WidePath>& args);
+
+// Empty for arguments the window or a batch run takes; else what is wrong with them: the export
+// switch anywhere but after one path (a path after it would be dropped, a path before it taken for
+// the window's), or written "/E".
+std::string CommandLineError(const std::vector<sys::WidePath>& args);
 
 // The start-up in its order, with the settings store sys::SystemRegistry(). args are the command-line
 // arguments after the program's name; defaultProgramFolder stands when the settings name none.

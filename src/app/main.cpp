@@ -28,8 +28,12 @@ int main(int argc, char** argv) {
   if (mv::IsScriptCommandLine(nativeArgs)) return mv::RunScriptCommandLine(nativeArgs);
   std::vector<mv::sys::WidePath> args;
   for (int i = 1; i < argc; ++i) args.push_back(mv::sys::FromNative(argv[i]));
+  if (const std::string error = mv::CommandLineError(args); !error.empty()) return mv::ReportWrongCommandLine(error);
   const mv::ProgramDataSearch data = mv::FindProgramData(mv::sys::ProgramPath());
   if (!mv::IsBatchRun(args)) return mv::RunWindowModule(argc, argv, data);
-  if (data.folder.empty()) return mv::ReportMissingProgramData(data);
+  if (data.folder.empty()) {
+    const int code = mv::ReportMissingProgramData(data);
+    return mv::IsExportRun(args) ? mv::kExitExportNotWritten : code;
+  }
   return mv::RunBatch(args, data.folder);
 }

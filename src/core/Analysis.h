@@ -87,8 +87,10 @@ int ChooseRowIcon(const MovieInfo& info, bool fastScanChecked);
 
 // Lists every file of folder whose extension is in extensionList, then (when recursive) its
 // subfolders, depth first, handing each to visit; visit returns false to stop the scan. A folder is
-// entered at most once per scan, however it is reached.
+// entered at most once per scan, however it is reached. A folder that cannot be listed (folder
+// itself or one below it) is handed to unreadable with the system's reason, and the scan goes on.
+using UnreadableFolder = std::function<void(const sys::WidePath& folder, const std::string& reason)>;
 void ScanFolder(const sys::WidePath& folder, bool recursive, const std::string& extensionList,
-                const std::function<bool(const sys::WidePath& file)>& visit);
+                const std::function<bool(const sys::WidePath& file)>& visit, const UnreadableFolder& unreadable = {});
 
 }  // namespace mv

@@ -24,6 +24,7 @@ struct Scan {
   bool recursive;
   const std::string& extensionList;
   const std::function<bool(const sys::WidePath&)>& visit;
+  const UnreadableFolder& unreadable;
   std::set<sys::FolderId> entered;
   bool stopped = false;
 };
@@ -31,10 +32,15 @@ struct Scan {
 void ScanOneFolder(sys::WidePath folder, Scan& scan) {
   sys::FolderId id;
   if (sys::GetFolderId(folder, id) && !scan.entered.insert(id).second) return;  // reached before (a link)
+  const sys::WidePath named = folder;
   if (folder.empty() || folder.back() != u'/') folder += u'/';
 
   std::vector<sys::DirEntry> entries;
-  if (!sys::ListDirectory(folder, entries, nullptr)) return;
+  std::string reason;
+  if (!sys::ListDirectory(folder, entries, &reason)) {
+    if (scan.unreadable) scan.unreadable(named, reason);
+    return;
+  }
   for (const sys::DirEntry& e : entries) {
     if (e.kind == sys::EntryKind::RegularFile && !e.hidden && HasListedExtension(e.name, scan.extensionList) &&
         !scan.visit(folder + e.name)) {
@@ -47,15 +53,15 @@ void ScanOneFolder(sys::WidePath folder, Scan& scan) {
   if (!sys::ListDirectory(folder, entries, nullptr)) return;
   for (const sys::DirEntry& e : entries) {
     if (scan.stopped) return;
-    if (e.kind == sys::EntryKind::Directory && e.name.front() != u'.') ScanOneFolder(folder + e.name + u'/', scan);
+    if (e.kind == sys::EntryKind::Directory && e.name.front() != u'.') ScanOneFolder(folder + e.name, scan);
   }
 }
 
 }  // namespace
 
 void ScanFolder(const sys::WidePath& folder, bool recursive, const std::string& extensionList,
-                const std::function<bool(const sys::WidePath& file)>& visit) {
-  Scan scan{recursive, extensionList, visit, {}};
+                const std::function<bool(const sys::WidePath& file)>& visit, const UnreadableFolder& unreadable) {
+  Scan scan{recursive, extensionList, visit, unreadable, {}};
   ScanOneFolder(folder, scan);
 }
 

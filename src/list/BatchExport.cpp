@@ -1,19 +1,47 @@
 #include "list/BatchExport.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 
 #include "settings/Settings.h"
+#include "sys/File.h"
 #include "list/FileListExport.h"
 
 namespace mv {
+namespace {
 
-std::string PartialExportName(const std::string& name) { return name + ".partial"; }
+// Creates a file of this run's own beside name: a name no other file has (O_EXCL), with the modes
+// a new export gets. Returns the open file and its name; nullptr with errno set when none can be made.
+std::FILE* CreateOwnFile(const std::string& name, std::string& ownName) {
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    ownName = name + ".partial-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const int fd = ::open(ownName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      if (std::FILE* file = ::fdopen(fd, "wb")) return file;
+      ::close(fd);
+      ::unlink(ownName.c_str());
+      break;
+    }
+    if (errno != EEXIST) break;
+  }
+  ownName.clear();
+  return nullptr;
+}
+
+}  // namespace
 
 BatchExport::BatchExport(const FileList& list, std::string name)
     : list_(list), name_(std::move(name)), columnLayout_(AppSettings().ChExpCol != 0) {
   if (name_.empty()) return;
-  partial_ = std::fopen(PartialExportName(name_).c_str(), "wb");
-  if (!partial_) return;
+  partial_ = CreateOwnFile(name_, partialName_);
+  if (!partial_) {
+    openError_ = errno;
+    return;
+  }
   const std::string header = ExportHeaderLine(columnLayout_);
   std::fwrite(header.data(), 1, header.size(), partial_);
   std::fflush(partial_);
@@ -31,16 +59,40 @@ void BatchExport::AfterRowAdded() {
   std::fflush(partial_);
 }
 
-bool BatchExport::Finish() {
-  if (name_.empty()) return false;
-  if (partial_) {
-    std::fclose(partial_);
-    partial_ = nullptr;
-  }
+void BatchExport::FileNotAnalysed(const sys::WidePath&, const std::string&) { ++notAnalysed_; }
+
+bool BatchExport::Fail(std::string* reason, const std::string& why) {
+  if (partial_) std::fclose(partial_);
+  partial_ = nullptr;
+  if (!partialName_.empty()) ::unlink(partialName_.c_str());
+  partialName_.clear();
+  if (reason) *reason = why;
+  return false;
+}
+
+bool BatchExport::Finish(std::string* reason) {
+  if (name_.empty()) return Fail(reason, "the export has no file name");
+  if (!partial_) return Fail(reason, sys::SystemErrorText(openError_));
+  if (notAnalysed_ > 0 && list_.RowCount() == 0) return Fail(reason, "nothing could be analysed");
   // The rows in the list's order, which the rows written as they came may not have.
-  const std::string partial = PartialExportName(name_);
-  if (!WriteExportFile(sys::FromNative(partial), FileListExportText(list_, columnLayout_))) return false;
-  return std::rename(partial.c_str(), name_.c_str()) == 0;
+  const std::string text = FileListExportText(list_, columnLayout_);
+  const int fd = ::fileno(partial_);
+  bool written = std::fflush(partial_) == 0 && ::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0;
+  for (size_t done = 0; written && done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    if (written) done += static_cast<size_t>(n);
+  }
+  // On the disk before it takes the name: a crash must not leave an empty file in the export's place.
+  written = written && ::fsync(fd) == 0;
+  const int writeError = errno;
+  const bool closed = std::fclose(partial_) == 0;
+  partial_ = nullptr;
+  if (!written || !closed) return Fail(reason, sys::SystemErrorText(written ? errno : writeError));
+  if (std::rename(partialName_.c_str(), name_.c_str()) != 0) return Fail(reason, sys::SystemErrorText(errno));
+  partialName_.clear();
+  return true;
 }
 
 }  // namespace mv

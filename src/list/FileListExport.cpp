@@ -45,19 +45,33 @@ std::string FullLine(const FileRow& row) {
   return line + kLineEnd;
 }
 
+// The list's columns the column layout writes, one choice for the header and every row: the first
+// column always (it holds the captions, whatever its slot says), the others when they are used.
+std::vector<int> ExportedColumns() {
+  const auto& slots = ListColumns().columnSlots;
+  std::vector<int> columns{0};
+  for (int k = 1; k < kListColumnCount; ++k)
+    if (slots[k] >= 0) columns.push_back(k);
+  return columns;
+}
+
 // Every field of the column layout is followed by a semicolon, the last one too.
 std::string ColumnLine(const FileRow& row) {
   const auto& slots = ListColumns().columnSlots;
-  std::string line = CsvField(row.narrowCaption, false) + ";";
-  for (int k = 1; k < kListColumnCount; ++k)
-    if (slots[k] >= 0) line += CsvField(GetColData(*row.record, slots[k]), true) + ";";
+  std::string line;
+  for (int k : ExportedColumns())
+    line += (k == 0 ? CsvField(row.narrowCaption, false) : CsvField(GetColData(*row.record, slots[k]), true)) + ";";
   return line + kLineEnd;
 }
 
+// A column is named by its type; the first without one by the file-name type, whose texts it shows.
 std::string ColumnHeader() {
+  const auto& slots = ListColumns().columnSlots;
   std::string line;
-  for (int32_t slot : ListColumns().columnSlots)
-    if (slot >= 0) line += CsvField(IsColumnType(slot) ? ColumnCatalogue()[static_cast<size_t>(slot)].name : "", true) + ";";
+  for (int k : ExportedColumns()) {
+    const int32_t type = k == 0 && !IsColumnType(slots[0]) ? 0 : slots[k];
+    line += CsvField(IsColumnType(type) ? ColumnCatalogue()[static_cast<size_t>(type)].name : "", true) + ";";
+  }
   return line + kLineEnd;
 }
 

@@ -1,10 +1,9 @@
 #include "list/ListAnalysis.h"
 
-#include <filesystem>
-
 #include "codecdb/ExtensionList.h"
 #include "core/InOrderAnalysis.h"
 #include "settings/Settings.h"
+#include "sys/Directory.h"
 #include "sys/MessageService.h"
 
 namespace mv {
@@ -67,31 +66,42 @@ int ListAnalysis::Add(const sys::WidePath& path, FileAnalysis&& done) {
 }
 
 void ListAnalysis::ScanFolder(const sys::WidePath& folder, bool recursive, bool saveHeader) {
+  const UnreadableFolder unreadable = [this](const sys::WidePath& path, const std::string& reason) {
+    observer_->FileNotAnalysed(path, reason);
+  };
   if (jobs_ <= 1) {
-    mv::ScanFolder(folder, recursive, ExtensionList(), [&](const sys::WidePath& file) {
-      if (observer_->Cancelled()) return false;
-      AnalyseFile(file, saveHeader);
-      return true;
-    });
+    mv::ScanFolder(
+        folder, recursive, ExtensionList(),
+        [&](const sys::WidePath& file) {
+          if (observer_->Cancelled()) return false;
+          AnalyseFile(file, saveHeader);
+          return true;
+        },
+        unreadable);
     return;
   }
   // The walk first (names only), then the files on the threads, in the walk's order.
   std::vector<sys::WidePath> files;
   bool cancelled = false;
-  mv::ScanFolder(folder, recursive, ExtensionList(), [&](const sys::WidePath& file) {
-    cancelled = observer_->Cancelled();
-    if (!cancelled) files.push_back(file);
-    return !cancelled;
-  });
+  mv::ScanFolder(
+      folder, recursive, ExtensionList(),
+      [&](const sys::WidePath& file) {
+        cancelled = observer_->Cancelled();
+        if (!cancelled) files.push_back(file);
+        return !cancelled;
+      },
+      unreadable);
   if (!cancelled) AnalyseFiles(files, saveHeader);
 }
 
 int ListAnalysis::AnalysePath(const sys::WidePath& path, bool saveHeader) {
-  if (path.empty()) return -1;
-  std::error_code ec;
-  const auto status = std::filesystem::status(sys::ToNative(path), ec);
-  if (ec || !std::filesystem::exists(status)) return -1;
-  if (std::filesystem::is_directory(status))
+  sys::EntryKind kind = sys::EntryKind::Other;
+  std::string reason;
+  if (path.empty() || !sys::GetEntryKind(path, kind, &reason)) {
+    observer_->FileNotAnalysed(path, path.empty() ? "an empty path" : reason);
+    return -1;
+  }
+  if (kind == sys::EntryKind::Directory)
     ScanFolder(path, CheckBoxes().ChScanRec, saveHeader);
   else
     AnalyseFile(path, saveHeader);

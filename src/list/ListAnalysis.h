@@ -18,7 +18,8 @@ class ListAnalysisObserver {
   virtual ~ListAnalysisObserver() = default;
   virtual void BeforeRowAdded() {}
   virtual void AfterRowAdded() {}
-  // A file gave no row; reason is the last of its messages (empty when it had none).
+  // A path gave no row: a file (reason is the last of its messages, empty when it had none), a
+  // folder that cannot be listed, or a path that cannot be looked at (with the system's reason).
   virtual void FileNotAnalysed(const sys::WidePath& /*path*/, const std::string& /*reason*/) {}
   // Asked between files; true stops the run.
   virtual bool Cancelled() { return false; }
@@ -46,7 +47,8 @@ class ListAnalysis {
   void ScanFolder(const sys::WidePath& folder, bool recursive, bool saveHeader);
   // A path from the command line, a hand-off or a drop: a folder is scanned (recursively when the
   // ChScanRec box is ticked), anything else analysed as a file; an empty path or one that does not
-  // exist is let go. Returns the row the window should select, -1 when the list has none.
+  // exist is handed to the observer as not analysed. Returns the row the window should select, -1
+  // when the list has none.
   int AnalysePath(const sys::WidePath& path, bool saveHeader = false);
 
  private:

@@ -144,8 +144,10 @@ uint16_t Eac3ProgramChannels(uint32_t acmod, bool lfe, uint32_t chanLoc) {
   return ChannelsAt(locations);
 }
 
+bool StartsWithAc3Sync(ByteView bytes) { return bytes.Holds(0, 2) && bytes.Be16(0) == 0x0B77; }
+
 bool ParseAc3Frame(ByteView bytes, AudioFrame& frame) {
-  if (!bytes.Holds(0, 8) || bytes.Be16(0) != 0x0B77) return false;
+  if (!bytes.Holds(0, 8) || !StartsWithAc3Sync(bytes)) return false;
   const uint64_t w = bytes.Be64(0);
   const uint32_t bsid = Bits(w, 40, 5);
   if (bsid <= kLastAc3Bsid) return ParseAc3(w, frame);

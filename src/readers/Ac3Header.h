@@ -16,6 +16,9 @@ inline constexpr size_t kAc3HeaderBytes = 8;
 // substream and a dependent one with the rear pair). E-AC-3 states no bit rate (frame.bitRate 0).
 bool ParseAc3Frame(ByteView bytes, AudioFrame& frame);
 
+// Whether bytes start with the sync word of an AC-3 or E-AC-3 frame, whatever the header holds.
+bool StartsWithAc3Sync(ByteView bytes);
+
 // The channels of an E-AC-3 program as an ISO file's dec3 box states them: the independent
 // substream's coding mode and LFE, and chan_loc, the locations its dependent substreams add (bit 0,
 // the least significant: Lc/Rc, then Lrs/Rrs, Cs, Ts, Lsd/Rsd, Lw/Rw, Lvh/Rvh, Cvh, LFE2).

@@ -20,8 +20,10 @@ uint16_t LeadingProgramConfigChannels(ByteView frame, size_t headerBytes) {
 
 }  // namespace
 
+bool StartsWithAdtsSync(ByteView bytes) { return bytes.Holds(0, 2) && bytes.U8(0) == 0xFF && (bytes.U8(1) & 0xF6) == 0xF0; }
+
 bool ParseAdtsFrame(ByteView bytes, AudioFrame& frame) {
-  if (!bytes.Holds(0, 7) || bytes.U8(0) != 0xFF || (bytes.U8(1) & 0xF6) != 0xF0) return false;  // sync, layer 0
+  if (!bytes.Holds(0, 7) || !StartsWithAdtsSync(bytes)) return false;  // sync, layer 0
   const uint32_t rateIndex = (bytes.U8(2) >> 2) & 15;
   if (rateIndex >= std::size(kAacSampleRates)) return false;
   const uint32_t length = (bytes.U8(3) & 3u) << 11 | uint32_t{bytes.U8(4)} << 3 | bytes.U8(5) >> 5;

@@ -11,4 +11,7 @@ inline constexpr uint16_t kAacFormatTag = 0x00FF;
 // when there is none or it is cut off.
 bool ParseAdtsFrame(ByteView bytes, AudioFrame& frame);
 
+// Whether bytes start with an ADTS frame's sync word and layer 0, whatever the rest holds.
+bool StartsWithAdtsSync(ByteView bytes);
+
 }  // namespace mv

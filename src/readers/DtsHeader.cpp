@@ -72,6 +72,11 @@ uint32_t SubstreamBytes(ByteView bytes) {
 
 }  // namespace
 
+bool StartsWithDtsSync(ByteView bytes) {
+  Form form;
+  return bytes.Holds(0, 6) && FormOf(bytes, form);
+}
+
 bool ParseDtsFrame(ByteView bytes, AudioFrame& frame) {
   Form form;
   if (!bytes.Holds(0, kDtsHeaderBytes) || !FormOf(bytes, form)) return false;

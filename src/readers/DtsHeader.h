@@ -14,4 +14,7 @@ inline constexpr size_t kDtsHeaderBytes = 18;
 // nominal rate, 0 for the open and reserved codes.
 bool ParseDtsFrame(ByteView bytes, AudioFrame& frame);
 
+// Whether bytes start with a core frame's sync in one of the four forms, whatever the header holds.
+bool StartsWithDtsSync(ByteView bytes);
+
 }  // namespace mv

@@ -67,8 +67,12 @@ bool FindConfirmedFrame(ByteView bytes, const FrameStreamFormat& format, size_t&
 
 bool HeadStartsWithFrames(ByteView head, const FrameStreamFormat& format) {
   const uint64_t tag = Id3v2TagSize(head);
+  if (tag >= head.size()) return false;
+  const ByteView audio = head.From(static_cast<size_t>(tag));
   AudioFrame first;
-  return tag < head.size() && ConfirmedAt(head, static_cast<size_t>(tag), format, first);
+  size_t offset = 0;
+  return ConfirmedAt(audio, 0, format, first) ||
+         (format.startsWithSync && format.startsWithSync(audio) && FindConfirmedFrame(audio, format, offset, first));
 }
 
 ReadResult ReadFrameStream(ReaderContext& context, MovieInfo& info, const FrameStreamFormat& format) {

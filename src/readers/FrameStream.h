@@ -25,6 +25,9 @@ struct FrameStreamFormat {
   size_t searchBytes = 0;
   // The stream may be followed by ID3v1, APEv2 or Lyrics3 tags (one more, small tail read).
   bool trailingTags = false;
+  // Whether bytes start with the format's sync word, whatever the header after it holds; may be null.
+  // A probe that finds it where the audio starts takes a first frame a later one resynchronises on.
+  bool (*startsWithSync)(ByteView bytes) = nullptr;
   // Reads a VBR header from the first frame's bytes; may be null.
   StreamTotals (*firstFrameTotals)(ByteView frameBytes, const AudioFrame& frame) = nullptr;
 };
@@ -33,7 +36,8 @@ struct FrameStreamFormat {
 // frames follow; false when there is none. first is that frame.
 bool FindConfirmedFrame(ByteView bytes, const FrameStreamFormat& format, size_t& offset, AudioFrame& first);
 
-// A probe: a confirmed frame at the start of head, or at the end of an ID3v2 tag there.
+// A probe: a confirmed frame at the start of head, or at the end of an ID3v2 tag there; or, where the
+// format's sync word stands there on a damaged header, a confirmed frame within searchBytes of it.
 bool HeadStartsWithFrames(ByteView head, const FrameStreamFormat& format);
 
 // Reads the file as one stream of such frames into audio slot 0. Codes: 0 done; -1 no confirmed

@@ -10,11 +10,14 @@ namespace mv {
 namespace {
 
 // One following frame confirms a sync: these sync words are longer or rarer than MPEG audio's, and
-// a false one inside the first 4 KiB is passed over.
+// a false one, or a first frame whose header is damaged, inside the first 4 KiB is passed over.
 constexpr size_t kSearchBytes = 4096;
-constexpr FrameStreamFormat kAdts = {.parse = &ParseAdtsFrame, .confirmations = 1, .searchBytes = kSearchBytes};
-constexpr FrameStreamFormat kAc3 = {.parse = &ParseAc3Frame, .confirmations = 1, .searchBytes = kSearchBytes};
-constexpr FrameStreamFormat kDts = {.parse = &ParseDtsFrame, .confirmations = 1, .searchBytes = kSearchBytes};
+constexpr FrameStreamFormat kAdts = {
+    .parse = &ParseAdtsFrame, .confirmations = 1, .searchBytes = kSearchBytes, .startsWithSync = &StartsWithAdtsSync};
+constexpr FrameStreamFormat kAc3 = {
+    .parse = &ParseAc3Frame, .confirmations = 1, .searchBytes = kSearchBytes, .startsWithSync = &StartsWithAc3Sync};
+constexpr FrameStreamFormat kDts = {
+    .parse = &ParseDtsFrame, .confirmations = 1, .searchBytes = kSearchBytes, .startsWithSync = &StartsWithDtsSync};
 
 bool AfterId3v2(ByteView head, const FrameStreamFormat& format) {
   return Id3v2TagSize(head) != 0 && HeadStartsWithFrames(head, format);

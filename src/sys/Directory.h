@@ -27,6 +27,10 @@ struct FolderId {
 // On failure returns false and puts the system's reason in *reason.
 bool ListDirectory(const WidePath& folder, std::vector<DirEntry>& entries, std::string* reason);
 
+// What path names (following links), by a path of any length. False, with the system's reason in
+// *reason, when it cannot be looked at (it does not exist, a folder on the way cannot be searched).
+bool GetEntryKind(const WidePath& path, EntryKind& kind, std::string* reason);
+
 // The identity of a folder (following links); false when it cannot be read.
 bool GetFolderId(const WidePath& folder, FolderId& id);
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
 #include "ProgramRun.h"
+#include "support/DeepChain.h"
 #include "support/TestSupport.h"
 
 namespace mv {
@@ -78,12 +80,64 @@ TEST(BatchRun, AFileThatCrashesTheMediaFrameworkCostsAtMostItsOwnRow) {
   EXPECT_TRUE(crashed.empty() || crashed.find(";RMF;") != std::string::npos) << crashed;
 }
 
-TEST(BatchRun, AnExportThatCannotBeWrittenIsSaid) {
+// A run that wrote no export ends with 1, names what failed and why, and leaves the earlier export
+// (and nothing else) in the folder: -1 stays the sign of an export written.
+TEST(BatchRun, AnExportNotWrittenEndsWithOneAndKeepsTheEarlierExport) {
+  struct Case {
+    const char* what;
+    std::string path;       // below the media folder
+    std::string said;       // on standard error
+    bool readOnlyFolder;    // the current folder cannot take a new file
+  } cases[] = {
+      {"a missing path", "missing", "not analysed: MEDIA/missing: No such file or directory", false},
+      {"an unreadable folder", "locked", "not analysed: MEDIA/locked: Permission denied", false},
+      {"a read-only current folder", "", "cannot write the export file \"morvelin-list.csv\" in the current folder: Permission denied", true},
+  };
+  for (const Case& c : cases) {
+    test::TempDir cwd, config, media;
+    media.Write("locked/a.avi", "RIFF");
+    std::filesystem::permissions(media.path() / "locked", std::filesystem::perms::none);
+    cwd.Write("morvelin-list.csv", "earlier\r\n");
+    if (c.readOnlyFolder) std::filesystem::permissions(cwd.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const std::string path = c.path.empty() ? media.path().string() : (media.path() / c.path).string();
+    test::ProgramRunOptions options;
+    options.filePermissionsEnforced = true;
+    const ProgramRun run = RunInFolder(cwd.path(), config.path(), {path, "/e"}, options);
+    std::filesystem::permissions(cwd.path(), std::filesystem::perms::owner_all);
+    std::filesystem::permissions(media.path() / "locked", std::filesystem::perms::owner_all);
+    if (run.exitStatus == test::kCannotEnforcePermissions) GTEST_SKIP() << "file modes cannot be enforced on root here";
+    std::string said = c.said;
+    if (const size_t at = said.find("MEDIA"); at != std::string::npos) said.replace(at, 5, media.path().string());
+    EXPECT_EQ(run.exitStatus, 1) << c.what << "\n" << run.errors;
+    EXPECT_NE(run.errors.find(said), std::string::npos) << c.what << "\n" << run.errors;
+    EXPECT_EQ(CrlfLines(cwd.path() / "morvelin-list.csv"), std::vector<std::string>{"earlier"}) << c.what;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(cwd.path()), {}), 1) << c.what;
+  }
+  // A folder in the file's place cannot be replaced by the export.
   test::TempDir cwd, config, media;
-  std::filesystem::create_directory(cwd.path() / "morvelin-list.csv");  // a folder in the file's place
+  std::filesystem::create_directory(cwd.path() / "morvelin-list.csv");
   const ProgramRun run = RunInFolder(cwd.path(), config.path(), {media.path().string(), "/e"});
-  EXPECT_EQ(run.exitStatus, 255);
+  EXPECT_EQ(run.exitStatus, 1);
   EXPECT_NE(run.errors.find("cannot write the export file"), std::string::npos) << run.errors;
+  EXPECT_TRUE(std::filesystem::is_directory(cwd.path() / "morvelin-list.csv"));
+}
+
+// A folder deeper than a path can name is exported like any other, and so is the file at its bottom;
+// the options for scripts take them too.
+TEST(BatchRun, APathLongerThanPathMaxIsAnalysed) {
+  test::TempDir cwd, config, media;
+  const test::DeepChain chain(media.path(), 25);
+  ASSERT_GT(chain.File().size(), size_t(PATH_MAX));
+  for (const std::string& path : {chain.Folder(), chain.File()}) {
+    const ProgramRun run = RunInFolder(cwd.path(), config.path(), {path, "/e"});
+    EXPECT_EQ(run.exitStatus, 255) << run.errors;
+    const auto lines = CrlfLines(cwd.path() / "morvelin-list.csv");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].rfind(chain.File() + ";AVI;", 0), 0u) << lines[1].substr(0, 40);
+    const ProgramRun script = RunInFolder(cwd.path(), config.path(), {"--csv", "--fast", path});
+    EXPECT_EQ(script.exitStatus, 0) << script.errors;
+    EXPECT_EQ(script.output.find("\r\n" + chain.File() + ";AVI;"), script.output.find("\r\n")) << script.output.substr(0, 80);
+  }
 }
 
 TEST(BatchRun, SlashUAloneEndsWithoutAWindow) {

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,16 +47,28 @@ void ExecProgram(const std::filesystem::path& config, const std::vector<std::str
 
 ProgramRun RunInFolder(const std::filesystem::path& cwd, const std::filesystem::path& config,
                       const std::vector<std::string>& args, std::chrono::seconds limit, uint64_t addressSpaceBytes) {
-  const auto errorsPath = cwd / "stderr.txt";
+  return RunInFolder(cwd, config, args, ProgramRunOptions{limit, addressSpaceBytes, {}, false});
+}
+
+ProgramRun RunInFolder(const std::filesystem::path& cwd, const std::filesystem::path& config,
+                      const std::vector<std::string>& args, const ProgramRunOptions& options) {
+  const auto limit = options.limit;
+  const uint64_t addressSpaceBytes = options.addressSpaceBytes;
+  const auto errorsPath = cwd / "stderr.txt", outputPath = cwd / "stdout.txt";
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
     ::setpgid(0, 0);  // a group of its own: the limit stops the framework worker with it
     const int fd = ::open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0 || ::dup2(fd, 2) < 0 || ::chdir(cwd.c_str()) != 0) _exit(120);
+    const int out = ::open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0 || out < 0 || ::dup2(fd, 2) < 0 || ::dup2(out, 1) < 0 || ::chdir(cwd.c_str()) != 0) _exit(120);
     const rlimit addressSpace{addressSpaceBytes, addressSpaceBytes};
     if (addressSpaceBytes != 0 && ::setrlimit(RLIMIT_AS, &addressSpace) != 0) _exit(122);
-    ExecProgram(config, args);
+    // Out of the bounding set, the two capabilities are not given back by the exec.
+    if (options.filePermissionsEnforced && ::geteuid() == 0 &&
+        (::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE) != 0 || ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH) != 0))
+      _exit(kCannotEnforcePermissions);
+    ExecProgram(config, args, options.env);
   }
   ProgramRun run;
   if (pid < 0) return run;
@@ -74,9 +88,11 @@ ProgramRun RunInFolder(const std::filesystem::path& cwd, const std::filesystem::
   rusage usage{};
   if (::wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
   run.peakKiB = usage.ru_maxrss;
-  std::ifstream in(errorsPath);
+  std::ifstream in(errorsPath), output(outputPath);
   run.errors.assign(std::istreambuf_iterator<char>(in), {});
+  run.output.assign(std::istreambuf_iterator<char>(output), {});
   std::filesystem::remove(errorsPath);
+  std::filesystem::remove(outputPath);
   return run;
 }
 

@@ -330,6 +330,88 @@ TEST(ScriptRun, UsageErrorsEndWithStatusTwoAndWriteNothing) {
   EXPECT_EQ(RunScript({"--jobs", "3", "--json", Sample("tone.mp3"), "--fast"}).status, 0);
 }
 
+// Options after a path are honoured; the export switch anywhere but after its one path is a wrong
+// command line. Never a window the caller did not ask for: without a display it would abort.
+TEST(ScriptRun, SwitchesAfterAPathAreHonouredOrAWrongCommandLine) {
+  const std::string tone = Sample("tone.mp3"), clip = Sample("clip-xvid-mp3.avi");
+  struct Case {
+    std::vector<std::string> args;
+    int status;  // 0: the JSON of tone.mp3; 255: its export; 2: the usage named, nothing written
+  } cases[] = {
+      {{tone, "--json", "--fast"}, 0}, {{tone, "/e"}, 255},          {{tone, "/E"}, 2}, {{"/e", "--json", tone}, 2},
+      {{tone, "--json", "/e"}, 2},     {{tone, "/e", clip}, 2},      {{tone, clip, "/e"}, 2},
+      {{"/e"}, 2},                     {{"/e", tone}, 2},
+  };
+  test::ProgramRunOptions options;
+  options.limit = std::chrono::seconds(120);
+  options.env = {"GST_REGISTRY=" MORVELIN_GST_TEST_REGISTRY};
+  for (const Case& c : cases) {
+    test::TempDir cwd, config;
+    const test::ProgramRun run = test::RunInFolder(cwd.path(), config.path(), c.args, options);
+    std::string what;
+    for (const std::string& arg : c.args) what += arg + " ";
+    EXPECT_EQ(run.exitStatus, c.status) << what << "\n" << run.errors;
+    const fs::path exported = cwd.path() / "morvelin-list.csv";
+    if (c.status == 0) {
+      const auto json = ParseJson(run.output);
+      ASSERT_TRUE(json && json->kind() == test::Json::Kind::Array) << run.output;
+      EXPECT_EQ(json->items().size(), 1u);
+    } else if (c.status == 255) {
+      const auto lines = test::CrlfLines(exported);
+      ASSERT_EQ(lines.size(), 2u) << what;
+      EXPECT_EQ(lines[1].rfind(tone + ";MP3;", 0), 0u) << lines[1];
+    } else {
+      EXPECT_NE(run.errors.find("--help"), std::string::npos) << what << "\n" << run.errors;
+      EXPECT_EQ(run.output, "") << what;
+      EXPECT_FALSE(fs::exists(exported)) << what;
+    }
+  }
+}
+
+// A folder that cannot be listed, however deep in a large tree, is named with its reason and makes
+// the run's status 1; the rest of the tree is analysed.
+TEST(ScriptRun, AFolderThatCannotBeListedIsNamedWithTheReason) {
+  test::TempDir cwd, config, media;
+  for (int folder = 0; folder < 100; ++folder)
+    for (int file = 0; file < 100; ++file) media.Write("d" + std::to_string(folder) + "/n" + std::to_string(file) + ".txt", "");
+  fs::copy_file(kSamples / "tone.mp3", media.path() / "d57" / "tone.mp3");
+  const fs::path locked = media.path() / "d42" / "locked";
+  media.Write("d42/locked/hidden.mp3", "");
+  fs::permissions(locked, fs::perms::none);
+  test::ProgramRunOptions options;
+  options.filePermissionsEnforced = true;
+  options.env = {"GST_REGISTRY=" MORVELIN_GST_TEST_REGISTRY};
+  const test::ProgramRun run = test::RunInFolder(cwd.path(), config.path(), {"--json", "--fast", "-r", media.path().string()}, options);
+  fs::permissions(locked, fs::perms::owner_all);
+  if (run.exitStatus == test::kCannotEnforcePermissions) GTEST_SKIP() << "file modes cannot be enforced on root here";
+  EXPECT_EQ(run.exitStatus, 1) << run.errors;
+  EXPECT_NE(run.errors.find("not analysed: " + locked.string() + ": Permission denied"), std::string::npos) << run.errors;
+  const auto json = ParseJson(run.output);
+  ASSERT_TRUE(json && json->kind() == test::Json::Kind::Array) << run.output;
+  EXPECT_EQ(json->items().size(), 1u);  // tone.mp3
+}
+
+// GStreamer's plugin scanner stops itself, as one hung on a broken plugin would: the registry scan
+// runs in the framework's worker under its start bound (60 s), never unbounded in the program, and
+// the run ends with the file's row and the reason the framework could not answer.
+TEST(ScriptRun, AHangingPluginScanCostsTheFrameworkNotTheRun) {
+  test::TempDir cwd, config, tools;
+  const fs::path scanner = tools.Write("gst-plugin-scanner", "#!/bin/sh\nkill -STOP $$\n");
+  fs::permissions(scanner, fs::perms::owner_all);
+  test::ProgramRunOptions options;
+  options.limit = std::chrono::seconds(120);
+  options.env = {"GST_PLUGIN_SCANNER=" + scanner.string(), "GST_REGISTRY=" + (tools.path() / "registry.bin").string()};
+  const test::ProgramRun run = test::RunInFolder(cwd.path(), config.path(), {"--json", Sample("tone.mp3")}, options);
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  EXPECT_NE(run.errors.find("GStreamer is unavailable: The media framework's worker did not start (it did not answer within 60 s)"),
+            std::string::npos)
+      << run.errors;
+  const auto json = ParseJson(run.output);
+  ASSERT_TRUE(json && json->kind() == test::Json::Kind::Array && json->items().size() == 1) << run.output;
+  EXPECT_EQ(json->items()[0]["Container"].text(), "MP3");
+}
+
 TEST(ScriptRun, HelpAndVersionGoToStandardOutput) {
   const ScriptResult help = RunScript({"--help"});
   EXPECT_EQ(help.status, 0);

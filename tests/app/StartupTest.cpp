@@ -124,7 +124,7 @@ TEST_F(StartupTest, StartUpErrorsAreShownAndEndTheRun) {
   Avi("a.avi");
   StartupResult result = BuildMainState(list, Args({media.path().string(), "/e"}), "/unused", analysis.services);
   EXPECT_TRUE(result.endProgram);
-  EXPECT_EQ(result.exitCode, -1);
+  EXPECT_EQ(result.exitCode, kExitExportNotWritten);  // an export run's -1 says its export was written
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].text, "Error on opening language file");
 
@@ -136,6 +136,10 @@ TEST_F(StartupTest, StartUpErrorsAreShownAndEndTheRun) {
   EXPECT_TRUE(result.endProgram);
   ASSERT_EQ(messages.messages.size(), 2u);
   EXPECT_EQ(messages.messages[1].text, LangText(17));
+  EXPECT_EQ(result.exitCode, kExitExportNotWritten);
+  result = BuildMainState(list, {}, "/unused", analysis.services);  // the window's start
+  EXPECT_TRUE(result.endProgram);
+  EXPECT_EQ(result.exitCode, -1);
   EXPECT_EQ(list.RowCount(), 0);
   EXPECT_TRUE(std::filesystem::is_empty(cwd.path()));
 }
@@ -157,8 +161,14 @@ TEST_F(StartupTest, PathsAreLeftToTheWindowAndSwitchesAreExact) {
   EXPECT_TRUE(result.endProgram);
   EXPECT_EQ(result.exitCode, -1);
   EXPECT_EQ(removed, 1);
-  // "/E" is not the export switch.
+  // "/E" is not the export switch, nor a path: the command line is wrong, as is "/e" anywhere but
+  // after its one path.
   EXPECT_FALSE(BuildMainState(list, Args({file.string(), "/E"}), "/unused", analysis.services).endProgram);
+  for (const auto& wrong : {Args({file.string(), "/E"}), Args({"/e"}), Args({"/e", file.string()}),
+                            Args({file.string(), "/e", "x"}), Args({file.string(), "x", "/e"})})
+    EXPECT_NE(CommandLineError(wrong), "") << sys::ToNative(wrong[0]);
+  for (const auto& right : {Args({file.string(), "/e"}), Args({file.string()}), Args({"/u"}), Args({"/u", "x"}), Args({})})
+    EXPECT_EQ(CommandLineError(right), "");
   EXPECT_TRUE(IsBatchRun(Args({file.string(), "/e"})));
   EXPECT_TRUE(IsBatchRun(Args({"/u"})));
   EXPECT_FALSE(IsBatchRun(Args({"/u", "x"})));

@@ -1,7 +1,7 @@
 // Faults a folder scan meets on a real file system. A file that cannot be used gets its reason in
 // the per-file message and no row; an entry that is not a regular file (pipe, broken or looping
-// link) is passed over like every such entry; a folder that cannot be listed is passed over. In every
-// case the scan goes on with the next entry.
+// link) is passed over like every such entry; a folder that cannot be listed is named with its
+// reason. In every case the scan goes on with the next entry.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
@@ -120,7 +120,8 @@ TEST_F(ScanFaultTest, UnreadableFilesAndFoldersWithoutPermission) {
   Scan();
   EXPECT_EQ(RowNames(), (std::vector<std::string>{"open/inner.avi"}));
   EXPECT_EQ(MessageFor("secret.avi"), "Permission denied");
-  EXPECT_EQ(analysis.messages.size(), 1u);  // the folder that cannot be listed is passed over
+  EXPECT_EQ(analysis.messages.size(), 1u);
+  EXPECT_EQ(analysis.unreadableFolders, std::vector<std::string>{root + "locked: Permission denied"});
 }
 
 TEST_F(ScanFaultTest, EntriesThatAreNoRegularFilesArePassedOver) {
@@ -134,6 +135,7 @@ TEST_F(ScanFaultTest, EntriesThatAreNoRegularFilesArePassedOver) {
   Scan();
   EXPECT_EQ(RowNames(), (std::vector<std::string>{"real.avi"}));
   EXPECT_TRUE(analysis.messages.empty());
+  EXPECT_TRUE(analysis.unreadableFolders.empty());  // the loop is entered once, and not named
 }
 
 TEST_F(ScanFaultTest, EmptyAndSparseFilesBeyondFourGibibytes) {

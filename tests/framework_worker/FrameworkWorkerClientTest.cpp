@@ -126,7 +126,9 @@ TEST(FrameworkWorkerClient, TheCallersFilterDecidesEachDecoderAfreshForEveryFile
 }
 
 TEST(FrameworkWorkerClient, AWorkerThatDoesNotStartIsReported) {
-  FrameworkWorkerSettings silent = FakeWorker({"never-ready"});
+  test::TempDir dir;
+  const std::string starts = (dir.path() / "starts").string();
+  FrameworkWorkerSettings silent = FakeWorker({"never-ready", starts});
   silent.startTimeout = 300ms;
   FrameworkWorkerSettings missing = FakeWorker();
   missing.launch.program = "/nowhere/no-such-worker";
@@ -141,7 +143,22 @@ TEST(FrameworkWorkerClient, AWorkerThatDoesNotStartIsReported) {
     const RenderResult result = Render(media, "clip.avi");
     EXPECT_FALSE(result.rendered);
     EXPECT_EQ(result.error, c.reason);
+    std::string reason;
+    EXPECT_FALSE(media.StartWorker(&reason));
+    EXPECT_EQ(reason, c.reason);
   }
+  // One that did not answer in time is not started again: each would wait as long.
+  EXPECT_EQ(test::ReadFileBytes(starts).size(), std::string("started\n").size());
+}
+
+// A worker started ahead of the questions is the one that answers the first.
+TEST(FrameworkWorkerClient, AWorkerStartedAheadAnswersTheFirstQuestion) {
+  FrameworkWorkerClient media(FakeWorker());
+  ASSERT_TRUE(media.StartWorker(nullptr));
+  const std::string pid = WorkerPid(media);
+  EXPECT_EQ(WorkerPid(media), pid);
+  ASSERT_TRUE(media.StartWorker(nullptr));
+  EXPECT_EQ(WorkerPid(media), pid);
 }
 
 TEST(FrameworkWorkerClient, TheWorkerRunsUnderTheAddressSpaceLimit) {

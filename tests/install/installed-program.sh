@@ -76,7 +76,9 @@ mv "$prefix/share/morvelin" "$work/data-aside"
 for args in "$samples /e" ""; do  # the batch run, then the window's start
   # shellcheck disable=SC2086  # the arguments split on purpose
   status=$(run_installed $args)
-  [ "$status" -eq 255 ] || fail "without its data, 'morvelin $args' ended with $status"
+  expected=255  # a start-up error; the batch run's says no export was written
+  [ -n "$args" ] && expected=1
+  [ "$status" -eq "$expected" ] || fail "without its data, 'morvelin $args' ended with $status"
   for folder in "$prefix/bin" "$prefix/share/morvelin"; do
     grep -q -F "$folder" "$work/stderr" || fail "the message does not name $folder: $(cat "$work/stderr")"
   done

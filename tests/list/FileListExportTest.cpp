@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include <filesystem>
 
 #include "text/TextField.h"
 #include "settings/Settings.h"
@@ -83,10 +89,12 @@ TEST_F(FileListExportTest, ColumnLayoutWritesWhatTheColumnsShow) {
             "\"File name\";\"V. Codec\";\"A.Codec 1\";\"Info\";\r\n"
             "/media/a.mp3;\"\";\"\";\"\";\r\n"
             "\"/media/films/b;side.avi\";\"Xvid \"\"MPEG-4\"\"\";\"MPEG Layer-3\";\"shot on; a phone\";\r\n");
-  // Empty slots are left out; cells are formatted afresh from the present slots.
+  // Empty slots are left out; cells are formatted afresh from the present slots. The first column
+  // holds the captions whatever its slot says (the settings accept none there): the header names it
+  // as the file-name column, so that header and rows have the same fields.
   ListColumns().columnSlots = {-1, 7, -1, -1, -1, -1, -1, -1, 36};
   EXPECT_EQ(FileListExportText(list, true),
-            "\"V. \"\"Rate\"\"\";\"name36\";\r\n"
+            "\"File name\";\"V. \"\"Rate\"\"\";\"name36\";\r\n"
             "/media/a.mp3;\"25 fps\";\"DRM\";\r\n"
             "\"/media/films/b;side.avi\";\"23.976 fps\";\"\";\r\n");
 }
@@ -129,29 +137,99 @@ TEST_F(FileListExportTest, TheFileTakesTheLayoutChosenNowAndAPlainName) {
   }
 }
 
+std::string FileText(const std::filesystem::path& path) {
+  const auto bytes = test::ReadFileBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// The rows of list from index first on, added to batch one by one as an analysis adds them.
+void AddRows(FileList& batch, BatchExport& exportFile, const FileList& list, int first = 0) {
+  for (int k = first; k < list.RowCount(); ++k) {
+    batch.SetCurrentRow(batch.AddRow(list.Row(k).caption, std::make_unique<MovieInfo>(*list.Row(k).record), 0));
+    exportFile.AfterRowAdded();
+  }
+}
+
 // Each row reaches the export's temporary file as soon as it is added, so a run that dies on a later
 // file keeps it; the end of the run writes the whole list under the export's own name.
 TEST_F(FileListExportTest, BatchExportWritesEachRowAsItComesAndRenamesAtTheEnd) {
   test::TempDir dir;
   const std::string name = (dir.path() / "list.csv").string();
-  const auto text = [](const std::string& path) {
-    const auto bytes = test::ReadFileBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-  };
   FileList batch;
   {
     BatchExport exportFile(batch, name);
-    EXPECT_EQ(text(PartialExportName(name)), "File;Container;...\r\n");
+    const std::string partial = exportFile.PartialName();
+    EXPECT_EQ(FileText(partial), "File;Container;...\r\n");
     for (int k = 0; k < list.RowCount(); ++k) {
       batch.SetCurrentRow(batch.AddRow(list.Row(k).caption, std::make_unique<MovieInfo>(*list.Row(k).record), 0));
       exportFile.AfterRowAdded();
-      EXPECT_EQ(text(PartialExportName(name)), FileListExportText(batch, false));
+      EXPECT_EQ(FileText(partial), FileListExportText(batch, false));
     }
     EXPECT_FALSE(std::filesystem::exists(name));
     ASSERT_TRUE(exportFile.Finish());
+    EXPECT_FALSE(std::filesystem::exists(partial));
   }
-  EXPECT_EQ(text(name), FileListExportText(list, false));
-  EXPECT_FALSE(std::filesystem::exists(PartialExportName(name)));
+  EXPECT_EQ(FileText(name), FileListExportText(list, false));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// Two runs in one folder at once, their rows interleaved: each writes a file of its own, and the
+// export's name holds each run's whole export, only its rows, once it ends.
+TEST_F(FileListExportTest, TwoBatchExportsInOneFolderNeverWriteIntoEachOther) {
+  test::TempDir dir;
+  const std::string name = (dir.path() / "list.csv").string();
+  FileList first, second, secondRows;
+  secondRows.AddRow(u"/other/c.avi", std::make_unique<MovieInfo>(test::FullRecord()), 0);
+  BatchExport a(first, name), b(second, name);
+  ASSERT_NE(a.PartialName(), b.PartialName());
+  AddRows(first, a, list, 1);
+  AddRows(second, b, secondRows);
+  AddRows(first, a, list);
+  ASSERT_TRUE(a.Finish());
+  EXPECT_EQ(FileText(name), FileListExportText(first, false));
+  EXPECT_EQ(FileText(b.PartialName()), FileListExportText(second, false));
+  ASSERT_TRUE(b.Finish());
+  EXPECT_EQ(FileText(name), FileListExportText(second, false));
+}
+
+// A run that could analyse nothing, or whose export cannot be written whole, leaves the earlier
+// export as it was and no temporary file behind.
+TEST_F(FileListExportTest, ABatchExportNotWrittenKeepsTheEarlierExport) {
+  test::TempDir dir;
+  const std::string name = dir.Write("list.csv", "earlier\r\n").string();
+  std::string reason;
+  {
+    FileList nothing;
+    BatchExport failed(nothing, name);
+    failed.FileNotAnalysed(u"/missing", "No such file or directory");
+    EXPECT_FALSE(failed.Finish(&reason));
+    EXPECT_EQ(reason, "nothing could be analysed");
+  }
+  {
+    FileList empty;  // an empty folder: analysed, with nothing in it
+    BatchExport headerOnly(empty, (dir.path() / "empty.csv").string());
+    EXPECT_TRUE(headerOnly.Finish());
+  }
+  {
+    // A disk that fills up: the rows written as they came fail unnoticed, the whole export at the end
+    // is seen to fail (a file-size limit stands in for the full disk).
+    FileList full;
+    BatchExport noSpace(full, name);
+    AddRows(full, noSpace, list);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit small{64, saved.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = noSpace.Finish(&reason);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(reason, "File too large");
+  }
+  EXPECT_EQ(FileText(name), "earlier\r\n");
+  EXPECT_EQ(FileText(dir.path() / "empty.csv"), "File;Container;...\r\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "AudioFrameBuilder.h"
+#include "core/Analysis.h"
+#include "readers/ContainerTable.h"
 #include "readers/FlacReader.h"
 #include "readers/FrameSyncReaders.h"
 #include "readers/ReaderTest.h"
@@ -127,6 +129,33 @@ TEST_F(FrameSyncReaderTest, BrokenHeadersAreNotFrames) {
   // The first good frame follows the broken one.
   ASSERT_EQ(RunOn(GetAc3Info, badRate), ReadFailure::kNone);
   EXPECT_EQ(info.headerSize, 768u);
+}
+
+// A file whose first header is damaged is still recognised by the sync word it starts with, and read
+// from the next frame that a following one confirms; a sync word alone is no stream.
+TEST_F(FrameSyncReaderTest, ADamagedFirstHeaderIsRecognisedAndResynchronised) {
+  std::vector<uint8_t> dts = Fixture("dts.dts");
+  dts[6] = 0xFF, dts[8] = 0xFF, dts[9] = 0xC1;  // frame size, sampling rate and bit rate out of range
+  std::vector<uint8_t> ac3 = Fixture("ac3-51.ac3");
+  ac3[4] |= 0xC0;
+  std::vector<uint8_t> adts = Fixture("adts.aac");
+  adts[3] &= 0xFC, adts[4] = 0, adts[5] &= 0x1F;
+  std::vector<uint8_t> syncAlone(8192);
+  for (size_t at : {size_t(0), size_t(512)}) std::copy_n(Fixture("dts.dts").begin(), 4, syncAlone.begin() + at);
+  struct Case {
+    const char* name;
+    const std::vector<uint8_t>& bytes;
+    int container;  // -1: not recognised
+  } cases[] = {
+      {"DTS", dts, kContainerDts}, {"AC-3", ac3, kContainerAc3}, {"ADTS", adts, kContainerAac}, {"a DTS sync word alone", syncAlone, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ContainerDescriptor* found = ScanSignature(ByteView(c.bytes.data(), c.bytes.size()), Containers());
+    EXPECT_EQ(found ? found->code : -1, c.container);
+  }
+  Expect(GetDtsInfo, dts, 0x2001, 2, 48000, 0);  // 93 frames of 512 samples after the damaged one
+  EXPECT_EQ(info.headerSize, 512u);
+  EXPECT_EQ(info.audio[0].sampleCount, 93u * 512);
 }
 
 TEST_F(FrameSyncReaderTest, AnEac3ProgramCountsTheChannelsItsDependentSubstreamsAdd) {

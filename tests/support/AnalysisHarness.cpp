@@ -28,11 +28,16 @@ AnalyseResult AnalysisHarness::Analyse(const sys::WidePath& path, bool saveHeade
 
 void AnalysisHarness::Scan(const std::filesystem::path& folder, bool recursive, const std::string& extensionList,
                            const std::function<void()>& beforeEachFile) {
-  ScanFolder(Wide(folder), recursive, extensionList, [&](const sys::WidePath& file) {
-    if (beforeEachFile) beforeEachFile();
-    Analyse(file);
-    return true;
-  });
+  ScanFolder(
+      Wide(folder), recursive, extensionList,
+      [&](const sys::WidePath& file) {
+        if (beforeEachFile) beforeEachFile();
+        Analyse(file);
+        return true;
+      },
+      [this](const sys::WidePath& unreadable, const std::string& reason) {
+        unreadableFolders.push_back(sys::ToNative(unreadable) + ": " + reason);
+      });
 }
 
 std::vector<std::string> AnalysisHarness::MessageTexts() const {

@@ -44,6 +44,8 @@ class AnalysisHarness {
   bool cancelOnQuestions = false;  // answer Cancel to questions that offer silence
   std::vector<Row> rows;
   std::vector<AnalysisMessage> messages;
+  // The folders a scan could not list, each with the system's reason after ": ".
+  std::vector<std::string> unreadableFolders;
 
  private:
   std::vector<ContainerDescriptor> table_;

@@ -9,6 +9,7 @@
 #include "support/TestSupport.h"
 #include "sys/linux/gst/GstByteBudget.h"
 #include "sys/linux/gst/GstMediaFramework.h"
+#include "sys/linux/gst/GstStartup.h"
 
 namespace mv::sys {
 namespace {
@@ -243,6 +244,64 @@ TEST(GstByteBudget, AClaimedSizeOrAWalkOverZerosEndsAtTheBudget) {
     EXPECT_LT(after.bytes - before.bytes, 2 * gst::kFrameworkByteBudget);
     EXPECT_LT(after.calls - before.calls, 3 * gst::kFrameworkReadBudget);  // two runs, and the plugins' own reads
   }
+}
+
+// A DTS file whose first frame header is damaged (frame size, sampling rate and bit rate out of
+// range): the type finders pull its bytes again and again, by the source's range function directly.
+// Those reads count as any other, against a budget a few times the file's size.
+TEST(GstByteBudget, ASmallFileIsReadAFewTimesOverAtMost) {
+  test::TempDir dir;
+  GstMediaFramework media;
+  std::vector<uint8_t> dts = test::ReadFileBytes(test::FixturePath("audio/dts.dts"));
+  dts[6] = 0xFF, dts[8] = 0xFF, dts[9] = 0xC1;
+  std::vector<uint8_t> bytes;
+  for (int copy = 0; copy < 4; ++copy) bytes.insert(bytes.end(), dts.begin(), dts.end());  // 188 KiB
+  const auto path = dir.Write("damaged.dts", bytes);
+  EXPECT_EQ(gst::FrameworkByteBudget(bytes.size()), (4ull << 20) + 8 * bytes.size());
+  EXPECT_EQ(gst::FrameworkByteBudget(1ull << 40), gst::kFrameworkByteBudget);
+  for (const bool detect : {true, false}) {
+    SCOPED_TRACE(detect ? "detection" : "playback test");
+    const uint64_t before = ReadSoFar().bytes;
+    if (detect)
+      media.Discover(test::Wide(path), 5s);
+    else
+      media.Render(test::Wide(path), {});
+    EXPECT_LE(ReadSoFar().bytes - before, 8ull << 20);
+  }
+}
+
+// The type finder pulls through the source's range function directly, past the pad's probes: those
+// pulls count against the budget too, and the first that would pass it is refused.
+TEST(GstByteBudget, PullsThatCallTheRangeFunctionDirectlyCount) {
+  test::TempDir dir;
+  const auto path = dir.Write("sparse.bin", std::string());
+  std::filesystem::resize_file(path, 1 << 20);  // 1 MiB: a budget of 12 MiB
+  ASSERT_TRUE(gst::StartGStreamer(nullptr));
+  GstElement* source = gst_element_factory_make("filesrc", nullptr);
+  ASSERT_TRUE(source);
+  gst_object_ref_sink(source);
+  g_object_set(source, "location", path.c_str(), nullptr);
+  gst::CapSourceBytes(nullptr, source, nullptr);
+  GstPad* pad = gst_element_get_static_pad(source, "src");
+  ASSERT_EQ(gst_element_set_state(source, GST_STATE_READY), GST_STATE_CHANGE_SUCCESS);
+  ASSERT_TRUE(gst_pad_activate_mode(pad, GST_PAD_MODE_PULL, TRUE));
+  const GstPadGetRangeFunction getRange = GST_PAD_GETRANGEFUNC(pad);
+  uint64_t delivered = 0;
+  GstFlowReturn flow = GST_FLOW_OK;
+  for (int pull = 0; pull < 100 && flow == GST_FLOW_OK; ++pull) {
+    GstBuffer* buffer = nullptr;
+    flow = getRange(pad, GST_OBJECT(source), 0, 1 << 20, &buffer);
+    if (buffer) {
+      delivered += gst_buffer_get_size(buffer);
+      gst_buffer_unref(buffer);
+    }
+  }
+  EXPECT_EQ(flow, GST_FLOW_ERROR);
+  EXPECT_EQ(delivered, gst::FrameworkByteBudget(1 << 20));
+  gst_pad_activate_mode(pad, GST_PAD_MODE_PULL, FALSE);
+  gst_element_set_state(source, GST_STATE_NULL);
+  gst_object_unref(pad);
+  gst_object_unref(source);
 }
 
 }  // namespace

@@ -61,6 +61,21 @@ bool ListDirectory(const WidePath& folder, std::vector<DirEntry>& entries, std::
   return true;
 }
 
+bool GetEntryKind(const WidePath& path, EntryKind& kind, std::string* reason) {
+  const std::string native = ToNative(path);
+  const int fd = native.empty() ? (errno = ENOENT, -1) : OpenDeep(native, O_PATH);
+  struct stat st {};
+  const bool ok = fd >= 0 && ::fstat(fd, &st) == 0;
+  const int error = errno;
+  if (fd >= 0) ::close(fd);
+  if (!ok) {
+    if (reason) *reason = SystemErrorText(error);
+    return false;
+  }
+  kind = S_ISREG(st.st_mode) ? EntryKind::RegularFile : S_ISDIR(st.st_mode) ? EntryKind::Directory : EntryKind::Other;
+  return true;
+}
+
 bool GetFolderId(const WidePath& folder, FolderId& id) {
   const int fd = OpenDeep(ToNative(folder), O_PATH | O_DIRECTORY);
   if (fd < 0) return false;

@@ -67,16 +67,21 @@ bool Quiet(int socket) {
   return ::poll(&entry, 1, 0) == 0;
 }
 
-// Starts the worker and waits for it to say it is ready. Empty when it is; else what went wrong.
-std::string StartWorker(WorkerProcess& worker, const FrameworkWorkerSettings& settings) {
+// Starts the worker and waits for it to say it is ready. Empty when it is; else what went wrong, and
+// *timedOut when it did not say so in time.
+std::string LaunchWorker(WorkerProcess& worker, const FrameworkWorkerSettings& settings, bool* timedOut) {
   std::string reason;
   if (!worker.Start(settings.launch, &reason)) return reason;
   std::string frame;
   const FrameStatus status =
       ReceiveFrame(worker.Socket(), std::chrono::steady_clock::now() + settings.startTimeout, &frame);
   if (status == FrameStatus::Ok && frame == worker::EncodeReady()) return {};
-  return Abandon(worker, TroubleOf(status), settings.startTimeout);
+  *timedOut = TroubleOf(status) == Trouble::TimedOut;
+  return "The media framework's worker did not start (" + Abandon(worker, TroubleOf(status), settings.startTimeout) + ")";
 }
+
+// Starts a worker for a question: empty when it started; else why not.
+using WorkerStarter = std::function<std::string(WorkerProcess&)>;
 
 // Whether the decoder a worker asks about is to be left out; empty where it has no business asking.
 using DecoderQuestionAnswer = std::function<bool(const std::string& factoryName)>;
@@ -85,8 +90,9 @@ using DecoderQuestionAnswer = std::function<bool(const std::string& factoryName)
 // answering its questions about decoders on the way. On any trouble the worker is stopped and the
 // result's error says what happened.
 template <class Result>
-Result Ask(WorkerProcess& worker, const FrameworkWorkerSettings& settings, const worker::Request& request,
-           const DecoderQuestionAnswer& skipDecoder, std::optional<Result> (*decode)(std::string_view)) {
+Result Ask(WorkerProcess& worker, const FrameworkWorkerSettings& settings, const WorkerStarter& start,
+           const worker::Request& request, const DecoderQuestionAnswer& skipDecoder,
+           std::optional<Result> (*decode)(std::string_view)) {
   Result failed;
   const std::optional<std::string> question = worker::EncodeRequest(request);
   if (!question) {
@@ -95,11 +101,8 @@ Result Ask(WorkerProcess& worker, const FrameworkWorkerSettings& settings, const
   }
   if (worker.Running() && !Quiet(worker.Socket())) worker.Stop();
   if (!worker.Running()) {
-    const std::string trouble = StartWorker(worker, settings);
-    if (!trouble.empty()) {
-      failed.error = "The media framework's worker did not start (" + trouble + ")";
-      return failed;
-    }
+    failed.error = start(worker);
+    if (!failed.error.empty()) return failed;
   }
 
   const Message answerKind = request.kind == Message::Render ? Message::Rendered : Message::Discovered;
@@ -206,13 +209,39 @@ RenderResult FrameworkWorkerClient::Render(const WidePath& path, const RenderOpt
       return options.skipDecoder(name);
     };
   }
-  return Ask(lease.Worker(), settings_, request, answer, &worker::DecodeRendered);
+  return Ask(lease.Worker(), settings_, Starter(), request, answer, &worker::DecodeRendered);
 }
 
 DiscoverResult FrameworkWorkerClient::Discover(const WidePath& path, std::chrono::milliseconds timeout) {
   Lease lease(*this);
   const worker::Request request{Message::Discover, ToNative(path), timeout, false, {}};
-  return Ask(lease.Worker(), settings_, request, DecoderQuestionAnswer(), &worker::DecodeDiscovered);
+  return Ask(lease.Worker(), settings_, Starter(), request, DecoderQuestionAnswer(), &worker::DecodeDiscovered);
+}
+
+std::function<std::string(WorkerProcess&)> FrameworkWorkerClient::Starter() {
+  return [this](WorkerProcess& worker) {
+    {
+      const std::lock_guard lock(mutex_);
+      if (!startTimedOut_.empty()) return startTimedOut_;
+    }
+    bool timedOut = false;
+    std::string trouble = LaunchWorker(worker, settings_, &timedOut);
+    if (timedOut) {
+      const std::lock_guard lock(mutex_);
+      startTimedOut_ = trouble;
+    }
+    return trouble;
+  };
+}
+
+bool FrameworkWorkerClient::StartWorker(std::string* reason) {
+  Lease lease(*this);
+  WorkerProcess& worker = lease.Worker();
+  if (worker.Running() && !Quiet(worker.Socket())) worker.Stop();
+  if (worker.Running()) return true;
+  const std::string trouble = Starter()(worker);
+  if (!trouble.empty() && reason) *reason = trouble;
+  return trouble.empty();
 }
 
 }  // namespace mv::sys

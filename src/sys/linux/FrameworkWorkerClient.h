@@ -7,6 +7,7 @@
 // itself, up to `maxWorkers` of them, and waits for one beyond that.
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,10 +37,17 @@ class FrameworkWorkerClient final : public MediaFramework {
   RenderResult Render(const WidePath& path, const RenderOptions& options) override;
   DiscoverResult Discover(const WidePath& path, std::chrono::milliseconds timeout) override;
 
+  // Starts a worker unless one is idle, and keeps it for the next question: the framework's plugins
+  // and their registry are then loaded, within startTimeout. False, with the reason, when it did not
+  // start.
+  bool StartWorker(std::string* reason);
+
  private:
   class Lease;
   class KnownDecoders;
   std::unique_ptr<WorkerProcess> Acquire();
+  // Starts a worker, unless one timed out starting before.
+  std::function<std::string(WorkerProcess&)> Starter();
   void Release(std::unique_ptr<WorkerProcess> worker);
 
   const FrameworkWorkerSettings settings_;
@@ -48,6 +56,9 @@ class FrameworkWorkerClient final : public MediaFramework {
   std::condition_variable released_;
   std::vector<std::unique_ptr<WorkerProcess>> idle_;
   size_t workers_ = 0;  // idle and leased
+  // Set when a worker did not start within startTimeout (a plugin scan that hangs): no later worker
+  // is started, as each would wait as long, and every question gets this reason at once.
+  std::string startTimedOut_;
 };
 
 }  // namespace mv::sys

@@ -9,12 +9,13 @@
 //   question    asks about a decoder even when the program has no filter
 //   any other   plays: one decoded video stream, and the path it was given as the error text
 //               (pid and limit play too, with their figure there instead)
-// With the argument "never-ready" it never says it is ready.
+// With the arguments "never-ready FILE" it adds a line to FILE and never says it is ready.
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -103,7 +104,11 @@ class MisbehavingFramework final : public MediaFramework {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 2 && std::strcmp(argv[1], "never-ready") == 0) Hang();
+  // never-ready FILE: a line in FILE for each start, then no answer ever (a plugin scan that hangs).
+  if (argc == 3 && std::strcmp(argv[1], "never-ready") == 0) {
+    std::ofstream(argv[2], std::ios::app) << "started\n";
+    Hang();
+  }
   MisbehavingFramework framework;
   return ServeMediaFramework(framework, kWorkerSocket);
 }
