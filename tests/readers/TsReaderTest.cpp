@@ -197,6 +197,76 @@ TEST_F(TsReaderTest, AudioFormatFromAFrameTheNextOneConfirms) {
   EXPECT_EQ(info.audio[0].sampleRate, 44100u);
 }
 
+// A LOAS frame of frameBytes, header included: with a StreamMuxConfig (mux version 0) for AAC LC at
+// a sampling frequency index and channel configuration, or "same mux as before".
+Blob LoasFrame(bool withConfig, uint32_t rateIndex = 3, uint32_t channelConfiguration = 2, uint32_t frameBytes = 40) {
+  test::BitPacker b;
+  b.put(0x2B7, 11).put(frameBytes - 3, 13);
+  if (withConfig) {
+    b.put(0, 1).put(0, 1).put(1, 1).put(0, 6).put(0, 4).put(0, 3);  // same mux, version, same framing, subframes, programs, layers
+    b.put(2, 5).put(rateIndex, 4).put(channelConfiguration, 4).put(0, 3);  // AudioSpecificConfig and GASpecificConfig
+    b.put(0, 3).put(0xFF, 8).put(0, 1).put(0, 1);  // frame length type, buffer fullness, no other data, no CRC
+  } else {
+    b.put(1, 1);
+  }
+  Blob frame = b.bytes();
+  frame.resize(frameBytes, 0x00);
+  return frame;
+}
+
+TEST_F(TsReaderTest, StreamsOfEveryProgramAndCodingsTheirBytesTell) {
+  // Program 1 (PMT 0x1000): MPEG-2 video on 0x100, AAC in LATM on 0x101, whose first frames only
+  // repeat the mux. Program 2 (PMT 0x1010): Opus on 0x201 (registration "Opus", stereo in the
+  // extension descriptor), private data that no descriptor names on 0x202 (ADTS, as M2TS files of
+  // some muxers carry AAC) and on 0x203 (not audio: bytes of no coding).
+  const Blob pat = Packet(0, true, Section(0x00, {0x00, 0x01, 0xF0, 0x00, 0x00, 0x02, 0xF0, 0x10}));
+  const Blob pmt1 = Packet(0x1000, true, Section(0x02, {0xE1, 0x00, 0xF0, 0x00, 0x02, 0xE1, 0x00, 0xF0, 0x00,
+                                                        0x11, 0xE1, 0x01, 0xF0, 0x00}));
+  const Blob pmt2 = Packet(0x1010, true, Section(0x02, {0xFF, 0xFF, 0xF0, 0x00,
+                                                        0x06, 0xE2, 0x01, 0xF0, 0x0A, 0x05, 0x04, 'O', 'p', 'u', 's', 0x7F, 0x02, 0x80, 0x02,
+                                                        0x06, 0xE2, 0x02, 0xF0, 0x00, 0x06, 0xE2, 0x03, 0xF0, 0x00}));
+  Blob latm = test::Concat({LoasFrame(false), LoasFrame(false), LoasFrame(true, 6, 1), LoasFrame(false), LoasFrame(true, 6, 1)});
+  Blob adts;
+  for (int i = 0; i < 4; ++i) adts = test::Concat({adts, test::AdtsPceFrame({.front = {false, true}, .back = {true}, .lfe = 1})});
+  ASSERT_EQ(RunOn(GetTsInfo, test::Concat({pat, pmt1, pmt2, VideoPes(), PesPackets(0x101, latm), PesPackets(0x201, Blob(50, 0x11)),
+                                           PesPackets(0x202, adts), PesPackets(0x203, Blob(400, 0xAA))})),
+            0);
+  EXPECT_STREQ(info.videoFourCC, "MPG2");
+  ASSERT_EQ(info.audioCount, 3);
+  EXPECT_EQ(info.audio[0].formatTag, 0x00FF);
+  EXPECT_EQ(info.audio[0].sampleRate, 24000u);
+  EXPECT_EQ(info.audio[0].channels, 1);
+  EXPECT_EQ(info.audio[1].formatTag, 0x704F);
+  EXPECT_EQ(info.audio[1].sampleRate, 48000u);
+  EXPECT_EQ(info.audio[1].channels, 2);
+  EXPECT_EQ(info.audio[2].formatTag, 0x00FF);
+  EXPECT_EQ(info.audio[2].sampleRate, 44100u);
+  EXPECT_EQ(info.audio[2].channels, 6);
+
+  // LOAS frames that never carry their configuration, or bytes that are not LOAS: the tag alone.
+  for (const Blob& bytes : {test::Concat({LoasFrame(false), LoasFrame(false), LoasFrame(false)}), Blob(300, 0x56)}) {
+    ASSERT_EQ(RunOn(GetTsInfo, test::Concat({pat, pmt1, VideoPes(), PesPackets(0x101, bytes)})), 0);
+    ASSERT_EQ(info.audioCount, 1);
+    EXPECT_EQ(info.audio[0].formatTag, 0x00FF);
+    EXPECT_EQ(info.audio[0].sampleRate, 0u);
+  }
+}
+
+TEST_F(TsReaderTest, AudioWhoseFirstPacketLiesBeyondTheHeadWindow) {
+  // E-AC-3 (0x87 on 0x101) whose first PES packet comes after 1,500 video packets (past the head
+  // window): its frames are read from the tail window the play time is read from.
+  const Blob pmt = Packet(0x1000, true, Section(0x02, {0xE1, 0x00, 0xF0, 0x00, 0x02, 0xE1, 0x00, 0xF0, 0x00,
+                                                       0x87, 0xE1, 0x01, 0xF0, 0x00}));
+  using S = test::Eac3Substream;
+  const Blob eac3 = test::Eac3Stream({S{.acmod = 7, .lfe = true}}, 8);
+  ASSERT_EQ(RunOn(GetTsInfo, test::Concat({Pat(), pmt, VideoPes(), Fill(0x100, 1500), PesPackets(0x101, eac3), Fill(0x100, 10)})), 0);
+  ASSERT_EQ(info.audioCount, 1);
+  EXPECT_EQ(info.audio[0].formatTag, 0xEAC3);
+  EXPECT_EQ(info.audio[0].channels, 6);
+  EXPECT_EQ(info.audio[0].sampleRate, 48000u);
+  EXPECT_LE(last.reads.bytes, MediaSource::kHeadWindow + kTsTailWindow);
+}
+
 TEST_F(TsReaderTest, DamagedStreams) {
   ExpectEmptyFileFails(GetTsInfo);
   EXPECT_EQ(RunOn(GetTsInfo, Blob(1000, 0x00)), -1);
