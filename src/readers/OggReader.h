@@ -14,5 +14,7 @@ ReadResult GetOggInfo(ReaderContext& context, MovieInfo& info);
 
 // The bytes read at each end of the file: the beginning-of-stream pages, the last pages.
 inline constexpr uint32_t kOggEndBlock = 16384;
+// The end block read when the first holds no page of a known stream (pages of large video frames).
+inline constexpr uint32_t kOggWideEndBlock = 256 * 1024;
 
 }  // namespace mv
