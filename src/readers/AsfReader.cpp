@@ -64,6 +64,7 @@ bool ReadFileProperties(ByteView object, MovieInfo& info, WalkState& state) {
   const uint64_t playDuration = object.Le64(64);
   const uint64_t preroll = object.Le64(80) * 10'000;
   info.duration = playDuration > preroll ? static_cast<uint32_t>((playDuration - preroll) / 10'000'000) : 0;
+  info.durationMilli = playDuration > preroll ? (playDuration - preroll + 5'000) / 10'000 : 0;
   state.maxByteRate = object.Le32(100) >> 3;
   if (object.Le32(92) == object.Le32(96)) state.packetSize = object.Le32(92);
   return true;

@@ -270,6 +270,7 @@ void FlvWalk::CountRemainingTags() {
     videoTotal_ = uint64_t(double(videoTotal_) * share);
   }
   info_.duration = (lastTimestamp + 500) / 1000;
+  info_.durationMilli = lastTimestamp;
   // The metadata's frame rate stands; else the spacing of the video stamps gives it. An audio-only
   // file has no frame rate to count.
   if (info_.frameRateMilli == 0 && videoSeen_) info_.frameRateMilli = FrameRateFromTimes(videoStamps_, 1'000'000);

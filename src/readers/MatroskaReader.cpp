@@ -435,6 +435,7 @@ ReadResult GetMatroskaInfo(ReaderContext& context, MovieInfo& info) {
   }
   const uint32_t seconds = Clamp32(Rounded(durationNs / 1e9, UINT32_MAX));
   info.duration = seconds;
+  info.durationMilli = Rounded(durationNs / 1e6, UINT64_MAX / 2);
   if (info.videoFourCC[0] != '\0') info.videoDuration = seconds;
   return {};
 }

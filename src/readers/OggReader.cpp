@@ -338,7 +338,7 @@ double LinkSeconds(ByteView link) {
 // pages. Before the first of them, the block's pages of the streams the head announced end the
 // file's first link (a chain of two, the common case); failing those, the bytes before are taken to
 // play at the rate of bytes of the timed links. Nothing when the block holds no link but the first.
-std::optional<uint32_t> ChainedPlayTime(ByteView block, uint64_t blockOffset, uint64_t fileSize, const StreamTable& table,
+std::optional<double> ChainedPlayTime(ByteView block, uint64_t blockOffset, uint64_t fileSize, const StreamTable& table,
                                         const MovieInfo& info) {
   const std::vector<size_t> starts = LinkStarts(block, blockOffset == 0);
   if (starts.empty() || (blockOffset == 0 && starts.size() == 1)) return std::nullopt;
@@ -353,7 +353,15 @@ std::optional<uint32_t> ChainedPlayTime(ByteView block, uint64_t blockOffset, ui
       seconds += seconds * static_cast<double>(timedFrom) / static_cast<double>(fileSize - timedFrom);
   }
   if (!(seconds > 0)) return std::nullopt;
-  return static_cast<uint32_t>(std::min(seconds + 0.5, double{UINT32_MAX}));
+  return seconds;
+}
+
+// A chained file's play time for the file and every stream.
+void SetChainedPlayTime(double seconds, MovieInfo& info) {
+  const uint32_t whole = static_cast<uint32_t>(std::min(seconds + 0.5, double{UINT32_MAX}));
+  info.duration = info.videoDuration = whole;
+  for (AudioStreamInfo& audio : info.audio) audio.duration = whole;
+  info.durationMilli = static_cast<uint64_t>(std::min(seconds * 1000 + 0.5, 1e15));
 }
 
 // Searches the block backwards for the last trusted page of each video or audio stream whose rate is
@@ -374,7 +382,10 @@ bool ReadPlayTime(ByteView block, MovieInfo& info, const StreamTable& table) {
       continue;
     const std::optional<uint32_t> seconds = PlayTimeAt(granule, *stream, info);
     if (!seconds || !IsTrustedPage(block, at)) continue;
-    if (timed.empty()) info.duration = info.videoDuration = info.audio[0].duration = *seconds;
+    if (timed.empty()) {
+      info.duration = info.videoDuration = info.audio[0].duration = *seconds;
+      info.durationMilli = static_cast<uint64_t>(std::min(SecondsAt(granule, *stream, info).value_or(0) * 1000 + 0.5, 1e15));
+    }
     if (stream->kind == OggStream::Video) {
       info.videoDuration = *seconds;
     } else {
@@ -407,8 +418,7 @@ ReadResult GetOggInfo(ReaderContext& context, MovieInfo& info) {
   }
   // The last link of a chained file: its pages are of streams the head did not announce.
   if (auto chained = ChainedPlayTime(tail, source.Size() - tail.size(), source.Size(), table, info)) {
-    info.duration = info.videoDuration = *chained;
-    for (AudioStreamInfo& audio : info.audio) audio.duration = *chained;
+    SetChainedPlayTime(*chained, info);
     return result;
   }
   // Pages larger than the block (the video frames of an OGM file) can hide the last page's start:
@@ -416,8 +426,7 @@ ReadResult GetOggInfo(ReaderContext& context, MovieInfo& info) {
   if (!ReadPlayTime(tail, info, table) && source.Size() > tail.size()) {
     const ByteView wide = source.Tail(kOggWideEndBlock, buffer);
     if (auto chained = ChainedPlayTime(wide, source.Size() - wide.size(), source.Size(), table, info)) {
-      info.duration = info.videoDuration = *chained;
-      for (AudioStreamInfo& audio : info.audio) audio.duration = *chained;
+      SetChainedPlayTime(*chained, info);
     } else {
       ReadPlayTime(wide, info, table);
     }

@@ -39,6 +39,7 @@ enum StreamType : uint8_t {
 // Descriptor tags that name the coding of private-data streams.
 constexpr uint8_t kRegistrationDescriptor = 0x05, kAc3Descriptor = 0x6A, kEac3Descriptor = 0x7A, kDtsDescriptor = 0x7B,
                   kExtensionDescriptor = 0x7F;
+constexpr uint8_t kTeletextDescriptor = 0x56, kSubtitlingDescriptor = 0x59, kVbiTeletextDescriptor = 0x46;
 constexpr uint8_t kOpusExtension = 0x80;  // the extension descriptor's tag for Opus' channel configuration
 constexpr uint16_t kOpusTag = 0x704F;
 constexpr uint32_t kOpusRate = 48000;
@@ -97,6 +98,7 @@ Coding CodingOf(uint8_t type, ByteView descriptors) {
   for (size_t at = 0; descriptors.Holds(at, 2); at += 2 + descriptors.U8(at + 1)) {
     const uint8_t tag = descriptors.U8(at);
     if (tag == kRegistrationDescriptor && descriptors.Equals(at + 2, "Opus")) return Coding::Opus;
+    if (tag == kTeletextDescriptor || tag == kSubtitlingDescriptor || tag == kVbiTeletextDescriptor) return Coding::None;
     if (tag == kAc3Descriptor) return Coding::Ac3;
     if (tag == kEac3Descriptor) return Coding::Eac3;
     if (tag == kDtsDescriptor) return Coding::Dts;
@@ -385,10 +387,8 @@ void FillAudio(const Stream& s, AudioStreamInfo& audio) {
   audio.byteRate = frame.bitRate / 8;
 }
 
-uint32_t SecondsBetween(uint64_t first, uint64_t last) {
-  const uint64_t ticks = (last + kTimestampWrap - first) % kTimestampWrap;
-  return static_cast<uint32_t>((ticks + kClock / 2) / kClock);
-}
+// Clock ticks from first to last, across a wrap of the 33-bit clock.
+uint64_t TicksBetween(uint64_t first, uint64_t last) { return (last + kTimestampWrap - first) % kTimestampWrap; }
 
 std::optional<Layout> LayoutOf(ByteView head) {
   for (const Layout l : {Layout{kTsPacket, 0}, Layout{kM2tsPacket, 4}})
@@ -431,11 +431,13 @@ ReadResult GetTsInfo(ReaderContext& context, MovieInfo& info) {
       if (slot < 3) FillAudio(s, info.audio[slot]);
     }
   }
-  uint32_t seconds = 0;
-  if (walk.firstPcr && walk.lastPcr) seconds = SecondsBetween(*walk.firstPcr, *walk.lastPcr);
+  uint64_t ticks = 0;
+  if (walk.firstPcr && walk.lastPcr) ticks = TicksBetween(*walk.firstPcr, *walk.lastPcr);
   else if (!walk.Streams().empty() && walk.Streams().front().firstPts && walk.lastPts)
-    seconds = SecondsBetween(*walk.Streams().front().firstPts, *walk.lastPts);
+    ticks = TicksBetween(*walk.Streams().front().firstPts, *walk.lastPts);
+  const uint32_t seconds = static_cast<uint32_t>((ticks + kClock / 2) / kClock);
   info.duration = seconds;
+  info.durationMilli = (ticks + kClock / 2000) / (kClock / 1000);
   if (haveVideo) info.videoDuration = seconds;
   return {};
 }

@@ -143,7 +143,8 @@ TEST_F(AsfReaderTest, ReadsFilePropertiesStreamsAndCodecNames) {
   EXPECT_EQ(info.calcSize, 123456u);
   EXPECT_EQ(info.frameCount, 0u);  // 77 is the count of data packets, not of frames
   EXPECT_EQ(info.frameRateMilli, 0u);  // no extended stream properties: the header has no rate
-  EXPECT_EQ(info.duration, 3u);  // play duration less the preroll: 3.9999999 s, truncated
+  EXPECT_EQ(info.duration, 3u);  // play duration less the preroll: 3.5999999 s, truncated
+  EXPECT_EQ(info.durationMilli, 3600u);  // in milliseconds, rounded
   EXPECT_EQ(info.width, 320);
   EXPECT_EQ(info.height, 240);
   EXPECT_EQ(GetText(info.videoFourCC), "WMV3");

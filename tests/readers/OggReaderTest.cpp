@@ -516,6 +516,7 @@ TEST_F(OggReaderTest, ChainedFilesPlayForAllTheirLinks) {
     EXPECT_EQ(info.audioCount, 1);  // the streams of the first link
     EXPECT_EQ(info.duration, c.duration);
     EXPECT_EQ(info.audio[0].duration, c.duration);
+    EXPECT_EQ(info.durationMilli, uint64_t{c.duration} * 1000);
   }
 }
 
