@@ -65,14 +65,18 @@ void DeriveValues(MovieInfo& m, uint8_t videoScoreDivisor) {
     first.duration = m.frameCount * 1000u / m.frameRateMilli;
   if (m.audioOnly != 0 && first.duration == 0 && first.byteRate != 0) first.duration = first.size / first.byteRate;
 
-  // Only sizes computed here go into the audio total; a size the reader supplied does not.
+  // Only sizes computed here go into the audio total; a size the reader supplied does not. A stated
+  // rate above the one the stream kept (a nominal Vorbis rate), or a play time rounded up, cannot
+  // make a stream larger than what the file holds besides its header and the streams before it.
   m.audioSize = 0;
+  const uint64_t wholeFile = FileSizeBytes(m);
   for (unsigned i = 0; i < slots; ++i) {
     AudioStreamInfo& a = m.audio[i];
     CheckAndNameAudio(a);
     if (a.duration == 0 && first.duration != 0) a.duration = first.duration;
     if (a.size == 0 && a.byteRate != 0 && a.duration != 0) {
       a.size = a.byteRate * a.duration;
+      if (wholeFile != 0) a.size = std::min(a.size, SizeLeft(wholeFile, m.headerSize, m.audioSize));
       m.audioSize += a.size;
     } else if (a.byteRate == 0 && a.size != 0 && a.duration != 0) {
       a.byteRate = a.size / a.duration;
@@ -90,7 +94,7 @@ void DeriveValues(MovieInfo& m, uint8_t videoScoreDivisor) {
     for (AudioStreamInfo& a : m.audio) a.duration = m.videoDuration;
 
   if (m.videoSize == 0 && m.videoByteRate != 0 && m.videoDuration != 0) m.videoSize = m.videoByteRate * m.videoDuration;
-  const uint64_t fileSize = FileSizeBytes(m);
+  const uint64_t fileSize = wholeFile;
   if (m.videoSize == 0 && m.calcSize != 0 && m.audioSize != 0) m.videoSize = SizeLeft(m.calcSize, m.headerSize, m.audioSize);
   if (m.videoSize == 0 && fileSize != 0 && m.audioSize != 0) m.videoSize = SizeLeft(fileSize, m.headerSize, m.audioSize);
   if (m.videoSize == 0 && m.audioCount == 0)

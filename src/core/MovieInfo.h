@@ -55,6 +55,9 @@ struct MovieInfo {
   uint32_t audioSize;
   AudioStreamInfo audio[3];
   uint64_t fileSize64;  // the whole size in bytes; fileSize keeps only its low 32 bits
+  // The file's play time in milliseconds, where its reader knows it finer than duration's whole
+  // seconds; 0 otherwise. Only the script outputs show it.
+  uint64_t durationMilli;
 };
 
 // The file's whole size: fileSize64, or fileSize for a record that was given only that.

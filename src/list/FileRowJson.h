@@ -8,6 +8,8 @@ namespace mv {
 
 // One line of JSON without its line end: texts as strings, numbers as numbers, the DRM mark as true or
 // false, and null for a value the file does not have (an absent stream, an empty text, a zero measure).
+// After "Duration (s)" comes "Duration (ms)", the play time in milliseconds where the reader knew it
+// (null otherwise), which the export's layout does not have.
 std::string FileRowJson(const FileRow& row);
 
 // The object given for a path that could not be analysed: {"File": path, "Error": reason}.

@@ -57,6 +57,10 @@ uint16_t ProgramConfigChannels(BitCursor& bits) {
 
 AacConfig ParseAudioSpecificConfig(ByteView config) {
   BitCursor bits(config);
+  return ParseAudioSpecificConfig(bits);
+}
+
+AacConfig ParseAudioSpecificConfig(BitCursor& bits) {
   AacConfig result;
   uint32_t objectType = ObjectType(bits);
   result.sampleRate = SampleRate(bits);

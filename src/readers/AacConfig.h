@@ -29,5 +29,8 @@ struct AacConfig {
 };
 
 AacConfig ParseAudioSpecificConfig(ByteView config);
+// The same from a bit position that need not fall on a byte (inside LATM's StreamMuxConfig); the
+// cursor is left after the fields read.
+AacConfig ParseAudioSpecificConfig(BitCursor& bits);
 
 }  // namespace mv

@@ -7,6 +7,7 @@
 #include "text/TextField.h"
 #include "core/ByteView.h"
 #include "readers/FourCC.h"
+#include "readers/FrameSpacing.h"
 #include "readers/Guid.h"
 #include "readers/Utf16Text.h"
 
@@ -30,6 +31,7 @@ constexpr Guid kVideoMedia = GuidFromString("{BC19EFC0-5B4D-11CF-A8FD-00805F5C44
 
 constexpr size_t kObjectHeaderBytes = 24;  // GUID and 64-bit size
 constexpr size_t kFirstObjectOffset = 30;  // past the Header Object's size, object count and reserved bytes
+constexpr size_t kDataObjectHeaderBytes = 50;  // GUID, size, file id, packet count, reserved
 constexpr uint16_t kVideoCodecEntry = 1;
 
 // What the header says about stream numbers 0..9.
@@ -43,6 +45,7 @@ struct StreamEntry {
 struct WalkState {
   std::array<StreamEntry, 10> streams;
   uint32_t maxByteRate = 0;
+  uint32_t packetSize = 0;  // the data packets' size when all have one (minimum = maximum), else 0
   bool sawVideo = false;
 };
 
@@ -61,7 +64,9 @@ bool ReadFileProperties(ByteView object, MovieInfo& info, WalkState& state) {
   const uint64_t playDuration = object.Le64(64);
   const uint64_t preroll = object.Le64(80) * 10'000;
   info.duration = playDuration > preroll ? static_cast<uint32_t>((playDuration - preroll) / 10'000'000) : 0;
+  info.durationMilli = playDuration > preroll ? (playDuration - preroll + 5'000) / 10'000 : 0;
   state.maxByteRate = object.Le32(100) >> 3;
+  if (object.Le32(92) == object.Le32(96)) state.packetSize = object.Le32(92);
   return true;
 }
 
@@ -191,13 +196,90 @@ void AssignByteRates(const WalkState& state, MovieInfo& info) {
   }
 }
 
-// The video stream's average time per frame gives the frame rate; without it the header has no
-// count of video frames, and the rate stays unknown.
-void AssignFrameRate(const WalkState& state, MovieInfo& info) {
-  for (const StreamEntry& stream : state.streams) {
-    if (stream.kind != StreamEntry::Video || stream.averageTimePerFrame == 0) continue;
-    const uint64_t milli = (10'000'000'000ull + stream.averageTimePerFrame / 2) / stream.averageTimePerFrame;
-    info.frameRateMilli = static_cast<uint32_t>(std::min<uint64_t>(milli, UINT32_MAX));
+// The bytes a field of a length type takes (0, 1, 2 or 4) and its value at at.
+size_t FieldBytes(uint32_t lengthType) { return lengthType == 3 ? 4 : lengthType; }
+uint32_t FieldAt(ByteView b, size_t at, uint32_t lengthType) {
+  switch (lengthType) {
+    case 1: return b.U8(at);
+    case 2: return b.Le16(at);
+    case 3: return b.Le32(at);
+    default: return 0;
+  }
+}
+
+// The presentation times (milliseconds) of the media objects of one stream in a data packet: of
+// each payload that starts an object (its offset into the object is 0; the time is in its
+// replicated data, after the object's size), and of each sub-payload of a compressed payload (the
+// offset field is then the first time, and a byte gives the step). False when the packet's fields
+// do not fit in it.
+bool PacketTimes(ByteView packet, uint16_t streamNumber, std::vector<int64_t>& times) {
+  size_t at = 0;
+  if (packet.U8(0) & 0x80) {  // error correction data: its length in the low bits
+    if (packet.U8(0) & 0x60) return false;
+    at = 1 + (packet.U8(0) & 0x0F);
+  }
+  const uint8_t lengthFlags = packet.U8(at), properties = packet.U8(at + 1);
+  at += 2;
+  const bool multiple = lengthFlags & 0x01;
+  at += FieldBytes(lengthFlags >> 5 & 3) + FieldBytes(lengthFlags >> 1 & 3);  // packet length, sequence
+  const uint32_t padding = FieldAt(packet, at, lengthFlags >> 3 & 3);
+  at += FieldBytes(lengthFlags >> 3 & 3) + 6;  // padding length, send time, duration
+  const uint32_t replicatedType = properties & 3, offsetType = properties >> 2 & 3, objectType = properties >> 4 & 3;
+  size_t payloads = 1;
+  uint32_t payloadLengthType = 0;
+  if (multiple) {
+    payloads = packet.U8(at) & 0x3F;
+    payloadLengthType = packet.U8(at) >> 6;
+    ++at;
+  }
+  if (!packet.Holds(at, 0) || padding > packet.size() - at) return false;
+  const size_t end = packet.size() - padding;
+  for (size_t p = 0; p < payloads && at < end; ++p) {
+    const uint16_t stream = packet.U8(at) & 0x7F;
+    at += 1 + FieldBytes(objectType);
+    const uint32_t offset = FieldAt(packet, at, offsetType);
+    at += FieldBytes(offsetType);
+    const uint32_t replicated = FieldAt(packet, at, replicatedType);
+    at += FieldBytes(replicatedType);
+    const size_t replicatedAt = at;
+    at += replicated;
+    const uint8_t timeStep = replicated == 1 ? packet.U8(replicatedAt) : 0;
+    const size_t length = multiple ? FieldAt(packet, at, payloadLengthType) : (at < end ? end - at : 0);
+    if (multiple) at += FieldBytes(payloadLengthType);
+    if (at > end || length > end - at) return false;
+    if (stream == streamNumber && times.size() < kMaxFrameTimes) {
+      if (replicated == 1) {
+        // Sub-payloads, each a byte of length and a whole object.
+        int64_t time = offset;
+        for (size_t sub = at; sub < at + length && times.size() < kMaxFrameTimes; sub += 1 + packet.U8(sub), time += timeStep)
+          times.push_back(time);
+      } else if (replicated >= 8 && offset == 0) {
+        times.push_back(packet.Le32(replicatedAt + 4));
+      }
+    }
+    at += length;
+  }
+  return true;
+}
+
+// The video stream's average time per frame gives the frame rate. Without it (ffmpeg's muxer, for
+// one, writes none), the presentation times of the video frames in the data packets the head window
+// holds give it.
+void AssignFrameRate(const WalkState& state, ByteView head, MovieInfo& info) {
+  for (uint16_t n = 0; n < state.streams.size(); ++n) {
+    const StreamEntry& stream = state.streams[n];
+    if (stream.kind != StreamEntry::Video) continue;
+    if (stream.averageTimePerFrame != 0) {
+      const uint64_t milli = (10'000'000'000ull + stream.averageTimePerFrame / 2) / stream.averageTimePerFrame;
+      info.frameRateMilli = static_cast<uint32_t>(std::min<uint64_t>(milli, UINT32_MAX));
+      return;
+    }
+    if (state.packetSize == 0 || !GuidAt(head, info.headerSize, kDataObject)) return;
+    std::vector<int64_t> times;
+    for (size_t at = size_t{info.headerSize} + kDataObjectHeaderBytes;
+         head.Holds(at, state.packetSize) && times.size() < kMaxFrameTimes; at += state.packetSize)
+      if (!PacketTimes(head.Sub(at, state.packetSize), n, times)) break;
+    info.frameRateMilli = FrameRateFromTimes(std::move(times), 1'000'000);
     return;
   }
 }
@@ -224,7 +306,7 @@ ReadResult GetAsfInfo(ReaderContext& context, MovieInfo& info) {
     at += size;
   }
   AssignByteRates(state, info);
-  AssignFrameRate(state, info);
+  AssignFrameRate(state, context.source.Head(), info);
   return {};
 }
 

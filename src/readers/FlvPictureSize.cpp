@@ -24,8 +24,11 @@ void ReadH263Size(BitReader& bits, MovieInfo& info) {
   }
 }
 
+// The coded picture is whole macroblocks; the size adjustment byte before the frame says how many
+// columns (high four bits) and rows (low four) of it are not shown.
 void ReadVp6Size(BitReader& bits, bool withAlpha, MovieInfo& info) {
-  bits.GetBits(withAlpha ? 32 : 8);  // size adjustment byte; with alpha also the alpha offset
+  const uint32_t adjustment = bits.GetBits(8);
+  if (withAlpha) bits.GetBits(24);  // the alpha data's offset
   const uint32_t frameMode = bits.GetBits(1);
   bits.GetBits(6);  // quantizer
   const uint32_t marker = bits.GetBits(1);
@@ -35,8 +38,10 @@ void ReadVp6Size(BitReader& bits, bool withAlpha, MovieInfo& info) {
     bits.GetBits(1);  // interlace
     if (marker == 1 || version2 == 0) bits.GetBits(16);
   }
-  info.height = static_cast<int32_t>(bits.GetBits(8) * 16);  // macroblock rows
-  info.width = static_cast<int32_t>(bits.GetBits(8) * 16);   // macroblock columns
+  const uint32_t rows = bits.GetBits(8) * 16, columns = bits.GetBits(8) * 16;
+  const uint32_t cropWidth = adjustment >> 4, cropHeight = adjustment & 0x0F;
+  info.height = static_cast<int32_t>(rows > cropHeight ? rows - cropHeight : rows);
+  info.width = static_cast<int32_t>(columns > cropWidth ? columns - cropWidth : columns);
 }
 
 void ReadScreenVideoSize(SourceCursor& file, MovieInfo& info) {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/ByteView.h"
 #include "readers/AacConfig.h"
 #include "readers/AmfReader.h"
 #include "readers/FlvPictureSize.h"
+#include "readers/FrameSpacing.h"
 #include "text/TextField.h"
 
 namespace mv {
@@ -115,16 +117,6 @@ const char* ExtendedVideoFourCC(ByteView fourCC) {
   return "";
 }
 
-// Time stamps in milliseconds only approach a frame rate (30 fps stamps 0, 33, 67, 100 ...): a rate
-// counted from stamps within 0.2 % of a whole rate or of an NTSC rate (n x 1000/1001) is taken as
-// the nearer of them.
-uint32_t SnapFrameRateMilli(double fps) {
-  const double whole = std::round(fps), ntsc = std::round(fps * 1.001) / 1.001;
-  const double best = std::abs(fps / whole - 1) <= std::abs(fps / ntsc - 1) ? whole : ntsc;
-  if (best > 0 && std::abs(fps / best - 1) < 0.002) return uint32_t(best * 1000 + 0.5);
-  return uint32_t(fps * 1000 + 0.5);
-}
-
 class FlvWalk {
  public:
   FlvWalk(SourceCursor& file, MovieInfo& info, uint8_t flags) : file_(file), info_(info), flags_(flags) {}
@@ -156,9 +148,9 @@ class FlvWalk {
   int zeroTags_ = 0;
   bool budgetSpent_ = false;
   uint32_t lastTimestamp_ = 0;
-  uint32_t videoTags_ = 0;
-  uint32_t firstVideoStamp_ = 0;
-  uint32_t lastVideoStamp_ = 0;
+  // The video tags' time stamps (milliseconds). An AVC or HEVC stream's sequence header and end of
+  // sequence share the stamp of a frame: the rate is taken from the distinct stamps.
+  std::vector<int64_t> videoStamps_;
 };
 
 bool FlvWalk::NextTag(TagHeader& tag) {
@@ -177,8 +169,7 @@ bool FlvWalk::NextTag(TagHeader& tag) {
     audioTotal_ += PayloadAfterCodecByte(tag.dataSize);
   } else if (tag.type == kVideoTag) {
     videoTotal_ += PayloadAfterCodecByte(tag.dataSize);
-    if (videoTags_++ == 0) firstVideoStamp_ = tag.timestamp;
-    lastVideoStamp_ = tag.timestamp;
+    if (videoStamps_.size() < kMaxFrameTimes) videoStamps_.push_back(tag.timestamp);
   }
   return true;
 }
@@ -279,10 +270,10 @@ void FlvWalk::CountRemainingTags() {
     videoTotal_ = uint64_t(double(videoTotal_) * share);
   }
   info_.duration = (lastTimestamp + 500) / 1000;
-  // The metadata's frame rate stands; else frames over the span of their time stamps. An audio-only
+  info_.durationMilli = lastTimestamp;
+  // The metadata's frame rate stands; else the spacing of the video stamps gives it. An audio-only
   // file has no frame rate to count.
-  if (info_.frameRateMilli == 0 && videoSeen_ && videoTags_ >= 2 && lastVideoStamp_ > firstVideoStamp_)
-    info_.frameRateMilli = SnapFrameRateMilli((videoTags_ - 1) * 1000.0 / (lastVideoStamp_ - firstVideoStamp_));
+  if (info_.frameRateMilli == 0 && videoSeen_) info_.frameRateMilli = FrameRateFromTimes(videoStamps_, 1'000'000);
   info_.videoSize = uint32_t(std::min<uint64_t>(videoTotal_, UINT32_MAX));
   info_.audio[0].size = uint32_t(std::min<uint64_t>(audioTotal_, UINT32_MAX));
   info_.audioSize = info_.audio[0].size;

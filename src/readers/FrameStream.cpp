@@ -141,6 +141,7 @@ ReadResult ReadFrameStream(ReaderContext& context, MovieInfo& info, const FrameS
   // A coding whose headers state no bit rate (ADTS, E-AC-3) is neither.
   if (first.bitRate != 0) SetText(audio.bitrateMode, variable ? "VBR" : "CBR");
   info.duration = audio.duration;
+  info.durationMilli = (samples * 1000 + first.sampleRate / 2) / first.sampleRate;
   return {};
 }
 

@@ -12,6 +12,7 @@
 #include "readers/DtsHeader.h"
 #include "readers/Ebml.h"
 #include "readers/FourCC.h"
+#include "readers/FrameSpacing.h"
 #include "readers/FrameStream.h"
 #include "readers/MatroskaCodecs.h"
 #include "readers/MatroskaTags.h"
@@ -153,6 +154,7 @@ void FillAudio(const Track& t, AudioStreamInfo& audio) {
 // name) and audio by number (which the blocks name).
 struct RecordTracks {
   uint64_t video = 0;
+  uint64_t videoNumber = 0;
   uint64_t audio[std::size(MovieInfo{}.audio)] = {};
   uint64_t audioNumber[std::size(MovieInfo{}.audio)] = {};
 };
@@ -166,6 +168,7 @@ RecordTracks ParseTracks(ByteView tracks, MovieInfo& info) {
     if (t.type == kTrackTypeVideo && !haveVideo) {
       haveVideo = true;
       uids.video = t.uid;
+      uids.videoNumber = t.number;
       FillVideo(t, info);
     } else if (t.type == kTrackTypeAudio) {
       const uint16_t slot = info.audioCount++;
@@ -326,6 +329,24 @@ void TakeFrameBitRates(ByteView clusters, const RecordTracks& tracks, MovieInfo&
   });
 }
 
+// The video track's frame rate when it has no DefaultDuration: from the times of its blocks in the
+// clusters the head window holds (cluster timestamp plus the block's offset).
+uint32_t BlockFrameRate(ByteView clusters, uint64_t videoNumber, uint64_t timestampScale) {
+  std::vector<int64_t> times;
+  ForEachEbmlChild(clusters, [&](const EbmlElement& e, ByteView body) {
+    if (e.id != kCluster || times.size() >= kMaxFrameTimes) return;
+    std::optional<uint64_t> base;
+    ForEachEbmlChild(body, [&](const EbmlElement& c, ByteView value) {
+      if (c.id == kClusterTimestamp && !base) base = EbmlUnsigned(value);
+    });
+    if (!base || *base > uint64_t{INT64_MAX} / 2) return;
+    ForEachBlock(body, [&](const Block& block) {
+      if (block.track == videoNumber && times.size() < kMaxFrameTimes) times.push_back(static_cast<int64_t>(*base) + block.time);
+    });
+  });
+  return FrameRateFromTimes(std::move(times), timestampScale);
+}
+
 // The time of the last block of the last cluster found in the tail window, in timestamp units.
 std::optional<uint64_t> LastClusterTime(ByteView tail) {
   int candidates = 0;
@@ -409,12 +430,15 @@ ReadResult GetMatroskaInfo(ReaderContext& context, MovieInfo& info) {
   if (tracks && map.firstCluster != 0) TakeFrameBitRates(head.From(static_cast<size_t>(map.firstCluster)), *tracks, info);
 
   const SegmentInfo timing = segmentInfo.value_or(SegmentInfo{});
+  if (tracks && tracks->videoNumber != 0 && info.frameRateMilli == 0 && map.firstCluster != 0)
+    info.frameRateMilli = BlockFrameRate(head.From(static_cast<size_t>(map.firstCluster)), tracks->videoNumber, timing.timestampScale);
   double durationNs = timing.durationNs.value_or(0);
   if (!timing.durationNs) {
     if (auto last = LastClusterTime(source.Tail(kTailWindow, buffer))) durationNs = double(*last) * double(timing.timestampScale);
   }
   const uint32_t seconds = Clamp32(Rounded(durationNs / 1e9, UINT32_MAX));
   info.duration = seconds;
+  info.durationMilli = Rounded(durationNs / 1e6, UINT64_MAX / 2);
   if (info.videoFourCC[0] != '\0') info.videoDuration = seconds;
   return {};
 }

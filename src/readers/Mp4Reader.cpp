@@ -271,6 +271,8 @@ ReadResult GetMp4Info(ReaderContext& context, MovieInfo& info) {
   uint32_t durationScale = movie.timescale;
   if (movie.fragmented) ReadFragmentTimes(source, top, movie, durationUnits, durationScale);
   info.duration = Seconds(durationUnits, durationScale);
+  if (durationScale != 0)
+    info.durationMilli = static_cast<uint64_t>(static_cast<double>(durationUnits) * 1000 / durationScale + 0.5);
 
   bool videoFilled = false;
   for (const Mp4Track& track : movie.tracks) {

@@ -285,12 +285,92 @@ std::optional<uint32_t> PlayTimeAt(uint64_t granule, const OggStream& stream, co
   return std::nullopt;
 }
 
+// The play time in seconds a page's granule position gives its stream, unrounded.
+std::optional<double> SecondsAt(uint64_t granule, const OggStream& stream, const MovieInfo& info) {
+  if (stream.kind == OggStream::Video && info.frameRateMilli > 0)
+    return static_cast<double>(stream.UnitsAt(granule)) * 1000 / info.frameRateMilli;
+  if (stream.kind == OggStream::Audio && stream.audioSlot < 3 && info.audio[stream.audioSlot].sampleRate > 0)
+    return static_cast<double>(stream.UnitsAt(granule)) / info.audio[stream.audioSlot].sampleRate;
+  return std::nullopt;
+}
+
+// Where the links of a chained file begin in the block: a run of beginning-of-stream pages (trusted)
+// after other pages, or at the block's start when the block starts the file.
+std::vector<size_t> LinkStarts(ByteView block, bool startsFile) {
+  std::vector<size_t> starts;
+  bool previousBegins = false;
+  for (size_t at = 0; block.Holds(at, kPageHeaderBytes); ++at) {
+    if (!block.Equals(at, "OggS") || !IsTrustedPage(block, at)) continue;
+    const bool begins = block.U8(at + 5) & kBeginningOfStream;
+    if (begins && !previousBegins && (at > 0 || startsFile)) starts.push_back(at);
+    previousBegins = begins;
+  }
+  return starts;
+}
+
+// The latest play time the trusted pages in the block give the streams of the table; nothing when
+// none of them has a timed page there.
+std::optional<double> LatestSeconds(ByteView block, const StreamTable& table, const MovieInfo& info) {
+  std::optional<double> latest;
+  for (size_t at = 0; block.Holds(at, kPageHeaderBytes); ++at) {
+    if (!block.Equals(at, "OggS")) continue;
+    const OggStream* stream = table.Find(block.Le32(at + 14));
+    const uint64_t granule = block.Le64(at + 6);
+    if (!stream || granule == kNoGranule || granule == kHeaderGranule || !IsTrustedPage(block, at)) continue;
+    if (auto s = SecondsAt(granule, *stream, info)) latest = std::max(latest.value_or(0), *s);
+  }
+  return latest;
+}
+
+// The play time of one link that the block holds from its beginning pages on.
+double LinkSeconds(ByteView link) {
+  MovieInfo scratch{};
+  StreamTable table;
+  std::vector<ReaderMessage> notes;
+  const std::string path;
+  NoteSink sink{notes, path};
+  ReadBeginningPages(link, scratch, table, sink);
+  return LatestSeconds(link, table, scratch).value_or(0);
+}
+
+// A chained file (links one after another, each with its own streams and granule positions from
+// zero) plays for the sum of its links. The links that begin in the block are timed from their own
+// pages. Before the first of them, the block's pages of the streams the head announced end the
+// file's first link (a chain of two, the common case); failing those, the bytes before are taken to
+// play at the rate of bytes of the timed links. Nothing when the block holds no link but the first.
+std::optional<double> ChainedPlayTime(ByteView block, uint64_t blockOffset, uint64_t fileSize, const StreamTable& table,
+                                        const MovieInfo& info) {
+  const std::vector<size_t> starts = LinkStarts(block, blockOffset == 0);
+  if (starts.empty() || (blockOffset == 0 && starts.size() == 1)) return std::nullopt;
+  double seconds = 0;
+  for (size_t i = 0; i < starts.size(); ++i)
+    seconds += LinkSeconds(block.Sub(starts[i], (i + 1 < starts.size() ? starts[i + 1] : block.size()) - starts[i]));
+  const uint64_t timedFrom = blockOffset + starts.front();
+  if (timedFrom > 0) {
+    if (auto first = LatestSeconds(block.Sub(0, starts.front()), table, info))
+      seconds += *first;
+    else if (fileSize > timedFrom)
+      seconds += seconds * static_cast<double>(timedFrom) / static_cast<double>(fileSize - timedFrom);
+  }
+  if (!(seconds > 0)) return std::nullopt;
+  return seconds;
+}
+
+// A chained file's play time for the file and every stream.
+void SetChainedPlayTime(double seconds, MovieInfo& info) {
+  const uint32_t whole = static_cast<uint32_t>(std::min(seconds + 0.5, double{UINT32_MAX}));
+  info.duration = info.videoDuration = whole;
+  for (AudioStreamInfo& audio : info.audio) audio.duration = whole;
+  info.durationMilli = static_cast<uint64_t>(std::min(seconds * 1000 + 0.5, 1e15));
+}
+
 // Searches the block backwards for the last trusted page of each video or audio stream whose rate is
 // known. The last such page of all sets the file's play time (and the video's and first audio
 // stream's); each stream's own last page then sets its own. Pages on which no packet ends, and the
 // header pages, carry no position and are passed over.
-void ReadPlayTime(ByteView block, MovieInfo& info, const StreamTable& table) {
-  if (block.size() < kPageHeaderBytes) return;
+// Returns whether a stream's play time was found.
+bool ReadPlayTime(ByteView block, MovieInfo& info, const StreamTable& table) {
+  if (block.size() < kPageHeaderBytes) return false;
   std::vector<uint32_t> timed;  // serials whose own play time is set
   for (size_t at = block.size() - kPageHeaderBytes + 1; at-- > 0 && timed.size() < table.size();) {
     if (!block.Equals(at, "OggS")) continue;
@@ -302,7 +382,10 @@ void ReadPlayTime(ByteView block, MovieInfo& info, const StreamTable& table) {
       continue;
     const std::optional<uint32_t> seconds = PlayTimeAt(granule, *stream, info);
     if (!seconds || !IsTrustedPage(block, at)) continue;
-    if (timed.empty()) info.duration = info.videoDuration = info.audio[0].duration = *seconds;
+    if (timed.empty()) {
+      info.duration = info.videoDuration = info.audio[0].duration = *seconds;
+      info.durationMilli = static_cast<uint64_t>(std::min(SecondsAt(granule, *stream, info).value_or(0) * 1000 + 0.5, 1e15));
+    }
     if (stream->kind == OggStream::Video) {
       info.videoDuration = *seconds;
     } else {
@@ -310,6 +393,7 @@ void ReadPlayTime(ByteView block, MovieInfo& info, const StreamTable& table) {
     }
     timed.push_back(serial);
   }
+  return !timed.empty();
 }
 
 }  // namespace
@@ -333,7 +417,21 @@ ReadResult GetOggInfo(ReaderContext& context, MovieInfo& info) {
     result.reason.text = TextId::kCannotReadOggEnd;
     return result;
   }
-  ReadPlayTime(tail, info, table);
+  // The last link of a chained file: its pages are of streams the head did not announce.
+  if (auto chained = ChainedPlayTime(tail, source.Size() - tail.size(), source.Size(), table, info)) {
+    SetChainedPlayTime(*chained, info);
+    return result;
+  }
+  // Pages larger than the block (the video frames of an OGM file) can hide the last page's start:
+  // a wider block is searched once.
+  if (!ReadPlayTime(tail, info, table) && source.Size() > tail.size()) {
+    const ByteView wide = source.Tail(kOggWideEndBlock, buffer);
+    if (auto chained = ChainedPlayTime(wide, source.Size() - wide.size(), source.Size(), table, info)) {
+      SetChainedPlayTime(*chained, info);
+    } else {
+      ReadPlayTime(wide, info, table);
+    }
+  }
   return result;
 }
 

@@ -9,6 +9,7 @@
 #include "readers/AudioFrame.h"
 #include "readers/FrameStream.h"
 #include "readers/DtsHeader.h"
+#include "readers/LatmConfig.h"
 #include "readers/MpegAudioHeader.h"
 #include "readers/AvcSps.h"
 #include "readers/MpegTables.h"
@@ -24,6 +25,7 @@ constexpr size_t kM2tsPacket = 192;  // a 4-byte time code, then a transport pac
 // SPS and a few audio frames.
 constexpr size_t kStreamBytes = 16 * 1024;
 constexpr size_t kMaxStreams = 32;
+constexpr size_t kMaxPrograms = 16;
 constexpr uint64_t kClock = 90'000;  // PCR base and PTS ticks per second
 constexpr uint64_t kTimestampWrap = uint64_t{1} << 33;
 
@@ -35,16 +37,25 @@ enum StreamType : uint8_t {
   kDtsHdAudio = 0x85, kDtsHdMaster = 0x86, kEac3Audio = 0x87, kVc1Video = 0xEA,
 };
 // Descriptor tags that name the coding of private-data streams.
-constexpr uint8_t kRegistrationDescriptor = 0x05, kAc3Descriptor = 0x6A, kEac3Descriptor = 0x7A, kDtsDescriptor = 0x7B;
+constexpr uint8_t kRegistrationDescriptor = 0x05, kAc3Descriptor = 0x6A, kEac3Descriptor = 0x7A, kDtsDescriptor = 0x7B,
+                  kExtensionDescriptor = 0x7F;
+constexpr uint8_t kTeletextDescriptor = 0x56, kSubtitlingDescriptor = 0x59, kVbiTeletextDescriptor = 0x46;
+constexpr uint8_t kOpusExtension = 0x80;  // the extension descriptor's tag for Opus' channel configuration
+constexpr uint16_t kOpusTag = 0x704F;
+constexpr uint32_t kOpusRate = 48000;
 
-enum class Coding { None, Mpeg1Video, Mpeg2Video, Mpeg4Video, Avc, Hevc, Vc1, MpegAudio, Adts, Latm, Ac3, Eac3, Dts, Lpcm, TrueHd };
+// Private stands for private data that no descriptor names (M2TS from some muxers carry AAC so): its
+// bytes tell whether it is audio, and which.
+enum class Coding { None, Mpeg1Video, Mpeg2Video, Mpeg4Video, Avc, Hevc, Vc1, MpegAudio, Adts, Latm, Ac3, Eac3, Dts, Lpcm, TrueHd, Opus, Private };
 
 bool IsVideo(Coding c) { return c >= Coding::Mpeg1Video && c <= Coding::Vc1; }
 
 struct Stream {
   uint16_t pid;
   Coding coding;
-  std::vector<uint8_t> bytes;  // the first payload bytes of its PES packets
+  uint16_t opusChannels = 0;   // from the Opus extension descriptor
+  std::vector<uint8_t> bytes;  // the first payload bytes of its PES packets (in the tail when the head has none)
+  bool fromTail = false;       // the head held none of its payload: its bytes are taken from the tail
   std::optional<uint64_t> firstPts, previousDts;
   uint64_t frameTicks = 0;     // the first positive DTS step between PES packets
 };
@@ -86,6 +97,8 @@ Coding CodingOf(uint8_t type, ByteView descriptors) {
   }
   for (size_t at = 0; descriptors.Holds(at, 2); at += 2 + descriptors.U8(at + 1)) {
     const uint8_t tag = descriptors.U8(at);
+    if (tag == kRegistrationDescriptor && descriptors.Equals(at + 2, "Opus")) return Coding::Opus;
+    if (tag == kTeletextDescriptor || tag == kSubtitlingDescriptor || tag == kVbiTeletextDescriptor) return Coding::None;
     if (tag == kAc3Descriptor) return Coding::Ac3;
     if (tag == kEac3Descriptor) return Coding::Eac3;
     if (tag == kDtsDescriptor) return Coding::Dts;
@@ -96,7 +109,22 @@ Coding CodingOf(uint8_t type, ByteView descriptors) {
       if (descriptors.Equals(at + 2, "HEVC")) return Coding::Hevc;
     }
   }
-  return Coding::None;
+  return type == kPrivateData ? Coding::Private : Coding::None;
+}
+
+// Opus' channel configuration code in its extension descriptor: 0 is dual mono, 1 to 8 channels as
+// many, 0x81 to 0x88 as many with the mapping family 255; 0 when absent or another code.
+uint16_t OpusChannels(ByteView descriptors) {
+  for (size_t at = 0; descriptors.Holds(at, 2); at += 2 + descriptors.U8(at + 1)) {
+    if (descriptors.U8(at) != kExtensionDescriptor || descriptors.U8(at + 1) < 2 || descriptors.U8(at + 2) != kOpusExtension)
+      continue;
+    const uint8_t code = descriptors.U8(at + 3);
+    if (code == 0) return 2;
+    if (code <= 8) return code;
+    if (code >= 0x81 && code <= 0x88) return code & 0x0F;
+    return 0;
+  }
+  return 0;
 }
 
 // A PSI section's body from a packet payload that starts one (pointer field first); empty when the
@@ -134,7 +162,11 @@ class TransportWalk {
     }
   }
 
-  bool HavePmt() const { return pmtRead_; }
+  bool HavePmt() const { return !pmtsRead_.empty(); }
+  // After the head's walk: the streams whose payload the head did not hold take theirs from the tail.
+  void TakeTailBytes() {
+    for (Stream& s : streams_) s.fromTail = s.bytes.empty();
+  }
   std::vector<Stream>& Streams() { return streams_; }
   std::optional<uint64_t> firstPcr, lastPcr;
   std::optional<uint64_t> lastPts;  // of the PTS stream, in the tail
@@ -163,33 +195,45 @@ class TransportWalk {
     if (!(control & 0x01) || payloadAt >= kTsPacket) return;
     const ByteView payload = packet.From(payloadAt);
 
-    if (pid == 0 && unitStart && head && !pmtPid_) ReadPat(payload);
-    else if (pmtPid_ && pid == *pmtPid_ && unitStart && head && !pmtRead_) ReadPmt(payload);
+    if (pid == 0 && unitStart && head && pmtPids_.empty()) ReadPat(payload);
     else if (Stream* s = StreamOf(pid)) ReadPes(*s, payload, unitStart, head);
+    else if (unitStart && head && IsUnreadPmt(pid)) ReadPmt(pid, payload);
   }
 
+  // Every program's PMT PID: the streams of all programs count.
   void ReadPat(ByteView payload) {
     const ByteView section = SectionIn(payload, 0x00);
-    for (size_t at = 5; section.Holds(at, 4); at += 4) {
+    for (size_t at = 5; section.Holds(at, 4) && pmtPids_.size() < kMaxPrograms; at += 4) {
       if (section.Be16(at) == 0) continue;  // the network PID
-      pmtPid_ = section.Be16(at + 2) & 0x1FFF;
-      return;
+      const uint16_t pid = section.Be16(at + 2) & 0x1FFF;
+      if (std::find(pmtPids_.begin(), pmtPids_.end(), pid) == pmtPids_.end()) pmtPids_.push_back(pid);
     }
   }
 
-  void ReadPmt(ByteView payload) {
+  bool IsUnreadPmt(uint16_t pid) const {
+    return std::find(pmtPids_.begin(), pmtPids_.end(), pid) != pmtPids_.end() &&
+           std::find(pmtsRead_.begin(), pmtsRead_.end(), pid) == pmtsRead_.end();
+  }
+
+  // The first program read gives the clock (PCR PID) the play time is measured on.
+  void ReadPmt(uint16_t pmtPid, ByteView payload) {
     const ByteView section = SectionIn(payload, 0x02);
     if (section.size() == 0) return;
-    pmtRead_ = true;
-    pcrPid_ = section.Be16(5) & 0x1FFF;
-    if (*pcrPid_ == 0x1FFF) pcrPid_.reset();
+    const bool first = pmtsRead_.empty();
+    pmtsRead_.push_back(pmtPid);
+    if (first) {
+      pcrPid_ = section.Be16(5) & 0x1FFF;
+      if (*pcrPid_ == 0x1FFF) pcrPid_.reset();
+    }
     size_t at = 9 + (section.Be16(7) & 0x0FFF);
     while (section.Holds(at, 5) && streams_.size() < kMaxStreams) {
       const uint8_t type = section.U8(at);
       const uint16_t pid = section.Be16(at + 1) & 0x1FFF;
       const size_t infoLength = section.Be16(at + 3) & 0x0FFF;
-      const Coding coding = CodingOf(type, section.Sub(at + 5, infoLength));
-      if (coding != Coding::None && !StreamOf(pid)) streams_.push_back({pid, coding, {}, {}, {}, 0});
+      const ByteView descriptors = section.Sub(at + 5, infoLength);
+      const Coding coding = CodingOf(type, descriptors);
+      if (coding != Coding::None && !StreamOf(pid))
+        streams_.push_back({.pid = pid, .coding = coding, .opusChannels = coding == Coding::Opus ? OpusChannels(descriptors) : uint16_t{0}});
       at += 5 + infoLength;
     }
   }
@@ -211,13 +255,13 @@ class TransportWalk {
       }
       payload = payload.From(9 + payload.U8(8));
     }
-    if (!head || s.bytes.size() >= kStreamBytes || (s.bytes.empty() && !unitStart)) return;
+    if (!(head || s.fromTail) || s.bytes.size() >= kStreamBytes || (s.bytes.empty() && !unitStart)) return;
     const size_t n = std::min(payload.size(), kStreamBytes - s.bytes.size());
     s.bytes.insert(s.bytes.end(), payload.data(), payload.data() + n);
   }
 
-  std::optional<uint16_t> pmtPid_, pcrPid_;
-  bool pmtRead_ = false;
+  std::vector<uint16_t> pmtPids_, pmtsRead_;
+  std::optional<uint16_t> pcrPid_;
   std::vector<Stream> streams_;
 };
 
@@ -303,6 +347,18 @@ bool FindFrame(ByteView bytes, AudioFrameParser parse, AudioFrame& frame) {
   return false;
 }
 
+// The audio coding of private data that no descriptor names: the frames its bytes hold, one
+// confirmed by the next; the frame is the first. Nothing (not audio) when no coding's frames follow
+// one another (subtitles, teletext, data).
+std::optional<AudioFrame> PrivateAudio(ByteView bytes) {
+  for (const AudioFrameParser parse : {&ParseAdtsFrame, &ParseAc3Frame, &ParseDtsFrame, &ParseMpegAudioFrame}) {
+    AudioFrame frame;
+    size_t offset = 0;
+    if (FindConfirmedFrame(bytes, {.parse = parse, .confirmations = 1, .searchBytes = bytes.size()}, offset, frame)) return frame;
+  }
+  return std::nullopt;
+}
+
 void FillAudio(const Stream& s, AudioStreamInfo& audio) {
   const ByteView bytes(s.bytes);
   AudioFrame frame;
@@ -311,6 +367,18 @@ void FillAudio(const Stream& s, AudioStreamInfo& audio) {
     case Coding::Adts: FindFrame(bytes, &ParseAdtsFrame, frame); break;
     case Coding::Ac3: case Coding::Eac3: FindFrame(bytes, &ParseAc3Frame, frame); break;
     case Coding::Dts: FindFrame(bytes, &ParseDtsFrame, frame); break;
+    case Coding::Private: frame = PrivateAudio(bytes).value_or(AudioFrame{}); break;
+    case Coding::Latm: {
+      const AacConfig config = FindLoasConfig(bytes);
+      frame.sampleRate = config.sampleRate;
+      frame.channels = config.channels;
+      break;
+    }
+    case Coding::Opus:
+      frame.formatTag = kOpusTag;
+      frame.sampleRate = kOpusRate;
+      frame.channels = s.opusChannels;
+      break;
     default: break;
   }
   audio.formatTag = frame.formatTag != 0 ? frame.formatTag : TagOf(s.coding);
@@ -319,10 +387,8 @@ void FillAudio(const Stream& s, AudioStreamInfo& audio) {
   audio.byteRate = frame.bitRate / 8;
 }
 
-uint32_t SecondsBetween(uint64_t first, uint64_t last) {
-  const uint64_t ticks = (last + kTimestampWrap - first) % kTimestampWrap;
-  return static_cast<uint32_t>((ticks + kClock / 2) / kClock);
-}
+// Clock ticks from first to last, across a wrap of the 33-bit clock.
+uint64_t TicksBetween(uint64_t first, uint64_t last) { return (last + kTimestampWrap - first) % kTimestampWrap; }
 
 std::optional<Layout> LayoutOf(ByteView head) {
   for (const Layout l : {Layout{kTsPacket, 0}, Layout{kM2tsPacket, 4}})
@@ -347,29 +413,33 @@ ReadResult GetTsInfo(ReaderContext& context, MovieInfo& info) {
             walk.HavePmt() ? "a program map" : "no program map", walk.Streams().size());
   if (!walk.HavePmt()) return ReadResult::Fail(ReadFailure::kHeadersIncomplete, TextId::kHeadersIncomplete);
 
-  bool haveVideo = false;
-  for (const Stream& s : walk.Streams()) {
-    if (IsVideo(s.coding)) {
-      if (!haveVideo) FillVideo(s, info);
-      haveVideo = true;
-    } else {
-      const uint16_t slot = info.audioCount++;
-      if (slot < 3) FillAudio(s, info.audio[slot]);
-    }
-  }
-
-  // The tail window, unless the head already held the whole file.
+  // The tail window, unless the head already held the whole file; it also gives their first frames
+  // to streams that start beyond the head.
+  walk.TakeTailBytes();
   if (source.Size() > head.size()) {
     std::vector<uint8_t> buffer;
     walk.Walk(source.Tail(kTsTailWindow, buffer), *layout, false);
   } else {
     walk.Walk(head, *layout, false);
   }
-  uint32_t seconds = 0;
-  if (walk.firstPcr && walk.lastPcr) seconds = SecondsBetween(*walk.firstPcr, *walk.lastPcr);
+
+  bool haveVideo = false;
+  for (const Stream& s : walk.Streams()) {
+    if (IsVideo(s.coding)) {
+      if (!haveVideo) FillVideo(s, info);
+      haveVideo = true;
+    } else if (s.coding != Coding::Private || PrivateAudio(ByteView(s.bytes))) {
+      const uint16_t slot = info.audioCount++;
+      if (slot < 3) FillAudio(s, info.audio[slot]);
+    }
+  }
+  uint64_t ticks = 0;
+  if (walk.firstPcr && walk.lastPcr) ticks = TicksBetween(*walk.firstPcr, *walk.lastPcr);
   else if (!walk.Streams().empty() && walk.Streams().front().firstPts && walk.lastPts)
-    seconds = SecondsBetween(*walk.Streams().front().firstPts, *walk.lastPts);
+    ticks = TicksBetween(*walk.Streams().front().firstPts, *walk.lastPts);
+  const uint32_t seconds = static_cast<uint32_t>((ticks + kClock / 2) / kClock);
   info.duration = seconds;
+  info.durationMilli = (ticks + kClock / 2000) / (kClock / 1000);
   if (haveVideo) info.videoDuration = seconds;
   return {};
 }

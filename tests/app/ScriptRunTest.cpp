@@ -181,8 +181,9 @@ TEST(ScriptRun, JsonIsAnArrayOfTypedObjectsKeyedByTheEnglishFieldNames) {
   ASSERT_EQ(names.size(), 43u);
   for (const test::Json& file : json->items()) {
     const std::vector<std::string> keys = file.keys();
-    ASSERT_EQ(keys.size(), names.size());
+    ASSERT_EQ(keys.size(), names.size() + 1);  // the export's fields and the play time in milliseconds
     for (const std::string& name : names) EXPECT_NE(std::find(keys.begin(), keys.end(), name), keys.end()) << name;
+    EXPECT_TRUE(file["Duration (ms)"].kind() == test::Json::Kind::Number || file["Duration (ms)"].kind() == test::Json::Kind::Null);
     EXPECT_TRUE(file["File"].kind() == test::Json::Kind::String);
     EXPECT_TRUE(file["File size"].kind() == test::Json::Kind::Number);
     EXPECT_TRUE(file["Audio streams"].kind() == test::Json::Kind::Number);

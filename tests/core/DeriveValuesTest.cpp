@@ -119,6 +119,17 @@ TEST_F(DeriveValuesTest, FillsTheGapsStepByStep) {
          m.audio[0].size = 1000, m.audio[1].byteRate = 10, m.audio[2].byteRate = 20;
        },
        [](const MovieInfo& m) { EXPECT_EQ(m.audioSize, 100u + 200u + 2u * 1000u); }},
+      {"a stated rate above the kept one: a stream is never larger than the file less header and the streams before",
+       [](MovieInfo& m) {
+         // An Ogg Vorbis file of 30,517 bytes whose nominal 112 kbit/s over 3 s would make 42,000.
+         m.duration = 3, m.audioCount = 2, m.audio[0].byteRate = 14000, m.audio[1].byteRate = 1000;
+         m.fileSize = m.fileSize64 = 30517, m.headerSize = 4000;
+       },
+       [](const MovieInfo& m) {
+         EXPECT_EQ(m.audio[0].size, 30517u - 4000u);
+         EXPECT_EQ(m.audio[1].size, 0u);
+         EXPECT_EQ(m.audioSize, 30517u - 4000u);
+       }},
       {"a claimed size smaller than the audio leaves no video, never a wrapped size",
        [](MovieInfo& m) {
          m.duration = 10, m.audioCount = 1, m.audio[0].byteRate = 200;

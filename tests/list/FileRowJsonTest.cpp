@@ -76,6 +76,13 @@ TEST(FileRowJson, TypesTheValuesAndGivesNullForWhatTheFileLacks) {
   EXPECT_TRUE(o["Video codec"].kind() == test::Json::Kind::Null && o["Info"].kind() == test::Json::Kind::Null);
   EXPECT_EQ(o["Audio streams"].number(), 1);
   EXPECT_TRUE(o["DRM"].kind() == test::Json::Kind::Bool);
+  // The milliseconds only a reader that knew them gave; whole seconds alone make none.
+  m.duration = 12;
+  EXPECT_TRUE((*ParseJson(FileRowJson(row)))["Duration (ms)"].kind() == test::Json::Kind::Null);
+  m.durationMilli = 12'720;
+  const std::string text = FileRowJson(row);
+  EXPECT_EQ((*ParseJson(text))["Duration (ms)"].number(), 12720);
+  EXPECT_NE(text.find(R"j("Duration (s)":12,"Duration (ms)":12720,)j"), std::string::npos) << text;
   EXPECT_EQ(FailureJson("x\xff", "gone"), R"({"File":"x\udcff","Error":"gone"})");
 }
 

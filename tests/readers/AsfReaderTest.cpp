@@ -143,7 +143,8 @@ TEST_F(AsfReaderTest, ReadsFilePropertiesStreamsAndCodecNames) {
   EXPECT_EQ(info.calcSize, 123456u);
   EXPECT_EQ(info.frameCount, 0u);  // 77 is the count of data packets, not of frames
   EXPECT_EQ(info.frameRateMilli, 0u);  // no extended stream properties: the header has no rate
-  EXPECT_EQ(info.duration, 3u);  // play duration less the preroll: 3.9999999 s, truncated
+  EXPECT_EQ(info.duration, 3u);  // play duration less the preroll: 3.5999999 s, truncated
+  EXPECT_EQ(info.durationMilli, 3600u);  // in milliseconds, rounded
   EXPECT_EQ(info.width, 320);
   EXPECT_EQ(info.height, 240);
   EXPECT_EQ(GetText(info.videoFourCC), "WMV3");
@@ -182,6 +183,75 @@ TEST_F(AsfReaderTest, FrameRateFromTheVideoStreamsAverageTimePerFrame) {
   ASSERT_EQ(RunOn(GetAsfInfo, Concat({Header({broken, VideoStream(1, 320, 240, "WMV3")}), DataObject()})), ReadFailure::kNone);
   EXPECT_EQ(info.frameRateMilli, 0u);
   EXPECT_EQ(info.width, 320);
+}
+
+// One payload of a data packet: a whole object (replicated data: its size and presentation time), a
+// later fragment of one (offset above 0), or compressed (sub-payloads of whole objects, the first at
+// time, each next one step later).
+struct Payload {
+  uint8_t stream;
+  uint32_t time;
+  uint32_t offset = 0;
+  int compressedObjects = 0;
+  uint8_t step = 0;
+};
+
+// A data packet of 3,200 bytes (the file properties' packet size): error correction data, then
+// several payloads with byte-sized replicated data lengths, dword offsets and word payload lengths.
+Blob DataPacket(const std::vector<Payload>& payloads) {
+  Bytes body;
+  for (const Payload& p : payloads) {
+    body.u8(p.stream).u8(7).u32(p.compressedObjects ? p.time : p.offset);
+    if (p.compressedObjects) {
+      body.u8(1).u8(p.step).u16(uint16_t(p.compressedObjects * 5));
+      for (int i = 0; i < p.compressedObjects; ++i) body.u8(4).u32(0);
+    } else {
+      body.u8(8).u32(100).u32(p.time).u16(20).zeros(20);
+    }
+  }
+  Bytes b;
+  b.u8(0x82).u8(0).u8(0);                    // error correction: two bytes
+  b.u8(0x11).u8(0x5D);                       // several payloads, word padding; property length types
+  const size_t fixed = 5 + 2 + 4 + 2 + 1;    // through the payload flags
+  b.u16(uint16_t(3200 - fixed - body.data().size())).u32(0).u16(0);
+  b.u8(uint8_t(0x80 | payloads.size())).append(body.data());
+  Blob packet = b.data();
+  packet.resize(3200, 0);
+  return packet;
+}
+
+TEST_F(AsfReaderTest, FrameRateFromThePresentationTimesInTheDataPackets) {
+  const Blob header = Header({FileProperties(0, 5, 20'000'000, 0), AudioStream(1, 0x161, 2, 44100, 16000),
+                              VideoStream(2, 320, 240, "WMV3")});
+  auto file = [&](const std::vector<std::vector<Payload>>& packets) {
+    Blob f = Concat({header, DataObject()});
+    for (const auto& p : packets) f = Concat({f, DataPacket(p)});
+    return f;
+  };
+  const struct {
+    const char* name;
+    std::vector<std::vector<Payload>> packets;
+    uint32_t frameRateMilli;
+  } cases[] = {
+      {"25 fps, audio between, a frame's second fragment",
+       {{{1, 3000}, {2, 3000}, {2, 3040}}, {{2, 3040, 100}, {2, 3080}, {1, 3046}}, {{2, 3120}, {2, 3160}}}, 25000},
+      {"B-frames stored before the frames they follow", {{{2, 0}, {2, 120}, {2, 40}, {2, 80}}, {{2, 240}, {2, 160}, {2, 200}}}, 25000},
+      {"NTSC in milliseconds, a dropped frame", {{{2, 0}, {2, 33}, {2, 67}, {2, 133}}, {{2, 167}, {2, 200}, {2, 234}, {2, 267}}}, 29970},
+      {"compressed payloads", {{{2, 1000, 0, 3, 40}, {1, 1000}}, {{2, 1120, 0, 4, 40}}}, 25000},
+      {"only the audio stream's times", {{{1, 0}, {1, 40}, {1, 80}, {1, 120}}}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(RunOn(GetAsfInfo, file(c.packets)), ReadFailure::kNone);
+    EXPECT_EQ(info.frameRateMilli, c.frameRateMilli);
+  }
+  // A packet whose padding is larger than the packet ends the walk there: the times before it stand.
+  Blob broken = DataPacket({{2, 80}, {2, 120}});
+  broken[5] = 0xFF, broken[6] = 0xFF;
+  ASSERT_EQ(RunOn(GetAsfInfo, Concat({file({{{2, 0}, {2, 40}}}), broken, DataPacket({{2, 160}, {2, 200}})})), ReadFailure::kNone);
+  EXPECT_EQ(info.frameRateMilli, 0u);  // two times only
+  ASSERT_EQ(RunOn(GetAsfInfo, Concat({file({{{2, 0}, {2, 40}, {2, 80}}}), broken})), ReadFailure::kNone);
+  EXPECT_EQ(info.frameRateMilli, 25000u);
 }
 
 TEST_F(AsfReaderTest, DurationIsThePlayDurationLessThePreroll) {
@@ -372,6 +442,11 @@ TEST_F(AsfReaderTest, FilesWrittenByFfmpeg) {
     EXPECT_EQ(info.duration, c.duration);
     EXPECT_EQ(info.calcSize, std::filesystem::file_size(test::FixturePath(c.file)));
   }
+  // ffmpeg writes no average time per frame: the rates come from the data packets (ffprobe: 25, 15).
+  ASSERT_EQ(RunOnPath(GetAsfInfo, test::FixturePath("asf/wmv2_wmav2.wmv")), ReadFailure::kNone);
+  EXPECT_EQ(info.frameRateMilli, 25000u);
+  ASSERT_EQ(RunOnPath(GetAsfInfo, test::FixturePath("asf/wmv1_wmav2.wmv")), ReadFailure::kNone);
+  EXPECT_EQ(info.frameRateMilli, 15000u);
 }
 
 // Real-world files from the shared samples (skipped when that folder is absent). Expected values from

@@ -45,6 +45,7 @@ const std::map<std::string, std::set<std::string>> kFourCCs = {
     {"mpeg4", {"FMP4", "XVID", "DIVX", "DX50", "MP4V"}},
     {"mpeg1video", {"MPG1"}},
     {"mpeg2video", {"MPG2"}},
+    {"wmv1", {"WMV1"}},
     {"wmv2", {"WMV2"}},
     {"msmpeg4v3", {"MP43", "DIV3"}},
     {"flv1", {"FLV1", "H263"}},  // Sorenson's H.263
@@ -159,11 +160,7 @@ std::vector<Comparison> Compare(const MovieInfo& m, const test::Json& probe) {
 }
 
 // Disagreements that remain, by container and field, with the reason; everything else must agree.
-const std::set<std::pair<std::string, std::string>> kKnownDisagreements = {
-    // ffmpeg's ASF muxer writes no extended stream properties: the header then holds no frame rate
-    // (its Data Packets Count counts packets, not frames) and the reader leaves the rate unknown.
-    {"ASF", "fps"},
-};
+const std::set<std::pair<std::string, std::string>> kKnownDisagreements = {};
 
 TEST(DifferentialExistingContainersTest, ReadersAgreeWithFfprobe) {
   if (!test::ProgramInPath("ffmpeg") || !test::ProgramInPath("ffprobe")) GTEST_SKIP() << "ffmpeg not installed";
@@ -183,6 +180,9 @@ TEST(DifferentialExistingContainersTest, ReadersAgreeWithFfprobe) {
       {"ASF", "wmv2_wma.wmv", &GetAsfInfo, "320x240 25 wmv2", "44100 2 wmav2"},
       {"ASF", "wmv2_mono.wmv", &GetAsfInfo, "176x144 30000/1001 wmv2", "22050 1 wmav2"},
       {"ASF", "wma.wma", &GetAsfInfo, "", "44100 2 wmav2"},
+      // ffmpeg's ASF muxer writes no average time per frame: the rate comes from the packets' times.
+      {"ASF", "wmv1_15.wmv", &GetAsfInfo, "176x144 15 wmv1", ""},
+      {"ASF", "msmpeg4_ntsc.asf", &GetAsfInfo, "320x240 30000/1001 msmpeg4", "22050 1 wmav2"},
       {"FLV", "flv1_mp3.flv", &GetFlvInfo, "320x240 25 flv", "44100 2 libmp3lame"},
       {"FLV", "flv1_mono.flv", &GetFlvInfo, "176x144 30 flv", "22050 1 libmp3lame"},
       {"RealMedia", "rv20_ac3.rm", &GetRealMediaInfo, "320x240 25 rv20", "48000 2 ac3"},

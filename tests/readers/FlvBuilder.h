@@ -97,9 +97,9 @@ inline std::vector<uint8_t> H263Start(uint32_t pictureSize, uint32_t width = 0, 
 // The first bytes of a VP6 key frame (codec 4, or 5 with alpha): codec byte, size adjustment byte,
 // the alpha offset for codec 5, then the frame header up to the macroblock rows and columns.
 inline std::vector<uint8_t> Vp6Start(bool withAlpha, uint32_t rows, uint32_t columns, uint32_t marker = 0,
-                                     uint32_t version2 = 3) {
+                                     uint32_t version2 = 3, uint8_t sizeAdjustment = 0) {
   BitPacker p;
-  p.put(withAlpha ? 0x15 : 0x14, 8).put(0, 8);
+  p.put(withAlpha ? 0x15 : 0x14, 8).put(sizeAdjustment, 8);
   if (withAlpha) p.put(0x000100, 24);
   p.put(0, 1).put(20, 6).put(marker, 1).put(6, 5).put(version2, 2).put(0, 1);
   if (marker == 1 || version2 == 0) p.put(0x0102, 16);

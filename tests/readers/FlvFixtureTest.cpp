@@ -74,22 +74,25 @@ TEST_F(FlvFixtureTest, MetadataValuesOfAnFfmpegFile) {
   EXPECT_EQ(info.audio[0].sampleRate, 22050u);
 }
 
-// ffprobe: Flash.flv: vp6f, mp3 11025 Hz mono, 3.089 s (the file is a cut sample: its sizes come
-// from the metadata, 320 x 240 included); sample.flv: h264 1080 x 720, aac, 1.136 s;
-// sample-with-key-frame-index.flv: h264 320 x 180, 3.042 s, no audio.
+// ffprobe: Flash.flv: vp6f 192 x 154 (12 x 10 macroblocks less the 6 rows its size adjustment
+// byte hides), mp3 11025 Hz mono, 3.089 s (the file is a cut sample: its sizes come from the
+// metadata, 320 x 240 included); sample.flv: h264 1080 x 720, aac, 1.136 s, 30 frames stamped 0 to
+// 967 ms (30 fps; its AVC sequence header and end of sequence share stamps with frames, and ffprobe's
+// r_frame_rate says 60); sample-with-key-frame-index.flv: h264 320 x 180, 24 fps, 3.042 s, no audio.
 TEST_F(FlvFixtureTest, PublicSamples) {
   struct Sample {
     const char* name;
     const char* fourcc;
     int32_t width, height;
+    uint32_t frameRateMilli;
     uint32_t duration;
     uint16_t audioCount;
     const char* infoText;
   };
   const Sample samples[] = {
-      {"exiftool__Flash.flv", "VP60", 192, 160, 3, 1, "inlet media FLVTool2 v1.0.6 - http://www.inlet-media.de/flvtool2"},
-      {"androidx-media__sample.flv", "H264", 1080, 720, 1, 1, ""},
-      {"androidx-media__sample-with-key-frame-index.flv", "H264", 320, 180, 3, 0, "flvmeta 1.0.11"},
+      {"exiftool__Flash.flv", "VP60", 192, 154, 20000, 3, 1, "inlet media FLVTool2 v1.0.6 - http://www.inlet-media.de/flvtool2"},
+      {"androidx-media__sample.flv", "H264", 1080, 720, 30000, 1, 1, ""},
+      {"androidx-media__sample-with-key-frame-index.flv", "H264", 320, 180, 24000, 3, 0, "flvmeta 1.0.11"},
   };
   int found = 0;
   for (const Sample& s : samples) {
@@ -102,6 +105,7 @@ TEST_F(FlvFixtureTest, PublicSamples) {
     EXPECT_STREQ(info.videoFourCC, s.fourcc);
     EXPECT_EQ(info.width, s.width);
     EXPECT_EQ(info.height, s.height);
+    EXPECT_EQ(info.frameRateMilli, s.frameRateMilli);
     EXPECT_EQ(info.duration, s.duration);
     EXPECT_EQ(info.audioCount, s.audioCount);
     EXPECT_STREQ(info.infoText, s.infoText);

@@ -195,6 +195,9 @@ TEST_F(FlvReaderTest, PictureSizesFromTheFirstVideoTag) {
       {"VP6 with the offset field", test::Vp6Start(false, 9, 11, 1, 3), "VP60", 176, 144},
       {"VP6 version2 0 has the offset field", test::Vp6Start(false, 9, 11, 0, 0), "VP60", 176, 144},
       {"VP6 with alpha", test::Vp6Start(true, 15, 20), "VP61", 320, 240},
+      // The size adjustment byte: columns not shown in its high four bits, rows in the low four.
+      {"VP6 cropped 6 rows", test::Vp6Start(false, 10, 12, 0, 3, 0x06), "VP60", 192, 154},
+      {"VP6 with alpha cropped", test::Vp6Start(true, 15, 20, 0, 3, 0x84), "VP61", 312, 236},
       {"screen video", kScreenVideo, "FSV1", 320, 240},
       {"screen video 2", {0x16, 0x1A, 0x00, 0x21, 0x40}, "FSV2", 2560, 320},
       {"H.264", {0x17, 0x00, 0x00, 0x00, 0x00}, "H264", 0, 0},
@@ -269,14 +272,25 @@ TEST_F(FlvReaderTest, FrameRateFromTheSpanOfTheVideoStamps) {
     double fps;
     int frames;
     uint32_t milli;
-  } cases[] = {{30, 31, 30000}, {30, 95, 30000}, {30000.0 / 1001, 100, 29970}, {25, 26, 25000}, {12.5, 10, 12500}};
+    int dropped;  // frame number left out (a dropped frame), or -1
+  } cases[] = {{30, 31, 30000, -1}, {30, 95, 30000, -1}, {30000.0 / 1001, 100, 29970, -1}, {25, 26, 25000, -1},
+               {12.5, 10, 12500, -1}, {30, 40, 30000, 7}, {24000.0 / 1001, 30, 23976, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fps);
     Flv flv(0x01);
-    for (int k = 0; k < c.frames; ++k) flv.Video(test::H263Start(3), uint32_t(k * 1000 / c.fps + 0.5));
+    for (int k = 0; k < c.frames; ++k)
+      if (k != c.dropped) flv.Video(test::H263Start(3), uint32_t(k * 1000 / c.fps + 0.5));
     ASSERT_EQ(Read(flv.End().bytes()), ReadFailure::kNone);
     EXPECT_EQ(info.frameRateMilli, c.milli);
   }
+  // An AVC stream's sequence header shares the first frame's stamp and its end of sequence the
+  // last's: 30 frames from 0 to 967 ms are 30 fps, not 32 tags' worth.
+  Flv avc(0x01);
+  avc.Video({0x17, 0x00, 0, 0, 0}, 0);
+  for (int k = 0; k < 30; ++k) avc.Video({uint8_t(k == 0 ? 0x17 : 0x27), 0x01, 0, 0, 0}, uint32_t(k * 100 / 3.0 + 0.5));
+  avc.Video({0x17, 0x02, 0, 0, 0}, 967);
+  ASSERT_EQ(Read(avc.End().bytes()), 0);
+  EXPECT_EQ(info.frameRateMilli, 30000u);
 }
 
 TEST_F(FlvReaderTest, HeaderFailures) {

@@ -182,6 +182,44 @@ TEST_F(MatroskaReaderTest, FollowsTheSeekHeadPastTheHeadWindow) {
   EXPECT_LE(last.reads.calls, 3u);
 }
 
+// Without DefaultDuration (mkvmerge leaves it out for some inputs) the video track's rate comes from
+// the times of its blocks in the clusters of the head window.
+TEST_F(MatroskaReaderTest, FrameRateFromBlockTimesWithoutDefaultDuration) {
+  const Blob video = Element(0xAE, Cat({Uint(0xD7, 1), Uint(0x83, 1), Text(0x86, "V_MPEG4/ISO/AVC"),
+                                        Element(0xE0, Cat({Uint(0xB0, 320), Uint(0xBA, 240)}))}));
+  const Blob audio = Element(0xAE, Cat({Uint(0xD7, 2), Uint(0x83, 2), Text(0x86, "A_OPUS"), Element(0xE1, Cat({Float(0xB5, 48000), Uint(0x9F, 2)}))}));
+  const Blob tracks = Element(0x1654AE6B, Cat({video, audio}));
+  // A cluster at time with a block of a track at each relative time.
+  auto cluster = [](uint64_t time, std::vector<std::pair<uint8_t, int16_t>> blocks) {
+    Blob body = Uint(0xE7, time);
+    for (const auto& [track, relative] : blocks) {
+      Blob block = {uint8_t(0x80 | track), uint8_t(uint16_t(relative) >> 8), uint8_t(relative), 0x80, 0x55, 0x55};
+      body = Cat({body, Element(0xA3, block)});
+    }
+    return Element(0x1F43B675, body);
+  };
+  const struct {
+    const char* name;
+    uint64_t scale;  // ns per tick
+    Blob clusters;
+    Blob tracks;
+    uint32_t frameRateMilli;
+  } cases[] = {
+      {"25 fps in B-frame order, audio blocks between", 1'000'000,
+       Cat({cluster(0, {{1, 0}, {2, 0}, {1, 120}, {1, 40}, {2, 20}, {1, 80}}), cluster(160, {{1, 80}, {1, 0}, {1, 40}, {2, 0}})}), tracks,
+       25000},
+      {"NTSC in 0.1 ms ticks", 100'000, Cat({cluster(0, {{1, 0}, {1, 334}, {1, 667}, {1, 1001}}), cluster(1335, {{1, 0}, {1, 333}, {1, 667}})}),
+       tracks, 29970},
+      {"DefaultDuration stands", 1'000'000, cluster(0, {{1, 0}, {1, 50}, {1, 100}, {1, 150}}), Tracks(), 25000},
+      {"one block", 1'000'000, cluster(0, {{1, 0}}), tracks, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(RunOn(GetMatroskaInfo, Cat({EbmlHeader(), Segment(Cat({Info(10, c.scale), c.tracks, c.clusters}))})), ReadFailure::kNone);
+    EXPECT_EQ(info.frameRateMilli, c.frameRateMilli);
+  }
+}
+
 // A live recording: segment and clusters of unknown size, no duration in Info. The play time comes
 // from the last block of the last cluster, and the bytes read stay the same for a 100 times longer
 // file.

@@ -263,12 +263,18 @@ TEST_F(OggReaderTest, ShortAndLongFiles) {
   EXPECT_EQ(info.audio[0].sampleRate, 44100u);
   EXPECT_EQ(info.duration, 4u);
 
-  // In a longer file only the last 16 KiB are searched: a page before them is not found.
+  // In a longer file the last 16 KiB are searched; when a large page (an OGM video frame) hides the
+  // last page's start, the last 256 KiB once more, and a page before those is not found.
   const Blob longFile = Concat({Page(kBos, 0, 1, VorbisId(2, 44100, 128000)), Page(0, 44100 * 4, 1, DataPacket(10)),
                                 Page(0, 99, 9, DataPacket(20000))});
   ASSERT_EQ(RunOn(GetOggInfo, longFile), ReadFailure::kNone);
   EXPECT_EQ(info.audio[0].sampleRate, 44100u);
+  EXPECT_EQ(info.duration, 4u);
+  Blob farFile = Concat({Page(kBos, 0, 1, VorbisId(2, 44100, 128000)), Page(0, 44100 * 4, 1, DataPacket(10))});
+  for (int i = 0; i < 5; ++i) farFile = Concat({farFile, Page(0, 99, 9, DataPacket(60000))});
+  ASSERT_EQ(RunOn(GetOggInfo, farFile), ReadFailure::kNone);
   EXPECT_EQ(info.duration, 0u);
+  EXPECT_LE(this->last.reads.bytes, MediaSource::kHeadWindow + kOggEndBlock + kOggWideEndBlock);
 }
 
 // Identification headers of the codings Ogg was made for (big-endian Theora, little-endian Opus and
@@ -480,6 +486,37 @@ TEST_F(OggReaderTest, PublicSamples) {
     EXPECT_EQ(info.duration, c.duration);
   }
   EXPECT_TRUE(Notes().empty());
+}
+
+// Chained files: links one after another, each beginning its own streams (a new serial, or the same
+// one again when a file is appended to itself) with granule positions from zero. The play time is
+// the sum of the links.
+TEST_F(OggReaderTest, ChainedFilesPlayForAllTheirLinks) {
+  const Blob vorbisLink = Concat({Page(kBos, 0, 1, VorbisId(2, 44100, 128000)), Page(0, 0, 1, DataPacket(30)),
+                                  Page(kEos, 44100 * 3, 1, DataPacket(300))});
+  const Blob opusLink = Concat({Page(kBos, 0, 7, OpusHead(1, 312)), Page(0, 0, 7, DataPacket(30)),
+                                Page(kEos, 48000 * 4 + 312, 7, DataPacket(300))});
+  // The first link longer than the end block: its last page before the second link still ends it.
+  const Blob longVorbisLink = Concat({Page(kBos, 0, 1, VorbisId(2, 44100, 128000)), Page(0, 44100 * 30, 1, DataPacket(60000)),
+                                      Page(0, 44100 * 59, 1, DataPacket(60000)), Page(kEos, 44100 * 60, 1, DataPacket(300))});
+  const struct {
+    const char* name;
+    Blob file;
+    uint32_t duration;
+  } cases[] = {
+      {"Vorbis then Opus, all in the end block", Concat({vorbisLink, opusLink}), 7},
+      {"a link appended to itself", Concat({opusLink, opusLink, opusLink}), 12},
+      {"a long first link", Concat({longVorbisLink, opusLink}), 64},
+      {"no chain: one link", vorbisLink, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(RunOn(GetOggInfo, c.file), ReadFailure::kNone);
+    EXPECT_EQ(info.audioCount, 1);  // the streams of the first link
+    EXPECT_EQ(info.duration, c.duration);
+    EXPECT_EQ(info.audio[0].duration, c.duration);
+    EXPECT_EQ(info.durationMilli, uint64_t{c.duration} * 1000);
+  }
 }
 
 }  // namespace

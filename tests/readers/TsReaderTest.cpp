@@ -125,6 +125,7 @@ TEST_F(TsReaderTest, ReadsProgramAndDurationFromPcr) {
   EXPECT_EQ(info.audioCount, 1);
   EXPECT_EQ(info.audio[0].formatTag, 0x2000);  // no frame in the head: the tag alone
   EXPECT_EQ(info.duration, 125u);
+  EXPECT_EQ(info.durationMilli, 125'000u);
   const ReadCount shortRead = last.reads;
 
   // A hundred times longer (past the head window): the head and one tail window, and a PCR that
@@ -163,6 +164,13 @@ Blob PesPackets(uint16_t pid, const Blob& stream) {
   return packets;
 }
 
+// The format tag, sample rate and channels of an audio slot.
+void ExpectAudio(const AudioStreamInfo& audio, uint16_t formatTag, uint32_t sampleRate, uint16_t channels) {
+  EXPECT_EQ(audio.formatTag, formatTag);
+  EXPECT_EQ(audio.sampleRate, sampleRate);
+  EXPECT_EQ(audio.channels, channels);
+}
+
 TEST_F(TsReaderTest, AudioChannelsBeyondTheFirstFrameHeader) {
   // E-AC-3 (stream type 0x87) on 0x101: a 5.1 substream and a dependent one with the rear pair;
   // ADTS (0x0F) on 0x102 whose channels are in a program config element.
@@ -174,12 +182,8 @@ TEST_F(TsReaderTest, AudioChannelsBeyondTheFirstFrameHeader) {
   for (int i = 0; i < 8; ++i) adts = test::Concat({adts, test::AdtsPceFrame({.front = {false, true}, .back = {true}, .lfe = 1})});
   ASSERT_EQ(RunOn(GetTsInfo, test::Concat({Pat(), pmt, PesPackets(0x101, eac3), PesPackets(0x102, adts)})), ReadFailure::kNone);
   ASSERT_EQ(info.audioCount, 2);
-  EXPECT_EQ(info.audio[0].formatTag, 0xEAC3);
-  EXPECT_EQ(info.audio[0].channels, 8);
-  EXPECT_EQ(info.audio[0].sampleRate, 48000u);
-  EXPECT_EQ(info.audio[1].formatTag, 0x00FF);
-  EXPECT_EQ(info.audio[1].channels, 6);
-  EXPECT_EQ(info.audio[1].sampleRate, 44100u);
+  ExpectAudio(info.audio[0], 0xEAC3, 48000, 8);
+  ExpectAudio(info.audio[1], 0x00FF, 44100, 6);
 }
 
 TEST_F(TsReaderTest, AudioFormatFromAFrameTheNextOneConfirms) {
@@ -195,6 +199,69 @@ TEST_F(TsReaderTest, AudioFormatFromAFrameTheNextOneConfirms) {
   ASSERT_EQ(info.audioCount, 1);
   EXPECT_EQ(info.audio[0].channels, 6);
   EXPECT_EQ(info.audio[0].sampleRate, 44100u);
+}
+
+// A LOAS frame of frameBytes, header included: with a StreamMuxConfig (mux version 0) for AAC LC at
+// a sampling frequency index and channel configuration, or "same mux as before".
+Blob LoasFrame(bool withConfig, uint32_t rateIndex = 3, uint32_t channelConfiguration = 2, uint32_t frameBytes = 40) {
+  test::BitPacker b;
+  b.put(0x2B7, 11).put(frameBytes - 3, 13);
+  if (withConfig) {
+    b.put(0, 1).put(0, 1).put(1, 1).put(0, 6).put(0, 4).put(0, 3);  // same mux, version, same framing, subframes, programs, layers
+    b.put(2, 5).put(rateIndex, 4).put(channelConfiguration, 4).put(0, 3);  // AudioSpecificConfig and GASpecificConfig
+    b.put(0, 3).put(0xFF, 8).put(0, 1).put(0, 1);  // frame length type, buffer fullness, no other data, no CRC
+  } else {
+    b.put(1, 1);
+  }
+  Blob frame = b.bytes();
+  frame.resize(frameBytes, 0x00);
+  return frame;
+}
+
+TEST_F(TsReaderTest, StreamsOfEveryProgramAndCodingsTheirBytesTell) {
+  // Program 1 (PMT 0x1000): MPEG-2 video on 0x100, AAC in LATM on 0x101, whose first frames only
+  // repeat the mux. Program 2 (PMT 0x1010): Opus on 0x201 (registration "Opus", stereo in the
+  // extension descriptor), private data that no descriptor names on 0x202 (ADTS, as M2TS files of
+  // some muxers carry AAC) and on 0x203 (not audio: bytes of no coding), and DVB subtitles on 0x204
+  // (not audio, whatever their bytes).
+  const Blob pat = Packet(0, true, Section(0x00, {0x00, 0x01, 0xF0, 0x00, 0x00, 0x02, 0xF0, 0x10}));
+  const Blob pmt1 = Packet(0x1000, true, Section(0x02, {0xE1, 0x00, 0xF0, 0x00, 0x02, 0xE1, 0x00, 0xF0, 0x00,
+                                                        0x11, 0xE1, 0x01, 0xF0, 0x00}));
+  const Blob pmt2 = Packet(0x1010, true, Section(0x02, {0xFF, 0xFF, 0xF0, 0x00,
+                                                        0x06, 0xE2, 0x01, 0xF0, 0x0A, 0x05, 0x04, 'O', 'p', 'u', 's', 0x7F, 0x02, 0x80, 0x02,
+                                                        0x06, 0xE2, 0x02, 0xF0, 0x00, 0x06, 0xE2, 0x03, 0xF0, 0x00,
+                                                        0x06, 0xE2, 0x04, 0xF0, 0x0A, 0x59, 0x08, 'e', 'n', 'g', 0x10, 0, 1, 0, 1}));
+  Blob latm = test::Concat({LoasFrame(false), LoasFrame(false), LoasFrame(true, 6, 1), LoasFrame(false), LoasFrame(true, 6, 1)});
+  Blob adts;
+  for (int i = 0; i < 4; ++i) adts = test::Concat({adts, test::AdtsPceFrame({.front = {false, true}, .back = {true}, .lfe = 1})});
+  ASSERT_EQ(RunOn(GetTsInfo, test::Concat({pat, pmt1, pmt2, VideoPes(), PesPackets(0x101, latm), PesPackets(0x201, Blob(50, 0x11)),
+                                           PesPackets(0x202, adts), PesPackets(0x203, Blob(400, 0xAA)), PesPackets(0x204, adts)})), ReadFailure::kNone);
+  EXPECT_STREQ(info.videoFourCC, "MPG2");
+  ASSERT_EQ(info.audioCount, 3);
+  ExpectAudio(info.audio[0], 0x00FF, 24000, 1);
+  ExpectAudio(info.audio[1], 0x704F, 48000, 2);
+  ExpectAudio(info.audio[2], 0x00FF, 44100, 6);
+
+  // LOAS frames that never carry their configuration, or bytes that are not LOAS: the tag alone.
+  for (const Blob& bytes : {test::Concat({LoasFrame(false), LoasFrame(false), LoasFrame(false)}), Blob(300, 0x56)}) {
+    ASSERT_EQ(RunOn(GetTsInfo, test::Concat({pat, pmt1, VideoPes(), PesPackets(0x101, bytes)})), ReadFailure::kNone);
+    ASSERT_EQ(info.audioCount, 1);
+    EXPECT_EQ(info.audio[0].formatTag, 0x00FF);
+    EXPECT_EQ(info.audio[0].sampleRate, 0u);
+  }
+}
+
+TEST_F(TsReaderTest, AudioWhoseFirstPacketLiesBeyondTheHeadWindow) {
+  // E-AC-3 (0x87 on 0x101) whose first PES packet comes after 1,500 video packets (past the head
+  // window): its frames are read from the tail window the play time is read from.
+  const Blob pmt = Packet(0x1000, true, Section(0x02, {0xE1, 0x00, 0xF0, 0x00, 0x02, 0xE1, 0x00, 0xF0, 0x00,
+                                                       0x87, 0xE1, 0x01, 0xF0, 0x00}));
+  using S = test::Eac3Substream;
+  const Blob eac3 = test::Eac3Stream({S{.acmod = 7, .lfe = true}}, 8);
+  ASSERT_EQ(RunOn(GetTsInfo, test::Concat({Pat(), pmt, VideoPes(), Fill(0x100, 1500), PesPackets(0x101, eac3), Fill(0x100, 10)})), ReadFailure::kNone);
+  ASSERT_EQ(info.audioCount, 1);
+  ExpectAudio(info.audio[0], 0xEAC3, 48000, 6);
+  EXPECT_LE(last.reads.bytes, MediaSource::kHeadWindow + kTsTailWindow);
 }
 
 TEST_F(TsReaderTest, DamagedStreams) {
