@@ -14,6 +14,7 @@
 
 namespace mv::sys {
 class MediaFramework;
+struct DiscoverResult;
 }
 
 namespace mv {
@@ -26,6 +27,9 @@ struct ReaderContext {
   bool headerDump = false;
   // The media framework, for containers only it can describe; may be null.
   sys::MediaFramework* framework = nullptr;
+  // What the framework's type detection said of the file (fast analyse), to be described from
+  // instead of asking the framework again; null otherwise.
+  const sys::DiscoverResult* identified = nullptr;
 };
 
 // Fills info from the file's headers. A failed read still leaves what it found in info.

@@ -102,7 +102,9 @@ Result Ask(WorkerProcess& worker, const FrameworkWorkerSettings& settings, const
     }
   }
 
-  const Message answerKind = request.kind == Message::Render ? Message::Rendered : Message::Discovered;
+  const Message answerKind = request.kind == Message::Render     ? Message::Rendered
+                             : request.kind == Message::Discover ? Message::Discovered
+                                                                 : Message::Identified;
   const std::chrono::milliseconds bound = request.timeout + settings.answerMargin;
   const Deadline deadline = std::chrono::steady_clock::now() + bound;
   const int socket = worker.Socket();
@@ -158,7 +160,7 @@ class FrameworkWorkerClient::KnownDecoders {
 
 class FrameworkWorkerClient::Lease {
  public:
-  explicit Lease(FrameworkWorkerClient& client) : client_(client), worker_(client.Acquire()) {}
+  Lease(FrameworkWorkerClient& client, size_t most) : client_(client), worker_(client.Acquire(most)) {}
   ~Lease() { client_.Release(std::move(worker_)); }
   Lease(const Lease&) = delete;
   Lease& operator=(const Lease&) = delete;
@@ -174,9 +176,9 @@ FrameworkWorkerClient::FrameworkWorkerClient(FrameworkWorkerSettings settings)
 
 FrameworkWorkerClient::~FrameworkWorkerClient() = default;
 
-std::unique_ptr<WorkerProcess> FrameworkWorkerClient::Acquire() {
+std::unique_ptr<WorkerProcess> FrameworkWorkerClient::Acquire(size_t most) {
   std::unique_lock lock(mutex_);
-  const size_t most = std::max<size_t>(settings_.maxWorkers, 1);
+  most = std::max<size_t>(most, 1);
   released_.wait(lock, [&] { return !idle_.empty() || workers_ < most; });
   if (idle_.empty()) {
     ++workers_;
@@ -196,7 +198,7 @@ void FrameworkWorkerClient::Release(std::unique_ptr<WorkerProcess> worker) {
 }
 
 RenderResult FrameworkWorkerClient::Render(const WidePath& path, const RenderOptions& options) {
-  Lease lease(*this);
+  Lease lease(*this, settings_.maxWorkers);
   worker::Request request{Message::Render, ToNative(path), options.timeout, bool(options.skipDecoder), {}};
   DecoderQuestionAnswer answer;
   if (options.skipDecoder) {
@@ -210,9 +212,15 @@ RenderResult FrameworkWorkerClient::Render(const WidePath& path, const RenderOpt
 }
 
 DiscoverResult FrameworkWorkerClient::Discover(const WidePath& path, std::chrono::milliseconds timeout) {
-  Lease lease(*this);
+  Lease lease(*this, settings_.maxWorkers);
   const worker::Request request{Message::Discover, ToNative(path), timeout, false, {}};
   return Ask(lease.Worker(), settings_, request, DecoderQuestionAnswer(), &worker::DecodeDiscovered);
+}
+
+DiscoverResult FrameworkWorkerClient::Identify(const WidePath& path, std::chrono::milliseconds timeout) {
+  Lease lease(*this, 1);
+  const worker::Request request{Message::Identify, ToNative(path), timeout, false, {}};
+  return Ask(lease.Worker(), settings_, request, DecoderQuestionAnswer(), &worker::DecodeIdentified);
 }
 
 }  // namespace mv::sys
