@@ -132,6 +132,13 @@ TEST(GstIdentify, TypesFromTheFirstBytes) {
     EXPECT_EQ(container.streams[0].lengthSeconds, 0);
   }
   test::TempDir dir;
+  // Behind an ID3v2 tag larger than the bytes first read: the type of what follows the tag.
+  std::ifstream wav(test::FixturePath("probe/tone-8k-mono.wav"), std::ios::binary);
+  std::string tagged = std::string("ID3\x03\x00\x00\x00\x14\x00\x00", 10) + std::string(0x14 << 14, '\0');
+  tagged.append(std::istreambuf_iterator<char>(wav), std::istreambuf_iterator<char>());
+  const DiscoverResult behindTag = media.Identify(test::Wide(dir.Write("tagged.wav", tagged)), 5s);
+  ASSERT_TRUE(behindTag.ok) << behindTag.error;
+  EXPECT_EQ(behindTag.streams.at(0).kind, StreamKind::Other);
   const DiscoverResult text = media.Identify(test::Wide(dir.Write("notes.txt", std::string("plain words\n", 12))), 5s);
   EXPECT_FALSE(text.ok);
   EXPECT_EQ(text.error, "The media framework does not recognise this file's type");

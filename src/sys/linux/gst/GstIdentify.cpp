@@ -82,12 +82,17 @@ size_t TagBytes(const uint8_t* bytes, size_t size) {
 DiscoverResult IdentifyFile(File& file, const std::string& nativePath) {
   DiscoverResult result;
   const auto bytes = std::make_unique<uint8_t[]>(kIdentifyBytes);
-  const size_t got = file.ReadAt(0, bytes.get(), kIdentifyBytes);
+  size_t got = file.ReadAt(0, bytes.get(), kIdentifyBytes);
   const size_t dot = nativePath.rfind('.'), slash = nativePath.rfind('/');
   const std::string extension =
       dot != std::string::npos && (slash == std::string::npos || dot > slash) ? nativePath.substr(dot + 1) : "";
-  // An ID3v2 tag in front says nothing of what follows it: the type is that of the bytes after it.
-  const size_t tag = TagBytes(bytes.get(), got);
+  // An ID3v2 tag in front says nothing of what follows it: the type is that of the bytes after it,
+  // read afresh when the tag (a cover picture) leaves too few of them.
+  size_t tag = TagBytes(bytes.get(), got);
+  if (tag != 0 && tag + kIdentifyBytes / 4 > got) {
+    got = file.ReadAt(tag, bytes.get(), kIdentifyBytes);
+    tag = 0;
+  }
   GstTypeFindProbability probability = GST_TYPE_FIND_NONE;
   const CapsRef caps(got <= tag ? nullptr
                                 : gst_type_find_helper_for_data_with_extension(
