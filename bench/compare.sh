@@ -89,15 +89,47 @@ seed aac-adts.aac $(tone 44100) -t 10 -c:a aac -b:a 128k
 seed ac3-51.ac3 $(tone 48000) -t 5 -ac 6 -c:a ac3 -b:a 384k
 [ -s "$seeds/cut-vob.vob" ] || head -c 700000 "$seeds/ps-3m.vob" >"$seeds/cut-vob.vob"
 [ -s "$seeds/cut-mp4.mp4" ] || head -c 300000 "$seeds/mp4-3m.mp4" >"$seeds/cut-mp4.mp4"
-mapfile -t seed_files < <(ls "$seeds")
+# The files that went to the media framework until their readers came: DV, a program stream whose
+# head was cut (as .m2p), an elementary stream (.mpv), a Video CD track and a bare RealAudio file
+# (neither muxer is in Debian: both built here around ffmpeg's streams); and one the framework alone
+# still recognises, an H.264 elementary stream named .m4v.
+seed dv-pal.dv $(pic 720x576) $(tone 48000) -t 2 -c:v dvvideo -pix_fmt yuv420p -ac 2 -c:a pcm_s16le
+[ -s "$seeds/cut-ps.m2p" ] || tail -c +5001 "$seeds/ps-mpeg2.mpg" >"$seeds/cut-ps.m2p"
+seed es-mpeg2.mpv $(pic 352x288) -t 2 -c:v mpeg2video -b:v 1500k -f mpeg2video
+seed es-h264.m4v $(pic 320x240) -t 3 -c:v libx264 -preset veryfast -b:v 400k -f h264
+[ -s "$work/vcd.mpg" ] || ffmpeg -v error -y $(pic 352x288) $(tone 44100) -t 5 -f vcd "$work/vcd.mpg"
+[ -s "$seeds/vcd-track.dat" ] || python3 - "$work/vcd.mpg" "$seeds/vcd-track.dat" <<'PY'
+import struct, sys
+m = open(sys.argv[1], 'rb').read()
+n = (len(m) + 2323) // 2324
+with open(sys.argv[2], 'wb') as f:  # RIFF CDXA: Mode 2 Form 2 sectors of 2,352 bytes
+    f.write(b'RIFF' + struct.pack('<I', 36 + n * 2352) + b'CDXA' + b'fmt ' + struct.pack('<I', 16) + bytes(16))
+    f.write(b'data' + struct.pack('<I', n * 2352))
+    for i in range(n):
+        f.write(b'\0' + b'\xff' * 10 + b'\0' + bytes([0, 2, i % 75, 2]) + bytes([1, 1, 0x62, 0x0f] * 2))
+        f.write(m[i * 2324:(i + 1) * 2324].ljust(2324, b'\0') + bytes(4))
+PY
+[ -s "$seeds/ra-dnet.ra" ] || python3 - "$seeds/ra-dnet.ra" <<'PY'
+import struct, sys
+t = lambda s: bytes([len(s)]) + s
+data = 480000 * 2  # two minutes at 64 kbit/s
+rest = struct.pack('>HIIIIHHHHHIH', 4, 384, 0, 480000, 480000, 1, 384, 0, 0, 44100, 16, 2)
+rest += t(b'Int0') + t(b'dnet') + bytes(3) + t(b'Tone') + t(b'') * 3
+head = b'.ra\xfd' + struct.pack('>HH', 4, 0) + b'.ra4' + struct.pack('>IHI', data, 4, len(rest) + 6)
+open(sys.argv[1], 'wb').write(head + rest + bytes(data))
+PY
+# The formerly framework-only kinds are as rare in the mix as in a real folder: one file in 50.
+rare_files=(dv-pal.dv cut-ps.m2p es-mpeg2.mpv es-h264.m4v vcd-track.dat ra-dnet.ra)
+mapfile -t seed_files < <(ls "$seeds" | grep -vxF -f <(printf '%s\n' "${rare_files[@]}"))
 
-# A folder of n files: the seeds in turn, hard-linked.
+# A folder of n files: the seeds in turn, every 50th file a rare one in turn, hard-linked.
 make_folder() {
   local n=$1 dir=$work/files-$1
   if [ "$(ls "$dir" 2>/dev/null | wc -l)" -ne "$n" ]; then
     rm -rf "$dir" && mkdir -p "$dir"
     for ((i = 0; i < n; i++)); do
       local s=${seed_files[i % ${#seed_files[@]}]}
+      ((i % 50 == 49)) && s=${rare_files[(i / 50) % ${#rare_files[@]}]}
       ln "$seeds/$s" "$dir/$(printf %05d "$i")-$s"
     done
   fi
@@ -203,7 +235,7 @@ header() {
 
 echo "Machine: $(nproc) cores, $(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo); load: $(uptime | sed 's/.*load average: //')"
 echo "Versions: $(mediainfo --Version | tail -n 1); ffprobe $(ffprobe -version | head -n 1 | cut -d' ' -f3); GStreamer $(gst-inspect-1.0 --version | sed -n 's/.*version //p' | head -n 1)"
-echo "Seeds: ${#seed_files[@]} files from $(ls -lS "$seeds" | tail -n 1 | awk '{ printf "%.0f KB", $5 / 1024 }') to $(ls -lS "$seeds" | sed -n 2p | awk '{ printf "%.1f MB", $5 / 1048576 }')"
+echo "Seeds: ${#seed_files[@]} files, and ${#rare_files[@]} rare ones (one file in 50), from $(ls -lS "$seeds" | tail -n 1 | awk '{ printf "%.0f KB", $5 / 1024 }') to $(ls -lS "$seeds" | sed -n 2p | awk '{ printf "%.1f MB", $5 / 1048576 }')"
 
 echo "Ratios: the tool's time per file and peak memory divided by those of Morvelin's batch run with fast"
 echo "analyse on the same files (above 1: the tool is slower, or needs more memory)."
@@ -269,10 +301,13 @@ if [ "${fast_per_file[1000]+x}" ] && [ "${fast_per_file[20000]+x}" ]; then
 fi
 
 # --- a slow share ----------------------------------------------------------------------------------------
-# Every read of every process delayed alike (strace's fault injection), as a network share or a USB
-# disk costs each read: the number of reads, not their size, decides the time.
+# Every read of a media file delayed alike (strace's fault injection, on the folder's files alone: the
+# tools' own libraries and settings load at local speed), as a network share or a USB disk costs each
+# read: the number of reads, not their size, decides the time.
 slow=$(make_folder "$slow_files")
-inject=(strace -f -qq -o /dev/null -e trace=read,pread64,readv,preadv -e "inject=read,pread64,readv,preadv:delay_enter=$delay_us")
+media_paths=()
+for f in "$slow"/*; do media_paths+=(-P "$f"); done
+inject=(strace -f -qq -o /dev/null "${media_paths[@]}" -e trace=read,pread64,readv,preadv -e "inject=read,pread64,readv,preadv:delay_enter=$delay_us")
 reads_of() {  # reads_of <command...>: read calls on the folder's files
   local log; log=$(mktemp)
   (cd "$run_dir" && strace -f -y -e trace=read,pread64,readv,preadv -o "$log" "$@" >/dev/null 2>&1) || true
@@ -280,8 +315,6 @@ reads_of() {  # reads_of <command...>: read calls on the folder's files
   rm -f "$log"
 }
 wall=() peak=() files_of=() scaled_from=()
-# The settings folder is named outside the delayed process tree: `env` itself would pay delayed
-# reads (its libraries, its locale) that are neither tool's.
 runs=3 timed "Morvelin, fast analyse, reads delayed" "$slow_files" env "XDG_CONFIG_HOME=$(config_for 1)" "${inject[@]}" "$morvelin" "$slow" /e
 timed "mediainfo --Output=JSON, reads delayed" "$slow_files" "${inject[@]}" mediainfo --Output=JSON "$slow"
 morvelin_reads=$(reads_of "${fast_on[@]}" "$slow" /e)
@@ -310,7 +343,7 @@ grow() {  # grow <seed> <copies>
   local src=$seeds/$1 ext=${1##*.} out=$large/${1%.*}-x$2.${1##*.}
   [ "$2" = 1 ] && { echo "$src"; return; }
   [ -s "$out" ] && { echo "$out"; return; }
-  if [ "$ext" = vob ]; then
+  if [ "$ext" = vob ] || [ "$ext" = dv ] || [ "$ext" = m2p ]; then  # streams that may simply be joined
     for ((i = 0; i < $2; i++)); do cat "$src"; done >"$out"
   else
     ffmpeg -v error -y -stream_loop $(($2 - 1)) -i "$src" -map 0 -c copy "$out"
@@ -339,7 +372,7 @@ echo "|------------------------------|--------------|----------------|----------
 # <seed>:<copies in the small file>:<copies in the large one>
 for s in avi-3m.avi:1:20 ps-3m.vob:1:100 asf-3m.wmv:1:20 ogg-3m.ogv:1:20 flv-3m.flv:1:20 rm-3m.rm:1:20 \
          mkv-3m.mkv:1:20 mp4-3m.mp4:1:20 ts-mpeg2.ts:1:20 wav-cd.wav:1:20 mp3-song.mp3:1:20 \
-         flac-song.flac:4:80 aac-adts.aac:8:160; do
+         flac-song.flac:4:80 aac-adts.aac:8:160 dv-pal.dv:1:20 cut-ps.m2p:1:20; do
   IFS=: read -r seed small_copies big_copies <<<"$s"
   small=$(grow "$seed" "$small_copies")
   big=$(grow "$seed" "$big_copies")

@@ -19,6 +19,7 @@ class UnavailableFramework final : public sys::MediaFramework {
   explicit UnavailableFramework(std::string reason) : reason_(std::move(reason)) {}
   sys::RenderResult Render(const sys::WidePath&, const sys::RenderOptions&) override { return {false, reason_, {}}; }
   sys::DiscoverResult Discover(const sys::WidePath&, std::chrono::milliseconds) override { return {false, reason_, {}}; }
+  sys::DiscoverResult Identify(const sys::WidePath&, std::chrono::milliseconds) override { return {false, reason_, {}}; }
 
  private:
   std::string reason_;

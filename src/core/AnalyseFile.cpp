@@ -113,7 +113,7 @@ FileAnalysis AnalyseFile(const sys::WidePath& path, OpenedMedia&& opened, bool s
 
   if (!opened.file.IsOpen()) return notRecognised(opened.openFailure);
   MediaSource source = opened.Source();
-  const SniffResult sniffed = SniffContainer(path, source, info, services);
+  const SniffResult sniffed = SniffContainer(path, source, info, services, options.fastScan);
   // The dump is written whether or not the container was recognised: it is how such files are studied.
   if (saveHeader && !headerDump) {
     const uint32_t span = sniffed.container && sniffed.container->headerDumpSpan ? sniffed.container->headerDumpSpan
@@ -123,7 +123,8 @@ FileAnalysis AnalyseFile(const sys::WidePath& path, OpenedMedia&& opened, bool s
   if (!sniffed.container) return notRecognised(sniffed.reason);
   const ContainerDescriptor& container = *sniffed.container;
 
-  ReaderContext context{path, path8, source, headerDump, services.framework, services.trace, container.name};
+  ReaderContext context{path, path8, source, headerDump, services.framework, services.trace, container.name,
+                        sniffed.identified.ok ? &sniffed.identified : nullptr};
   const ReadResult read = RunReader(container, context, info);
   if (services.trace) TraceOutcome(context, read);
   // Unplayable, and the detector found nothing it could name either: not a media file after all.

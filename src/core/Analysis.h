@@ -11,6 +11,7 @@
 #include "core/ContainerReader.h"
 #include "core/MovieInfo.h"
 #include "core/OpenedMedia.h"
+#include "sys/MediaFramework.h"
 #include "sys/MessageService.h"
 #include "sys/WidePath.h"
 
@@ -68,13 +69,16 @@ struct SniffResult {
   // The file has no signature and the framework could not play it (reason says why): the container
   // is the framework's row, and the file is the framework's only if its detector lists a stream.
   bool playbackFailed = false;
+  // With fast analyse, what the framework's type detection said of a file without a signature.
+  sys::DiscoverResult identified;
 };
 
-// Stores the file's size and date in info and recognises its container from the head (asking the
-// playback test about files without a signature: those the framework plays, or can describe, are
-// typed by the container table's framework row).
+// Stores the file's size and date in info and recognises its container from the head. A file without
+// a signature is the framework's: with typeOnly (fast analyse) when its type detection names a media
+// type, else when the playback test plays it or the framework can describe it; the container table's
+// framework row types it.
 SniffResult SniffContainer(const sys::WidePath& path, MediaSource& source, MovieInfo& info,
-                           const AnalysisServices& services);
+                           const AnalysisServices& services, bool typeOnly = false);
 
 // The container a file the framework plays is typed as: the table's first framework row.
 const ContainerDescriptor* FrameworkContainer(ContainerTable containers);

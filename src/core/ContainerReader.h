@@ -15,6 +15,7 @@
 
 namespace mv::sys {
 class MediaFramework;
+struct DiscoverResult;
 }
 
 namespace mv {
@@ -30,6 +31,9 @@ struct ReaderContext {
   // Where TraceRead's lines go; null: the trace is off.
   ReadTraceSink* trace = nullptr;
   const char* containerName = "";  // the reader's container, for its trace lines
+  // What the framework's type detection said of the file (fast analyse), to be described from
+  // instead of asking the framework again; null otherwise.
+  const sys::DiscoverResult* identified = nullptr;
 };
 
 // Adds a line to the context's trace, formatted as printf does, after the container's name; formats

@@ -18,12 +18,15 @@ FileWindow ReadFileWindow(sys::File& file, uint64_t offset, size_t n, ReadCount&
   return window;
 }
 
-MediaSource::MediaSource(sys::File& file, size_t headWindow) : file_(file), size_(file.Size()) {
-  head_ = ReadFileWindow(file_, 0, static_cast<size_t>(std::min<uint64_t>(size_, headWindow)), count_);
+MediaSource::MediaSource(sys::File& file, size_t headWindow) : file_(&file), size_(file.Size()) {
+  head_ = ReadFileWindow(file, 0, static_cast<size_t>(std::min<uint64_t>(size_, headWindow)), count_);
 }
 
 MediaSource::MediaSource(sys::File& file, FileWindow head, FileWindow tail, ReadCount reads)
-    : file_(file), size_(file.Size()), count_(reads), head_(std::move(head)), tail_(std::move(tail)) {}
+    : file_(&file), size_(file.Size()), count_(reads), head_(std::move(head)), tail_(std::move(tail)) {}
+
+MediaSource::MediaSource(uint64_t size, FileWindow head, FileWindow tail)
+    : file_(nullptr), size_(size), head_(std::move(head)), tail_(std::move(tail)) {}
 
 bool MediaSource::CopyFromWindows(uint64_t offset, void* out, size_t n) const {
   auto* to = static_cast<uint8_t*>(out);
@@ -45,7 +48,15 @@ size_t MediaSource::ReadInto(uint64_t offset, void* out, size_t n) {
   if (offset >= size_ || n == 0) return 0;
   n = static_cast<size_t>(std::min<uint64_t>(n, size_ - offset));
   if (CopyFromWindows(offset, out, n)) return n;
-  const size_t got = file_.ReadAt(offset, out, n);
+  if (!file_) {
+    std::memset(out, 0, n);
+    for (const FileWindow* window : {&head_, &tail_}) {
+      const uint64_t from = std::max(offset, window->offset), to = std::min(offset + n, window->offset + window->size);
+      if (from < to) std::memcpy(static_cast<uint8_t*>(out) + (from - offset), window->bytes.get() + (from - window->offset), to - from);
+    }
+    return n;
+  }
+  const size_t got = file_->ReadAt(offset, out, n);
   ++count_.calls;
   count_.bytes += got;
   return got;

@@ -44,9 +44,12 @@ class MediaSource {
   // Over windows already read (counted in reads): the head from the file's start, and a tail window
   // (may be empty).
   MediaSource(sys::File& file, FileWindow head, FileWindow tail, ReadCount reads);
+  // Over windows alone, with no file behind them: a stream of size bytes that another container
+  // wraps, unwrapped by its reader. Bytes outside the windows read as zero.
+  MediaSource(uint64_t size, FileWindow head, FileWindow tail);
 
   uint64_t Size() const { return size_; }
-  std::time_t LastWriteTime() const { return file_.LastWriteTime(); }
+  std::time_t LastWriteTime() const { return file_ ? file_->LastWriteTime() : 0; }
   // The file's first bytes, at most the head window (fewer when the file is shorter).
   ByteView Head() const { return head_.View(); }
   // True when the bytes [offset, offset + n) are served without a read.
@@ -65,7 +68,7 @@ class MediaSource {
   // Copies [offset, offset + n) from the windows when they hold it all, together; false otherwise.
   bool CopyFromWindows(uint64_t offset, void* out, size_t n) const;
 
-  sys::File& file_;
+  sys::File* file_;  // null: the windows are all there is
   uint64_t size_;
   ReadCount count_;
   FileWindow head_;

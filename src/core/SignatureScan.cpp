@@ -8,7 +8,6 @@ namespace {
 
 constexpr size_t kSignatureBytes = 128;
 constexpr uint32_t kRiff = SignatureWord('R', 'I', 'F', 'F');
-constexpr uint32_t kVideoCdForm = SignatureWord('C', 'D', 'X', 'A');  // a video CD track: none of ours
 
 // The little-endian word at p; bytes past the first 128 (or past the head) count as zero.
 uint32_t WordAt(ByteView head, size_t p) {
@@ -34,19 +33,14 @@ const ContainerDescriptor* ByRiffForm(ContainerTable containers, uint32_t form) 
 }
 
 // Slides over the first 128 bytes comparing each word with the signatures. A "RIFF" word sends the
-// comparison 8 bytes further, to the form type, without moving the start. A video CD track ends the
-// search: its MPEG sectors are the media framework's to read.
-const ContainerDescriptor* ScanWords(ByteView head, ContainerTable containers, bool& videoCd) {
+// comparison 8 bytes further, to the form type, without moving the start.
+const ContainerDescriptor* ScanWords(ByteView head, ContainerTable containers) {
   for (size_t i = 0; i < kSignatureBytes; ++i) {
     for (size_t p = i; p < kSignatureBytes; p += 8) {
       const uint32_t w = WordAt(head, p);
       if (w == kRiff) {
         const uint32_t form = WordAt(head, p + 8);
         if (const ContainerDescriptor* c = ByRiffForm(containers, form)) return c;
-        if (form == kVideoCdForm) {
-          videoCd = true;
-          return nullptr;
-        }
         continue;
       }
       if (const ContainerDescriptor* c = ByWord(containers, w)) return c;
@@ -61,9 +55,7 @@ const ContainerDescriptor* ScanWords(ByteView head, ContainerTable containers, b
 const ContainerDescriptor* ScanSignature(ByteView head, ContainerTable containers) {
   for (const ContainerDescriptor& c : containers)
     if (c.probe && c.probe(head)) return &c;
-  bool videoCd = false;
-  if (const ContainerDescriptor* c = ScanWords(head, containers, videoCd)) return c;
-  if (videoCd) return nullptr;
+  if (const ContainerDescriptor* c = ScanWords(head, containers)) return c;
   for (const ContainerDescriptor& c : containers)
     if (c.weakProbe && c.weakProbe(head)) return &c;
   return nullptr;

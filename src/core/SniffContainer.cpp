@@ -8,6 +8,9 @@
 namespace mv {
 namespace {
 
+// Type detection looks at the first bytes only; a worker that takes longer is stuck.
+constexpr std::chrono::milliseconds kIdentifyTimeout{5000};
+
 void StoreDate(MovieInfo& info, std::time_t seconds) {
   std::tm utc{};
   gmtime_r(&seconds, &utc);
@@ -26,7 +29,7 @@ const ContainerDescriptor* FrameworkContainer(ContainerTable containers) {
 }
 
 SniffResult SniffContainer(const sys::WidePath& path, MediaSource& source, MovieInfo& info,
-                           const AnalysisServices& services) {
+                           const AnalysisServices& services, bool typeOnly) {
   info.containerType = kContainerUnknown;
   const uint64_t size = source.Size();
   info.fileSize = static_cast<uint32_t>(size);
@@ -38,7 +41,14 @@ SniffResult SniffContainer(const sys::WidePath& path, MediaSource& source, Movie
 
   SniffResult found{ScanSignature(source.Head(), services.containers), {}};
   if (!found.container) {
-    if (!services.testPlayback) {
+    if (typeOnly && services.framework) {
+      // Nothing is decoded: the framework names the type from the file's first bytes.
+      found.identified = services.framework->Identify(path, kIdentifyTimeout);
+      if (found.identified.ok)
+        found.container = FrameworkContainer(services.containers);
+      else
+        found.reason = found.identified.error;
+    } else if (!services.testPlayback) {
       found.reason = "No known container signature, and this build has no playback probe";
     } else {
       found.playbackFailed = services.testPlayback(path, info, true, found.reason) != 0;

@@ -5,6 +5,7 @@
 #include "readers/AsfReader.h"
 #include "readers/AudioTags.h"
 #include "readers/AviReader.h"
+#include "readers/DvReader.h"
 #include "readers/FlacReader.h"
 #include "readers/FlvReader.h"
 #include "readers/FrameSyncReaders.h"
@@ -12,10 +13,13 @@
 #include "readers/Mp4Reader.h"
 #include "readers/MpegAudioReader.h"
 #include "readers/MpegReader.h"
+#include "readers/MpegResync.h"
 #include "readers/OggReader.h"
 #include "readers/PlaybackProbe.h"
+#include "readers/RealAudioReader.h"
 #include "readers/RealMediaReader.h"
 #include "readers/TsReader.h"
+#include "readers/VideoCdReader.h"
 #include "readers/WavReader.h"
 
 namespace mv {
@@ -24,9 +28,12 @@ namespace {
 using namespace std::string_view_literals;
 
 constexpr std::string_view kAviExtensions[] = {".avi"sv, ".divx"sv};
-constexpr std::string_view kMpegExtensions[] = {".mpg"sv, ".mpeg"sv, ".mpe"sv, ".m1v"sv, ".m2v"sv, ".mpv"sv, ".vob"sv};
+constexpr std::string_view kMpegExtensions[] = {".mpg"sv, ".mpeg"sv, ".mpe"sv, ".m1v"sv, ".m2v"sv, ".mpv"sv, ".vob"sv, ".ps"sv, ".m2p"sv};
+constexpr std::string_view kVideoCdExtensions[] = {".dat"sv};
 constexpr std::string_view kOggExtensions[] = {".ogg"sv, ".ogm"sv, ".ogv"sv, ".oga"sv, ".opus"sv, ".spx"sv};
-constexpr std::string_view kRealMediaExtensions[] = {".rm"sv, ".rmvb"sv, ".ra"sv};
+constexpr std::string_view kRealMediaExtensions[] = {".rm"sv, ".rmvb"sv};
+constexpr std::string_view kRealAudioExtensions[] = {".ra"sv};
+constexpr std::string_view kDvExtensions[] = {".dv"sv, ".dif"sv};
 constexpr std::string_view kAsfExtensions[] = {".asf"sv, ".wmv"sv, ".wma"sv};
 constexpr std::string_view kMp3Extensions[] = {".mp3"sv, ".mp2"sv, ".mp1"sv, ".mpa"sv};
 constexpr std::string_view kAacExtensions[] = {".aac"sv, ".adts"sv};
@@ -50,8 +57,18 @@ constexpr ContainerDescriptor kContainers[] = {
     {.code = kContainerWav, .name = "WAV", .probe = &IsWavHead, .extensions = kWavExtensions, .reader = &GetWavInfo},
     {.code = kContainerAvi, .name = "AVI", .riffForm = SignatureWord('A', 'V', 'I', ' '),
      .extensions = kAviExtensions, .reader = &GetAviInfo},
+    // A video CD track: raw CD sectors around a program stream.
+    {.code = kContainerVideoCd, .name = "VCD", .riffForm = SignatureWord('C', 'D', 'X', 'A'),
+     .extensions = kVideoCdExtensions, .reader = &GetVideoCdInfo, .tailWindow = kVideoCdTailWindow,
+     .headerDumpSpan = 131072, .videoScoreDivisor = 2},
     {.code = kContainerRealMedia, .name = "RMF", .signatureWords = {SignatureWord('.', 'R', 'M', 'F')},
      .extensions = kRealMediaExtensions, .reader = &GetRealMediaInfo},
+    {.code = kContainerRealAudio, .name = "RA", .signatureWords = {SignatureWord('.', 'r', 'a', '\xFD')},
+     .extensions = kRealAudioExtensions, .reader = &GetRealAudioInfo},
+    // The header block of a DIF sequence: section type 0, sequence 0, then DSF (525 or 625 lines).
+    {.code = kContainerDv, .name = "DV",
+     .signatureWords = {SignatureWord('\x1F', '\x07', '\0', '\x3F'), SignatureWord('\x1F', '\x07', '\0', '\xBF')},
+     .extensions = kDvExtensions, .reader = &GetDvInfo},
     {.code = kContainerOgg, .name = "OGG", .signatureWords = {SignatureWord('O', 'g', 'g', 'S')},
      .extensions = kOggExtensions, .reader = &GetOggInfo, .tailWindow = kOggEndBlock},
     {.code = kContainerAsf, .name = "ASF", .signatureWords = {SignatureWord('\x30', '\x26', '\xB2', '\x75')},
@@ -62,10 +79,11 @@ constexpr ContainerDescriptor kContainers[] = {
     // packets can hold the MPEG words.
     {.code = kContainerTs, .name = "TS", .probe = &ProbeTransportStream, .extensions = kTsExtensions, .reader = &GetTsInfo,
      .tailWindow = kTsTailWindow},
-    // A video sequence header starts an elementary stream, a pack header a program stream.
+    // A video sequence header starts an elementary stream, a pack header a program stream; a stream
+    // whose head was cut has them later in the head.
     {.code = kContainerMpeg, .name = "MPG",
      .signatureWords = {SignatureWord('\0', '\0', '\x01', '\xB3'), SignatureWord('\0', '\0', '\x01', '\xBA')},
-     .extensions = kMpegExtensions, .reader = &GetMpegInfo, .tailWindow = kMpegTailWindow, .headerDumpSpan = 131072, .videoScoreDivisor = 2},
+     .weakProbe = &ProbeCutMpegStream, .extensions = kMpegExtensions, .reader = &GetMpegInfo, .tailWindow = kMpegTailWindow, .headerDumpSpan = 131072, .videoScoreDivisor = 2},
     // Audio files that may open with an ID3v2 tag: the codings that tell what follows the tag come
     // before MPEG audio, which takes any other file that opens with one.
     {.code = kContainerFlac, .name = "FLAC", .probe = &ProbeFlac, .extensions = kFlacExtensions, .reader = &GetFlacInfo},

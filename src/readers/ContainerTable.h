@@ -26,6 +26,9 @@ enum ContainerCode : uint8_t {
   kContainerDts = 13,
   kContainerFlac = 14,
   kContainerWav = 15,
+  kContainerDv = 16,
+  kContainerRealAudio = 17,  // a bare RealAudio file; RealAudio in RealMedia chunks is kContainerRealMedia
+  kContainerVideoCd = 18,    // RIFF CDXA around an MPEG program stream
 };
 
 ContainerTable Containers();

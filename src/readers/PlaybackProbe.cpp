@@ -71,6 +71,32 @@ void FillAudio(AudioStreamInfo& slot, const sys::DiscoveredStream& stream) {
   slot.channels = stream.channels;
 }
 
+// The streams the framework listed; a container its type detection named (no stream of its own)
+// leaves its name in the record's info text.
+void Describe(const sys::DiscoverResult& result, MovieInfo& info) {
+  // The detector states no byte rate for compressed audio that carries no rate tag (a short MP3):
+  // in a file that holds that one stream, its bytes over its length are the rate.
+  const bool onlyStream = result.streams.size() == 1;
+  bool firstAudio = true;
+  for (const sys::DiscoveredStream& stream : result.streams) {
+    if (stream.kind == sys::StreamKind::Video) {
+      FillVideo(info, stream);
+    } else if (stream.kind == sys::StreamKind::Audio) {
+      // The detector's count replaces whatever the playback test counted before.
+      if (firstAudio) info.audioCount = 0;
+      firstAudio = false;
+      const size_t slot = info.audioCount;
+      if (info.audioCount < std::numeric_limits<uint16_t>::max()) ++info.audioCount;
+      if (slot >= std::size(info.audio)) continue;
+      FillAudio(info.audio[slot], stream);
+      if (onlyStream && stream.byteRate == 0 && stream.lengthSeconds >= 1)
+        info.audio[slot].byteRate = static_cast<uint32_t>(info.fileSize / stream.lengthSeconds);
+    } else if (stream.kind == sys::StreamKind::Other && info.infoText[0] == '\0') {
+      SetText(info.infoText, stream.codingName);
+    }
+  }
+}
+
 }  // namespace
 
 int TestPlayback(const PlaybackProbe& probe, const sys::WidePath& path, MovieInfo& info, bool nameCodecs,
@@ -119,29 +145,14 @@ int TestPlayback(const PlaybackProbe& probe, const sys::WidePath& path, MovieInf
 }
 
 ReadResult GetDirectShowInfo(ReaderContext& context, MovieInfo& info) {
+  if (context.identified) {
+    Describe(*context.identified, info);
+    return {};
+  }
   if (!context.framework) return ReadResult::Fail(ReadFailure::kFrameworkFailed, kNoFramework);
   const sys::DiscoverResult result = context.framework->Discover(context.path, kDiscoverTimeout);
   if (!result.ok) return ReadResult::Fail(ReadFailure::kFrameworkFailed, FailureText(result.error));
-
-  // The detector states no byte rate for compressed audio that carries no rate tag (a short MP3):
-  // in a file that holds that one stream, its bytes over its length are the rate.
-  const bool onlyStream = result.streams.size() == 1;
-  bool firstAudio = true;
-  for (const sys::DiscoveredStream& stream : result.streams) {
-    if (stream.kind == sys::StreamKind::Video) {
-      FillVideo(info, stream);
-    } else if (stream.kind == sys::StreamKind::Audio) {
-      // The detector's count replaces whatever the playback test counted before.
-      if (firstAudio) info.audioCount = 0;
-      firstAudio = false;
-      const size_t slot = info.audioCount;
-      if (info.audioCount < std::numeric_limits<uint16_t>::max()) ++info.audioCount;
-      if (slot >= std::size(info.audio)) continue;
-      FillAudio(info.audio[slot], stream);
-      if (onlyStream && stream.byteRate == 0 && stream.lengthSeconds >= 1)
-        info.audio[slot].byteRate = static_cast<uint32_t>(info.fileSize / stream.lengthSeconds);
-    }
-  }
+  Describe(result, info);
   return {};
 }
 

@@ -24,7 +24,8 @@ int TestPlayback(const PlaybackProbe& probe, const sys::WidePath& path, MovieInf
                  std::string& reason);
 
 // The reader for files only the media framework recognises: picture size, frame rate, lengths and
-// the audio streams' format tags, rates and channels. Codes: 0 done, -1 with the framework's reason.
+// the audio streams' format tags, rates and channels. A file its type detection named (fast analyse)
+// is described from that alone. Codes: 0 done, -1 with the framework's reason.
 ReadResult GetDirectShowInfo(ReaderContext& context, MovieInfo& info);
 
 }  // namespace mv

@@ -7,6 +7,7 @@
 #include "text/TextField.h"
 #include "core/ByteView.h"
 #include "readers/FourCC.h"
+#include "readers/RealAudioHeader.h"
 
 namespace mv {
 namespace {
@@ -25,47 +26,6 @@ StreamKind KindOf(ByteView name, ByteView mimeType) {
   if (mimeType.Equals(0, "audio/")) return StreamKind::Audio;
   if (mimeType.Equals(0, "video/")) return StreamKind::Video;
   return StreamKind::Other;
-}
-
-// The codec fields of a RealAudio header (".ra\xFD", version 4 or 5). Other data leave them unknown.
-struct RealAudioFormat {
-  std::string versionTag;  // ".ra4", ".ra5"
-  std::string codecId;     // "cook", "dnet", "sipr" ...
-  uint16_t flavor = 0;
-  uint16_t sampleRate = 0;
-  uint16_t channels = 0;
-};
-
-bool ReadRealAudioHeader(ByteView data, RealAudioFormat& format) {
-  if (!data.Equals(0, ".ra\xFD")) return false;
-  const uint16_t version = data.Be16(4);
-  if (version == 5) {
-    if (!data.Holds(66, 4)) return false;
-    format.sampleRate = data.Be16(50);  // integer half of a 16.16 value
-    format.channels = data.Be16(60);
-    format.codecId = data.Text(66, 4);
-  } else if (version == 4) {
-    // Version 4 keeps the rate and channels earlier and names interleaver and codec as
-    // length-prefixed texts.
-    const size_t interleaver = 56;
-    const size_t codec = interleaver + 1 + data.U8(interleaver);
-    if (!data.Holds(codec + 1, data.U8(codec))) return false;
-    format.sampleRate = data.Be16(48);
-    format.channels = data.Be16(54);
-    format.codecId = data.Text(codec + 1, data.U8(codec));
-  } else {
-    return false;
-  }
-  format.versionTag = data.Text(8, 4);
-  format.flavor = data.Be16(22);
-  return true;
-}
-
-// "RealAudio 8" for version-5 headers, else the version tag; then ",", codec id, "-", flavor:
-// "RealAudio 8,cook-5".
-std::string RealAudioCodecName(const RealAudioFormat& format) {
-  const std::string head = format.versionTag.size() == 4 && format.versionTag[3] == '5' ? "RealAudio 8" : format.versionTag;
-  return head + "," + format.codecId + "-" + std::to_string(format.flavor);
 }
 
 void ReadAudioStream(ByteView chunk, ByteView typeData, MovieInfo& info) {

@@ -1,6 +1,6 @@
 #pragma once
-// The system's media framework, asked two things about a file: can this machine play it (and which
-// decoders would do it), and which streams does it hold. On Linux GStreamer answers
+// The system's media framework, asked three things about a file: can this machine play it (and which
+// decoders would do it), which streams does it hold, and, cheapest, what type its first bytes are. On Linux GStreamer answers
 // (sys/linux/gst/GstMediaFramework.h); tests install a framework that answers from a table.
 #include <chrono>
 #include <cstdint>
@@ -75,6 +75,11 @@ class MediaFramework {
   virtual RenderResult Render(const WidePath& path, const RenderOptions& options) = 0;
   // Lists the file's streams with their formats and lengths.
   virtual DiscoverResult Discover(const WidePath& path, std::chrono::milliseconds timeout) = 0;
+  // Names the file's type from its first bytes alone (the framework's type detection): no pipeline,
+  // nothing decoded. ok only for a media type; the one stream listed is that type: a video or audio
+  // coding with what the bytes state of it (sizes, rate, channels), or a container (kind Other), with
+  // its name in codingName and no lengths.
+  virtual DiscoverResult Identify(const WidePath& path, std::chrono::milliseconds timeout) = 0;
 };
 
 }  // namespace mv::sys

@@ -27,6 +27,10 @@ TEST(SignatureScan, RecognisesEachSignatureAtTheStart) {
       {{0x1A, 0x45, 0xDF, 0xA3, 0x01}, kContainerMatroska},
       {{0, 0, 1, 0xB3, 0x16}, kContainerMpeg},
       {{0, 0, 1, 0xBA, 0x44}, kContainerMpeg},
+      {{'.', 'r', 'a', 0xFD, 0}, kContainerRealAudio},
+      {{0x1F, 0x07, 0x00, 0x3F, 0x78}, kContainerDv},  // 525 lines
+      {{0x1F, 0x07, 0x00, 0xBF, 0x78}, kContainerDv},  // 625 lines
+      {{0x1F, 0x07, 0x01, 0xBF, 0x78}, kContainerUnknown},  // a header block, but not the first
       {{'F', 'L', 'V', 2}, kContainerUnknown},  // only version 1 counts
       {{0, 0, 1, 0xB5}, kContainerUnknown},
   };
@@ -40,8 +44,8 @@ TEST(SignatureScan, RiffFormDecidesAndOtherFormsKeepScanning) {
   EXPECT_EQ(Scan(Bytes().text("RF64").u32(~0u).text("WAVEds64").zeros(100)), kContainerWav);
   EXPECT_EQ(Scan(Bytes().text("BW64").u32(~0u).text("WAVEds64").zeros(100)), kContainerWav);
   EXPECT_EQ(Scan(Bytes().text("RF64").u32(~0u).text("AVI ").zeros(100)), kContainerUnknown);
-  // A video CD track stops the scan at once, even with a pack header after it.
-  EXPECT_EQ(Scan(Bytes().text("RIFF").u32(100).text("CDXA").u32be(0x000001BA)), kContainerUnknown);
+  // A video CD track is read as one, though a pack header follows.
+  EXPECT_EQ(Scan(Bytes().text("RIFF").u32(100).text("CDXA").u32be(0x000001BA)), kContainerVideoCd);
   // The word at p + 8 is compared with the whole table: a signature there counts as found.
   EXPECT_EQ(Scan(Bytes().text("RIFF").u32(100).text("OggS")), kContainerOgg);
   // ... including RIFF itself, which looks 8 bytes further again.

@@ -64,7 +64,26 @@ TEST(FrameworkWorkerClient, AnswersComeFromOneWorkerThatStaysForTheNextQuestion)
   ASSERT_TRUE(listed.ok) << listed.error;
   ASSERT_EQ(listed.streams.size(), 1u);
   EXPECT_EQ(listed.streams[0].sampleRate, 44100u);
+  const DiscoverResult typed = media.Identify(File("tone.wv"), 500ms);
+  ASSERT_TRUE(typed.ok);
+  EXPECT_EQ(typed.streams.at(0).codingName, "Fake type");
+  EXPECT_EQ(typed.error, pid);
   EXPECT_EQ(WorkerPid(media), pid);
+}
+
+// Type questions take a moment each: asked on several threads at once they wait for the one worker
+// rather than start others, which playback questions may.
+TEST(FrameworkWorkerClient, TypeQuestionsShareOneWorker) {
+  FrameworkWorkerSettings settings = FakeWorker();
+  settings.maxWorkers = 3;
+  FrameworkWorkerClient media(settings);
+  std::string slowPid, quickPid;
+  std::thread slow([&] { slowPid = media.Identify(File("slow"), 2s).error; });
+  std::this_thread::sleep_for(100ms);  // the slow question holds the worker now
+  quickPid = media.Identify(File("quick"), 2s).error;
+  slow.join();
+  EXPECT_FALSE(slowPid.empty());
+  EXPECT_EQ(quickPid, slowPid);
 }
 
 TEST(FrameworkWorkerClient, AFailingWorkerCostsOneAnswerAndAFreshOneTakesTheNext) {

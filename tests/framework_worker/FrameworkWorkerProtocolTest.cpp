@@ -81,6 +81,17 @@ TEST(FrameworkWorkerProtocol, AnswersComeBackWhole) {
   EXPECT_TRUE(request->decoderAnswers[0].skip);
   EXPECT_EQ(request->decoderAnswers[1].factoryName, "a52dec");
   EXPECT_FALSE(request->decoderAnswers[1].skip);
+  // A question about the type alone, and its answer: the discovered form under its own kind.
+  const std::optional<Request> identify = DecodeRequest(*EncodeRequest({Message::Identify, "/a.wv", std::chrono::milliseconds(5000)}));
+  ASSERT_TRUE(identify);
+  EXPECT_EQ(identify->kind, Message::Identify);
+  EXPECT_EQ(identify->nativePath, "/a.wv");
+  const std::optional<DiscoverResult> identified = DecodeIdentified(EncodeIdentified(SampleDiscovered()));
+  ASSERT_TRUE(identified);
+  ASSERT_EQ(identified->streams.size(), 2u);
+  EXPECT_EQ(identified->streams[1].codingName, "MPEG-1 Layer 3 (MP3)");
+  EXPECT_FALSE(DecodeIdentified(EncodeDiscovered(SampleDiscovered())));
+  EXPECT_FALSE(DecodeDiscovered(EncodeIdentified(SampleDiscovered())));
   EXPECT_EQ(DecodeSkipQuestion(EncodeSkipQuestion("avdec_h264")), "avdec_h264");
   EXPECT_EQ(DecodeSkipAnswer(EncodeSkipAnswer(true)), true);
 }

@@ -1,5 +1,6 @@
-// The readers of AVI, MPEG (program and elementary streams), ASF, FLV, RealMedia and OGM against
-// ffprobe, on a matrix of small files ffmpeg (and ogmmerge) make at test time. Each field of each
+// The readers of AVI, MPEG (program and elementary streams), ASF, FLV, RealMedia, OGM and DV against
+// ffprobe, on a matrix of small files ffmpeg (and ogmmerge) make at test time, and of RealAudio on
+// headers built here (no muxer here writes them). Each field of each
 // file is compared; the agreement per container and field is printed, and every disagreement that
 // is not listed below as known fails the test.
 #include <gtest/gtest.h>
@@ -16,10 +17,14 @@
 #include "core/ReadContainerFile.h"
 #include "readers/AsfReader.h"
 #include "readers/AviReader.h"
+#include "readers/DvReader.h"
 #include "readers/FlvReader.h"
 #include "readers/MpegReader.h"
 #include "readers/OggReader.h"
+#include "readers/RealAudioReader.h"
 #include "readers/RealMediaReader.h"
+#include "RealAudioBuilder.h"
+#include "support/FfprobeAgreement.h"
 #include "support/Json.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -52,6 +57,7 @@ const std::map<std::string, std::set<std::string>> kFourCCs = {
     {"h264", {"H264", "AVC1"}},
     {"rv10", {"RV10"}},
     {"rv20", {"RV20"}},
+    {"dvvideo", {"DVSD", "DV25", "DV50", "DVH1"}},
 };
 
 std::vector<std::string> Words(const std::string& text) {
@@ -188,6 +194,11 @@ TEST(DifferentialExistingContainersTest, ReadersAgreeWithFfprobe) {
       {"RealMedia", "rv20_ac3.rm", &GetRealMediaInfo, "320x240 25 rv20", "48000 2 ac3"},
       {"RealMedia", "rv10_ac3.rm", &GetRealMediaInfo, "176x144 15 rv10", "44100 1 ac3"},
       {"OGM", "mpeg4_mp3.ogm", &GetOggInfo, "320x240 25 mpeg4 -vtag XVID", "44100 2 libmp3lame", "", true},
+      // ffmpeg's DV muxer takes 48 kHz stereo only; DVCPRO HD it writes without sound.
+      {"DV", "pal.dv", &GetDvInfo, "720x576 25 dvvideo -pix_fmt yuv420p", "48000 2 pcm_s16le"},
+      {"DV", "ntsc.dv", &GetDvInfo, "720x480 30000/1001 dvvideo -pix_fmt yuv411p", "48000 2 pcm_s16le"},
+      {"DV", "dv50.dv", &GetDvInfo, "720x576 25 dvvideo -pix_fmt yuv422p", "48000 2 pcm_s16le"},
+      {"DV", "hd720.dv", &GetDvInfo, "960x720 60000/1001 dvvideo -pix_fmt yuv422p", ""},
   };
   test::TempDir dir;
   // container -> field -> (agreeing, compared)
@@ -220,6 +231,44 @@ TEST(DifferentialExistingContainersTest, ReadersAgreeWithFfprobe) {
       line += " " + field + " " + std::to_string(count.first) + "/" + std::to_string(count.second);
     std::printf("%s\n", line.c_str());
   }
+}
+
+// ffprobe states a rate and length for versions 3 and 4 only; version 5's come from the header's
+// bytes per minute and data size, which it does not read.
+TEST(DifferentialExistingContainersTest, RealAudioAgreesWithFfprobe) {
+  if (!test::ProgramInPath("ffprobe")) GTEST_SKIP() << "ffprobe not installed";
+  test::ResetGlobalState();
+  const std::vector<std::pair<const char*, test::RealAudioFields>> files = {
+      {"v3.ra", {.version = 3, .bytesPerMinute = 60000, .dataBytes = 20000, .dataPresent = 20000}},
+      {"v4.ra", {}},
+      {"v4-mono.ra", {.flavor = 2, .sampleRate = 22050, .channels = 1, .bytesPerMinute = 240000, .dataBytes = 64000,
+                      .dataPresent = 64000}},
+      {"v5.ra", {.version = 5, .sampleRate = 48000, .channels = 1, .bytesPerMinute = 720000, .dataBytes = 36000,
+                 .dataPresent = 36000}},
+  };
+  test::TempDir dir;
+  int agreed = 0, compared = 0;
+  auto check = [&](const std::string& file, const std::string& field, bool agrees, const std::string& detail) {
+    ++compared;
+    agreed += agrees;
+    if (!agrees) ADD_FAILURE() << file << " " << field << ": " << detail;
+  };
+  for (const auto& [name, fields] : files) {
+    const std::filesystem::path path = dir.Write(name, test::RealAudioFile(fields));
+    const test::Json probe = test::Ffprobe(path.string());
+    ASSERT_EQ(probe.kind(), test::Json::Kind::Object) << name;
+    const test::Json& stream = probe["streams"].items().at(0);
+    MovieInfo info{};
+    ASSERT_TRUE(ReadContainerFile(&GetRealAudioInfo, test::Wide(path), info).result.ok());
+    const AudioStreamInfo& a = info.audio[0];
+    const int channels = int(stream["channels"].number()), rate = int(stream["sample_rate"].number());
+    check(name, "channels", a.channels == channels, std::to_string(a.channels) + " / " + std::to_string(channels));
+    check(name, "sampleRate", int(a.sampleRate) == rate, std::to_string(a.sampleRate) + " / " + std::to_string(rate));
+    const double bitRate = stream["bit_rate"].number(), seconds = probe["format"]["duration"].number();
+    if (bitRate > 0) check(name, "bitRate", std::fabs(a.byteRate * 8.0 - bitRate) <= 8, std::to_string(a.byteRate * 8));
+    if (seconds > 0) check(name, "duration", std::fabs(info.duration - seconds) <= 1.0, std::to_string(info.duration));
+  }
+  std::printf("RealAudio: %d/%d fields agree\n", agreed, compared);
 }
 
 }  // namespace

@@ -4,9 +4,15 @@
 
 #include <string>
 
+#include <fstream>
+#include <iterator>
+
 #include "codecdb/CodecDatabase.h"
+#include "core/Analysis.h"
 #include "core/ReadContainerFile.h"
+#include "readers/ContainerTable.h"
 #include "readers/MpegReader.h"
+#include "readers/MpegResync.h"
 #include "support/TestSupport.h"
 
 namespace mv {
@@ -85,6 +91,59 @@ TEST_F(MpegFixtureTest, EndWindowDurationOfALargeFile) {
   ASSERT_EQ(test::Read(GetMpegInfo, test::FixturePath("mpeg/mpeg2-ps-mp2-ac3.mpg"), info), ReadFailure::kNone);
   EXPECT_EQ(info.videoDuration, 5u);
   EXPECT_EQ(info.audio[0].duration, 5u);
+}
+
+// A stream whose head was cut (split by a tool, a capture begun mid-stream) has no pack or sequence
+// header in its first 128 bytes: it is found later in the head, and read as the whole stream is.
+TEST_F(MpegFixtureTest, StreamsWhoseHeadWasCut) {
+  struct Cut {
+    const char* name;
+    size_t bytes;
+  } cuts[] = {{"mpeg2-ps-mp2-ac3.mpg", 5000}, {"mpeg1-system.mpg", 3001}, {"dvd-ac3.vob", 2049}, {"video.m2v", 200}};
+  test::TempDir dir;
+  for (const Cut& c : cuts) {
+    SCOPED_TRACE(c.name);
+    MovieInfo whole{};
+    ASSERT_EQ(test::Read(GetMpegInfo, test::FixturePath(std::string("mpeg/") + c.name), whole), ReadFailure::kNone);
+    std::ifstream in(test::FixturePath(std::string("mpeg/") + c.name), std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    bytes.erase(bytes.begin(), bytes.begin() + c.bytes);
+    const ContainerDescriptor* found = ScanSignature(ByteView(bytes), Containers());
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->code, kContainerMpeg);
+    info = MovieInfo{};
+    ASSERT_EQ(test::Read(GetMpegInfo, dir.Write(c.name, bytes), info), ReadFailure::kNone);
+    EXPECT_EQ(info.width, whole.width);
+    EXPECT_EQ(info.height, whole.height);
+    EXPECT_EQ(info.frameRateMilli, whole.frameRateMilli);
+    EXPECT_EQ(info.audioCount, whole.audioCount);
+    EXPECT_EQ(info.audio[0].sampleRate, whole.audio[0].sampleRate);
+  }
+}
+
+// Start codes in other data are not taken for a cut stream: a pack header whose fixed bits or
+// following packet do not hold, a sequence header with a reserved field or nothing after it.
+TEST_F(MpegFixtureTest, LoneStartCodesAreNoCutStream) {
+  auto at200 = [](std::vector<uint8_t> structure) {
+    std::vector<uint8_t> bytes(200, 0x5A);
+    bytes.insert(bytes.end(), structure.begin(), structure.end());
+    bytes.resize(bytes.size() + 200, 0x5A);
+    return bytes;
+  };
+  const std::vector<uint8_t> packThenPacket = {0, 0, 1, 0xBA, 0x44, 0, 4, 0, 4, 1, 1, 0x89, 0xC3, 0xF8,
+                                               0, 0, 1, 0xE0, 0, 2, 0x80, 0x00, 0, 0, 1, 0xBA};
+  EXPECT_TRUE(ProbeCutMpegStream(ByteView(at200(packThenPacket))));
+  std::vector<uint8_t> badMarker = packThenPacket;
+  badMarker[6] = 0;
+  std::vector<uint8_t> packetRunsOn = packThenPacket;
+  packetRunsOn[19] = 9;
+  const std::vector<uint8_t> sequence = {0, 0, 1, 0xB3, 0x0B, 0x00, 0x90, 0x23, 0xFF, 0xFF, 0xE0, 0xA0, 0, 0, 1, 0xB8};
+  EXPECT_TRUE(ProbeCutMpegStream(ByteView(at200(sequence))));
+  std::vector<uint8_t> reservedRate = sequence;
+  reservedRate[7] = 0x29;
+  std::vector<uint8_t> nothingAfter(sequence.begin(), sequence.end() - 4);
+  for (const auto& structure : {badMarker, packetRunsOn, reservedRate, nothingAfter})
+    EXPECT_FALSE(ProbeCutMpegStream(ByteView(at200(structure))));
 }
 
 // ffprobe: sample_ac3.ps: ac3 44100 Hz, 1 channel, 96 kbit/s; sample_h262_mpeg_audio.ps: mpeg2video

@@ -191,5 +191,40 @@ TEST_F(ProbedAnalysisTest, FastAnalyseNeverAsksTheFrameworkAboutSignedFiles) {
   EXPECT_EQ(media.discoverCalls, 0);
 }
 
+// Fast analyse asks the framework only what its type detection says of a file without a signature:
+// once per file, nothing played, nothing decoded. A coding the type names fills its stream; a
+// container is named in the info text; a type that is no media type gets no row.
+TEST_F(ProbedAnalysisTest, FastAnalyseAsksOnlyTheTypeOfUnsignedFiles) {
+  analysis.options.fastScan = true;
+  const sys::WidePath song = Unsigned("song.wv"), film = Unsigned("film.mxf"), text = Unsigned("notes.txt");
+  sys::DiscoveredStream wavPack = AudioStream(0, 44100, 2, 0);
+  wavPack.byteRate = 0;
+  wavPack.codingName = "WavPack";
+  sys::DiscoveredStream mxf;
+  mxf.codingName = "MXF";
+  media.types[song] = {true, "", {wavPack}};
+  media.types[film] = {true, "", {mxf}};
+  media.types[text] = {false, "The media framework does not recognise this file's type", {}};
+  for (const auto& path : {song, film, text}) analysis.Analyse(path);
+  EXPECT_EQ(media.identifyCalls, 3);
+  EXPECT_EQ(media.renderCalls, 0);
+  EXPECT_EQ(media.discoverCalls, 0);
+  ASSERT_EQ(rows.size(), 2u);
+  const MovieInfo& a = *rows[0].record;
+  EXPECT_STREQ(a.containerName, "DSH");
+  ASSERT_EQ(a.audioCount, 1);
+  EXPECT_STREQ(a.audio[0].codecName, "WavPack");
+  EXPECT_EQ(a.audio[0].sampleRate, 44100u);
+  EXPECT_EQ(a.audio[0].channels, 2);
+  EXPECT_EQ(a.audio[0].supported, 2);
+  EXPECT_EQ(rows[0].icon, -1);
+  const MovieInfo& f = *rows[1].record;
+  EXPECT_STREQ(f.infoText, "MXF");
+  EXPECT_EQ(f.audioCount, 0);
+  EXPECT_EQ(f.videoSupported, 2);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "The media framework does not recognise this file's type in " + sys::ToNative(text));
+}
+
 }  // namespace
 }  // namespace mv

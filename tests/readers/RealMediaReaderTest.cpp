@@ -108,7 +108,7 @@ TEST_F(RealMediaReaderTest, RealAudioHeaderVersions) {
       {"version 5", RealAudio5(21, 44100, 2, "cook"), "RealAudio 8,cook-21", 2, 44100},
       {"version 4 names its tag and keeps its own layout", RealAudio4(2, 22050, 1, "dnet"), ".ra4,dnet-2", 1, 22050},
       {"version 4 with a longer codec text", RealAudio4(7, 8000, 1, "sipr5"), ".ra4,sipr5-7", 1, 8000},
-      {"version 3 carries no such fields", version3, "", 0, 0},
+      {"version 3 is always the 14.4 coding, mono at 8 kHz", version3, ".ra3,lpcJ", 1, 8000},
       {"a multi-rate header is no RealAudio header", Bytes().text("MLTI").u16be(1).u16be(0).u16be(1).zeros(80), "", 0, 0},
       {"a version 5 header cut short", Blob(version5.begin(), version5.begin() + 68), "", 0, 0},
   };

@@ -23,4 +23,11 @@ sys::DiscoverResult FakeMediaFramework::Discover(const sys::WidePath& path, std:
   return found->second;
 }
 
+sys::DiscoverResult FakeMediaFramework::Identify(const sys::WidePath& path, std::chrono::milliseconds) {
+  ++identifyCalls;
+  const auto found = types.find(path);
+  if (found == types.end()) return {false, "fake: no such file in the table", {}};
+  return found->second;
+}
+
 }  // namespace mv::test

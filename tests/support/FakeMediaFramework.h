@@ -17,11 +17,14 @@ class FakeMediaFramework final : public sys::MediaFramework {
   // built them.
   sys::RenderResult Render(const sys::WidePath& path, const sys::RenderOptions& options) override;
   sys::DiscoverResult Discover(const sys::WidePath& path, std::chrono::milliseconds timeout) override;
+  sys::DiscoverResult Identify(const sys::WidePath& path, std::chrono::milliseconds timeout) override;
 
   std::map<sys::WidePath, sys::RenderResult> renders;
   std::map<sys::WidePath, sys::DiscoverResult> discoveries;
+  std::map<sys::WidePath, sys::DiscoverResult> types;  // what Identify answers
   int renderCalls = 0;
   int discoverCalls = 0;
+  int identifyCalls = 0;
 };
 
 }  // namespace mv::test

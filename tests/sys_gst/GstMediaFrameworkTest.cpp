@@ -114,6 +114,39 @@ TEST(GstRender, FilesThatDoNotPlayGiveTheFrameworksReason) {
   }
 }
 
+// The type from the first bytes alone: a coding is a stream of its kind with its code, a container is
+// named; a file of no media type, or none at all, is not identified.
+TEST(GstIdentify, TypesFromTheFirstBytes) {
+  GstMediaFramework media;
+  const DiscoverResult mp3 = media.Identify(Fixture("tone-22k-mono.mp3"), 5s);
+  ASSERT_TRUE(mp3.ok) << mp3.error;
+  ASSERT_EQ(mp3.streams.size(), 1u);
+  EXPECT_EQ(mp3.streams[0].kind, StreamKind::Audio);
+  EXPECT_EQ(mp3.streams[0].formatTag, 0x55);
+  for (const char* file : {"h264-aac.mp4", "vp8-vorbis.webm", "tone-8k-mono.wav"}) {
+    SCOPED_TRACE(file);
+    const DiscoverResult container = media.Identify(Fixture(file), 5s);
+    ASSERT_TRUE(container.ok) << container.error;
+    ASSERT_EQ(container.streams.size(), 1u);
+    EXPECT_EQ(container.streams[0].kind, StreamKind::Other);
+    EXPECT_FALSE(container.streams[0].codingName.empty());
+    EXPECT_EQ(container.streams[0].lengthSeconds, 0);
+  }
+  test::TempDir dir;
+  // Behind an ID3v2 tag larger than the bytes first read: the type of what follows the tag.
+  std::ifstream wav(test::FixturePath("probe/tone-8k-mono.wav"), std::ios::binary);
+  std::string tagged = std::string("ID3\x03\x00\x00\x00\x14\x00\x00", 10) + std::string(0x14 << 14, '\0');
+  tagged.append(std::istreambuf_iterator<char>(wav), std::istreambuf_iterator<char>());
+  const DiscoverResult behindTag = media.Identify(test::Wide(dir.Write("tagged.wav", tagged)), 5s);
+  ASSERT_TRUE(behindTag.ok) << behindTag.error;
+  EXPECT_EQ(behindTag.streams.at(0).kind, StreamKind::Other);
+  const DiscoverResult text = media.Identify(test::Wide(dir.Write("notes.txt", std::string("plain words\n", 12))), 5s);
+  EXPECT_FALSE(text.ok);
+  EXPECT_EQ(text.error, "The media framework does not recognise this file's type");
+  EXPECT_FALSE(media.Identify(test::Wide(dir.Write("empty.bin", std::string())), 5s).ok);
+  EXPECT_FALSE(media.Identify(test::Wide(dir.path() / "missing.mp4"), 5s).ok);
+}
+
 TEST(GstRender, AFileTheDemuxerGivesUpOnFailsWithoutWaitingForTheTimeLimit) {
   // The demuxer's error on a cut MP4 (no movie header) is sometimes swallowed inside the decoding
   // bin, which then waits for nothing: each try must end as a failure, never as a time-out.

@@ -49,7 +49,7 @@ using FrameworkModuleSource = FrameworkModule* (*)();
 // version other than its own (a module left from another build).
 inline constexpr char kFrameworkModuleFile[] = "libmorvelin-gstreamer.so";
 inline constexpr char kFrameworkModuleEntry[] = "morvelin_framework_module";
-inline constexpr int kFrameworkModuleInterface = 1;
+inline constexpr int kFrameworkModuleInterface = 2;
 using FrameworkModuleEntry = FrameworkModule* (*)(int interfaceVersion);
 
 }  // namespace mv::sys

@@ -54,6 +54,7 @@ std::string Answer(MediaFramework& framework, const worker::Request& request, in
   const WidePath path = FromNative(request.nativePath);
   if (request.kind == worker::Message::Discover)
     return worker::EncodeDiscovered(framework.Discover(path, request.timeout));
+  if (request.kind == worker::Message::Identify) return worker::EncodeIdentified(framework.Identify(path, request.timeout));
   DecoderQuestions questions(socket, request.decoderAnswers);
   RenderOptions options;
   options.timeout = request.timeout;

@@ -105,7 +105,9 @@ Result Ask(WorkerProcess& worker, const FrameworkWorkerSettings& settings, const
     if (!failed.error.empty()) return failed;
   }
 
-  const Message answerKind = request.kind == Message::Render ? Message::Rendered : Message::Discovered;
+  const Message answerKind = request.kind == Message::Render     ? Message::Rendered
+                             : request.kind == Message::Discover ? Message::Discovered
+                                                                 : Message::Identified;
   const std::chrono::milliseconds bound = request.timeout + settings.answerMargin;
   const Deadline deadline = std::chrono::steady_clock::now() + bound;
   const int socket = worker.Socket();
@@ -161,7 +163,7 @@ class FrameworkWorkerClient::KnownDecoders {
 
 class FrameworkWorkerClient::Lease {
  public:
-  explicit Lease(FrameworkWorkerClient& client) : client_(client), worker_(client.Acquire()) {}
+  Lease(FrameworkWorkerClient& client, size_t most) : client_(client), worker_(client.Acquire(most)) {}
   ~Lease() { client_.Release(std::move(worker_)); }
   Lease(const Lease&) = delete;
   Lease& operator=(const Lease&) = delete;
@@ -177,9 +179,9 @@ FrameworkWorkerClient::FrameworkWorkerClient(FrameworkWorkerSettings settings)
 
 FrameworkWorkerClient::~FrameworkWorkerClient() = default;
 
-std::unique_ptr<WorkerProcess> FrameworkWorkerClient::Acquire() {
+std::unique_ptr<WorkerProcess> FrameworkWorkerClient::Acquire(size_t most) {
   std::unique_lock lock(mutex_);
-  const size_t most = std::max<size_t>(settings_.maxWorkers, 1);
+  most = std::max<size_t>(most, 1);
   released_.wait(lock, [&] { return !idle_.empty() || workers_ < most; });
   if (idle_.empty()) {
     ++workers_;
@@ -199,7 +201,7 @@ void FrameworkWorkerClient::Release(std::unique_ptr<WorkerProcess> worker) {
 }
 
 RenderResult FrameworkWorkerClient::Render(const WidePath& path, const RenderOptions& options) {
-  Lease lease(*this);
+  Lease lease(*this, settings_.maxWorkers);
   worker::Request request{Message::Render, ToNative(path), options.timeout, bool(options.skipDecoder), {}};
   DecoderQuestionAnswer answer;
   if (options.skipDecoder) {
@@ -213,7 +215,7 @@ RenderResult FrameworkWorkerClient::Render(const WidePath& path, const RenderOpt
 }
 
 DiscoverResult FrameworkWorkerClient::Discover(const WidePath& path, std::chrono::milliseconds timeout) {
-  Lease lease(*this);
+  Lease lease(*this, settings_.maxWorkers);
   const worker::Request request{Message::Discover, ToNative(path), timeout, false, {}};
   return Ask(lease.Worker(), settings_, Starter(), request, DecoderQuestionAnswer(), &worker::DecodeDiscovered);
 }
@@ -235,13 +237,19 @@ std::function<std::string(WorkerProcess&)> FrameworkWorkerClient::Starter() {
 }
 
 bool FrameworkWorkerClient::StartWorker(std::string* reason) {
-  Lease lease(*this);
+  Lease lease(*this, settings_.maxWorkers);
   WorkerProcess& worker = lease.Worker();
   if (worker.Running() && !Quiet(worker.Socket())) worker.Stop();
   if (worker.Running()) return true;
   const std::string trouble = Starter()(worker);
   if (!trouble.empty() && reason) *reason = trouble;
   return trouble.empty();
+}
+
+DiscoverResult FrameworkWorkerClient::Identify(const WidePath& path, std::chrono::milliseconds timeout) {
+  Lease lease(*this, 1);
+  const worker::Request request{Message::Identify, ToNative(path), timeout, false, {}};
+  return Ask(lease.Worker(), settings_, Starter(), request, DecoderQuestionAnswer(), &worker::DecodeIdentified);
 }
 
 }  // namespace mv::sys

@@ -4,7 +4,9 @@
 // the first question and stay for the next; one whose answer does not come in time, or comes
 // damaged, or that dies, is killed and collected, the file gets a failure naming what happened, and a
 // fresh worker takes the next question. Safe to call from several threads: each call has a worker to
-// itself, up to `maxWorkers` of them, and waits for one beyond that.
+// itself, up to `maxWorkers` of them, and waits for one beyond that. Questions about a file's type
+// alone share one worker: they take a moment each, and a run that asks nothing else (fast analyse)
+// keeps that one worker warm rather than starting more.
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -36,6 +38,7 @@ class FrameworkWorkerClient final : public MediaFramework {
 
   RenderResult Render(const WidePath& path, const RenderOptions& options) override;
   DiscoverResult Discover(const WidePath& path, std::chrono::milliseconds timeout) override;
+  DiscoverResult Identify(const WidePath& path, std::chrono::milliseconds timeout) override;
 
   // Starts a worker unless one is idle, and keeps it for the next question: the framework's plugins
   // and their registry are then loaded, within startTimeout. False, with the reason, when it did not
@@ -45,7 +48,8 @@ class FrameworkWorkerClient final : public MediaFramework {
  private:
   class Lease;
   class KnownDecoders;
-  std::unique_ptr<WorkerProcess> Acquire();
+  // A worker, waiting while `most` (at least one) are leased.
+  std::unique_ptr<WorkerProcess> Acquire(size_t most);
   // Starts a worker, unless one timed out starting before.
   std::function<std::string(WorkerProcess&)> Starter();
   void Release(std::unique_ptr<WorkerProcess> worker);

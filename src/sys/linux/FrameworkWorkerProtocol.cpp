@@ -184,6 +184,8 @@ std::optional<Message> KindOf(std::string_view frame) {
     case Message::SkipDecoder:
     case Message::Rendered:
     case Message::Discovered:
+    case Message::Identify:
+    case Message::Identified:
       return kind;
   }
   return std::nullopt;
@@ -204,7 +206,7 @@ std::optional<std::string> EncodeRequest(const Request& request) {
 
 std::optional<Request> DecodeRequest(std::string_view frame) {
   const std::optional<Message> kind = KindOf(frame);
-  if (kind != Message::Render && kind != Message::Discover) return std::nullopt;
+  if (kind != Message::Render && kind != Message::Discover && kind != Message::Identify) return std::nullopt;
   MessageReader reader(frame, *kind);
   Request request;
   request.kind = *kind;
@@ -253,6 +255,12 @@ std::string EncodeDiscovered(const DiscoverResult& result) { return EncodeResult
 
 std::optional<DiscoverResult> DecodeDiscovered(std::string_view frame) {
   return DecodeResult(frame, Message::Discovered, &DiscoverResult::ok, kMinDiscoveredStream);
+}
+
+std::string EncodeIdentified(const DiscoverResult& result) { return EncodeResult(Message::Identified, result.ok, result); }
+
+std::optional<DiscoverResult> DecodeIdentified(std::string_view frame) {
+  return DecodeResult(frame, Message::Identified, &DiscoverResult::ok, kMinDiscoveredStream);
 }
 
 }  // namespace mv::sys::worker

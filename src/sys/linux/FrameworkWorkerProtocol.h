@@ -1,7 +1,8 @@
 #pragma once
 // The messages between the program and its media framework worker, one per frame (FrameChannel.h);
 // the first byte names the message. The worker says Ready once it has started; then the program asks
-// one question at a time (Render or Discover) and the worker answers it (Rendered or Discovered).
+// one question at a time (Render, Discover or Identify) and the worker answers it (Rendered,
+// Discovered or Identified).
 // A Render question carries whether each decoder the program knows of is to be left out; about any
 // other decoder the worker asks back (SkipDecoder) while it builds the pipeline, and the program
 // answers each such question before the final answer comes.
@@ -26,6 +27,8 @@ enum class Message : uint8_t {
   SkipDecoder = 4,
   Rendered = 5,
   Discovered = 6,
+  Identify = 7,
+  Identified = 8,
 };
 
 // The message a frame holds; nullopt for an empty frame or an unknown first byte.
@@ -42,7 +45,7 @@ struct DecoderAnswer {
 };
 
 struct Request {
-  Message kind = Message::Render;  // Render or Discover
+  Message kind = Message::Render;  // Render, Discover or Identify
   std::string nativePath;          // the file's path as the file system takes it
   std::chrono::milliseconds timeout{0};
   // Render only: whether decoders are to be left out at all; if so, the answers known in advance.
@@ -65,5 +68,7 @@ std::string EncodeRendered(const RenderResult& result);
 std::optional<RenderResult> DecodeRendered(std::string_view frame);
 std::string EncodeDiscovered(const DiscoverResult& result);
 std::optional<DiscoverResult> DecodeDiscovered(std::string_view frame);
+std::string EncodeIdentified(const DiscoverResult& result);
+std::optional<DiscoverResult> DecodeIdentified(std::string_view frame);
 
 }  // namespace mv::sys::worker

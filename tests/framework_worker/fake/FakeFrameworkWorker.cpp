@@ -7,9 +7,12 @@
 //   pid         answers with its process id   limit       answers with its address-space limit
 //   alloc       allocates 3 GiB               ask:NAME    asks whether decoder NAME is left out
 //   question    asks about a decoder even when the program has no filter
+//   slow        (a type question) answers after 300 ms
 //   any other   plays: one decoded video stream, and the path it was given as the error text
 //               (pid and limit play too, with their figure there instead)
-// With the arguments "never-ready FILE" it adds a line to FILE and never says it is ready.
+// A question about the type answers as a stream list does, with "Fake type" as the coding and its
+// process id as the error text. With the arguments "never-ready FILE" it adds a line to FILE and
+// never says it is ready.
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -56,6 +59,14 @@ class MisbehavingFramework final : public MediaFramework {
     audio.kind = StreamKind::Audio;
     audio.sampleRate = 44100;
     result.streams.push_back(audio);
+    return result;
+  }
+
+  DiscoverResult Identify(const WidePath& path, std::chrono::milliseconds timeout) override {
+    if (Name(path) == "slow") std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    DiscoverResult result = Discover(path, timeout);
+    result.streams.front().codingName = "Fake type";
+    result.error = std::to_string(getpid());
     return result;
   }
 

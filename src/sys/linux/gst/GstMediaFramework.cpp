@@ -4,6 +4,7 @@
 
 #include "sys/File.h"
 #include "sys/linux/gst/GstDiscover.h"
+#include "sys/linux/gst/GstIdentify.h"
 #include "sys/linux/gst/GstRef.h"
 #include "sys/linux/gst/GstRenderPipeline.h"
 #include "sys/linux/gst/GstStartup.h"
@@ -37,6 +38,13 @@ DiscoverResult GstMediaFramework::Discover(const WidePath& path, std::chrono::mi
   DiscoverResult result;
   const std::string uri = FileUri(path, &result.error);
   return uri.empty() ? result : gst::DiscoverUri(uri, timeout);
+}
+
+DiscoverResult GstMediaFramework::Identify(const WidePath& path, std::chrono::milliseconds) {
+  DiscoverResult result;
+  File file;
+  if (!gst::StartGStreamer(&result.error) || !file.Open(path, &result.error)) return result;
+  return gst::IdentifyFile(file, ToNative(path));
 }
 
 }  // namespace mv::sys

@@ -8,6 +8,7 @@ class GstMediaFramework final : public MediaFramework {
  public:
   RenderResult Render(const WidePath& path, const RenderOptions& options) override;
   DiscoverResult Discover(const WidePath& path, std::chrono::milliseconds timeout) override;
+  DiscoverResult Identify(const WidePath& path, std::chrono::milliseconds timeout) override;
 };
 
 }  // namespace mv::sys
