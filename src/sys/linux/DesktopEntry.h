@@ -11,13 +11,19 @@ namespace mv::sys {
 struct DesktopEntry {
   std::string name;                    // the menu text, as shown
   std::string exec;                    // the Exec value, already quoted (see ExecLine)
+  std::string icon;                    // the icon's name in the theme, or empty
   std::vector<std::string> mimeTypes;  // in the order they were added
+  // "type=desktop id" for each type whose default application was written into the user's
+  // mimeapps.list when the entry was offered for it, so that withdrawing the entry can take back
+  // exactly those lines (see DesktopAssociations).
+  std::vector<std::string> keptDefaults;
 };
 
-// The Exec value that runs programPath with one file: the path in double quotes with the characters
-// the format reserves inside quotes escaped, then " %f". Nothing in the path can add arguments or
-// field codes. Empty when the path cannot be written in an entry unambiguously (empty, not UTF-8,
-// control characters, '%').
+// The Exec value that runs programPath with one file, then " %f": the path as it stands when it holds
+// none of the characters the format reserves (a '%' doubled), else in double quotes with the
+// characters reserved inside quotes escaped. Nothing in the path can add arguments or field codes.
+// Empty when the path cannot be written in an entry unambiguously (empty, not UTF-8, control
+// characters, '%' in a path that needs quotes).
 std::string ExecLine(std::string_view programPath);
 
 // The file's text.
