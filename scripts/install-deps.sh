@@ -14,6 +14,8 @@ packages=(
   desktop-file-utils shared-mime-info libglib2.0-bin xdg-utils
   # the icons rendered from their drawing, the manual page's check, the .deb's library dependencies
   librsvg2-bin man-db dpkg-dev
+  # the package's check against Debian's policy
+  lintian
 )
 
 missing=()
