@@ -32,7 +32,7 @@ sys::FrameworkModule* FrameworkForCodecs() {
   std::string reason;
   sys::FrameworkModule* module = ProgramFrameworkModule(&reason);
   static std::once_flag said;
-  if (!module) std::call_once(said, [&reason] { std::fprintf(stderr, "Morvelin: %s\n", reason.c_str()); });
+  if (!module) std::call_once(said, [&reason] { std::fprintf(stderr, "morvelin: %s\n", reason.c_str()); });
   return module;
 }
 

@@ -29,7 +29,7 @@ void AnalyseAndExport(FileList& list, const sys::WidePath& path, const AnalysisS
   BatchExport exportFile(list, name);
   ListAnalysis(list, services, &exportFile, CurrentAnalysisJobs()).AnalysePath(path);
   if (!exportFile.Finish())
-    std::fprintf(stderr, "Morvelin: cannot write the export file \"%s\" in the current folder.\n", name.c_str());
+    std::fprintf(stderr, "morvelin: cannot write the export file \"%s\" in the current folder.\n", name.c_str());
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ StartupResult BuildMainState(FileList& list, const std::vector<sys::WidePath>& a
   }
   // A codec the file names but the program cannot read is worth a word to whoever edited the file.
   for (size_t line : skippedCodecLines)
-    std::fprintf(stderr, "Morvelin: codecs.xml line %zu is too long or unreadable and was skipped.\n", line);
+    std::fprintf(stderr, "morvelin: codecs.xml line %zu is too long or unreadable and was skipped.\n", line);
   ExtensionList() = ExtensionPatterns(ExtensionList(), services.containers);
 
   if (IsExportRun(args)) {

@@ -86,12 +86,6 @@ std::string UnescapeValue(std::string_view value) {
   return out;
 }
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
-  return text;
-}
-
 std::vector<std::string> SplitList(std::string_view value) {
   std::vector<std::string> items;
   std::string item;
@@ -111,6 +105,12 @@ std::vector<std::string> SplitList(std::string_view value) {
 }
 
 }  // namespace
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+  return text;
+}
 
 bool IsWritableValue(std::string_view text) {
   for (const char c : text)

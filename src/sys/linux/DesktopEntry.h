@@ -32,6 +32,10 @@ std::string FormatDesktopEntry(const DesktopEntry& entry);
 // is not a desktop entry the program could have written (no Exec or no name).
 std::optional<DesktopEntry> ParseDesktopEntry(std::string_view text);
 
+// A line or a part of it without the blanks around it (and a carriage return at its end), as the
+// readers of these files take it.
+std::string_view Trim(std::string_view text);
+
 // True when text can stand in an entry's value: valid UTF-8 without control characters other than
 // tab, line feed and carriage return (which the format escapes).
 bool IsWritableValue(std::string_view text);

@@ -2,16 +2,12 @@
 
 #include <vector>
 
+#include "sys/linux/DesktopEntry.h"
+
 namespace mv::sys {
 namespace {
 
 constexpr std::string_view kGroup = "[Default Applications]";
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
-  return text;
-}
 
 std::vector<std::string_view> Lines(std::string_view text) {
   std::vector<std::string_view> lines;
