@@ -44,6 +44,10 @@ for file in ./usr/bin/morvelin "$modules/libmorvelin-window.so" "$modules/libmor
   grep -qxF "$file" <<<"$files" || fail "the package lacks $file"
 done
 
+version="$(dpkg-deb -f "$deb" Version)"
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/morvelin/changelog.Debian.gz | gzip -dc | sed -n 1p |
+  grep -qF "morvelin ($version) " || fail "the change log's newest entry is not version $version (packaging/debian/changelog.in)"
+
 echo "== lintian $deb"
 command -v lintian >/dev/null || fail "lintian is not installed (scripts/install-deps.sh installs it)"
 # Errors and warnings fail the check; lintian's informational notes are shown but let pass.
