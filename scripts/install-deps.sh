@@ -16,6 +16,8 @@ packages=(
   librsvg2-bin man-db dpkg-dev
   # the scan on a Dask cluster (contrib/cluster/) and its test
   python3-dask python3-distributed
+  # the package's check against Debian's policy
+  lintian
 )
 
 missing=()

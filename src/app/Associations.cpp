@@ -31,6 +31,20 @@ std::vector<std::string> AssociatedExtensions() {
   return extensions;
 }
 
+namespace {
+
+// The file types the offer is for: media only. An extension the program reads can also name a
+// document of another kind (".ts" is Qt Linguist's translation source as well as an MPEG transport
+// stream), and the program has nothing to offer for those.
+std::vector<std::string> MediaTypes(std::vector<std::string> types) {
+  std::erase_if(types, [](const std::string& type) {
+    return !type.starts_with("video/") && !type.starts_with("audio/") && !type.starts_with("application/");
+  });
+  return types;
+}
+
+}  // namespace
+
 void UpdateAssoc(int kind, int on) {
   sys::ShellAssociations& shell = sys::Associations();
   const bool files = kind == kAssocFiles;
@@ -42,7 +56,7 @@ void UpdateAssoc(int kind, int on) {
   }
   // Extensions the system does not know bring no type, and nothing is made for them.
   const std::vector<std::string> types =
-      files ? shell.FileTypesOfExtensions(AssociatedExtensions()) : std::vector<std::string>{shell.FolderFileType()};
+      files ? MediaTypes(shell.FileTypesOfExtensions(AssociatedExtensions())) : std::vector<std::string>{shell.FolderFileType()};
   if (types.empty()) return;
   // The command runs this program with the chosen file or folder as its only argument.
   shell.AddVerb(verbKind, types, LangText(files ? TextId::kFilesVerb : TextId::kFoldersVerb), sys::ProgramPath());

@@ -41,7 +41,7 @@ sys::FrameworkModule* FrameworkForCodecs() {
       module = ProgramFrameworkModule(&reason);
     else
       reason = "GStreamer is unavailable: " + reason;
-    if (!module) std::fprintf(stderr, "Morvelin: %s\n", reason.c_str());
+    if (!module) std::fprintf(stderr, "morvelin: %s\n", reason.c_str());
   });
   return module;
 }

@@ -1,7 +1,9 @@
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "app/ProgramFrameworkModule.h"
@@ -25,6 +27,37 @@ class UnavailableFramework final : public sys::MediaFramework {
   std::string reason_;
 };
 
+// True in a build with a sanitizer, whose reports go to standard error.
+constexpr bool kSanitized =
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+    true;
+#else
+    false;
+#endif
+#else
+    false;
+#endif
+
+// Where what the plugins print goes. Standard output may carry the program's results (--json,
+// --csv), so never there; and the plugins' own notes (libav's on every RealAudio file, GStreamer's
+// warnings) are not the user's business either: the program says what went wrong with a file in its
+// own words. They go to standard error only when someone asked for GStreamer's debug output
+// (GST_DEBUG) or a sanitizer's reports may come.
+void SilencePluginPrintouts() {
+  const char* debug = std::getenv("GST_DEBUG");
+  const bool keep = kSanitized || (debug && *debug);
+  const int target = keep ? STDERR_FILENO : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (target < 0) return;
+  dup2(target, STDOUT_FILENO);
+  if (!keep) {
+    dup2(target, STDERR_FILENO);
+    ::close(target);
+  }
+}
+
 }  // namespace
 
 // Only a start by the program itself has the socket in place: a user's command line that happens to
@@ -40,9 +73,7 @@ int RunFrameworkWorker() {
   // address space apiece, up to eight per core: on a large machine that alone would fill the worker's
   // address-space limit. Two arenas serve one file's pipeline.
   mallopt(M_ARENA_MAX, 2);
-  // Standard output may carry the program's results (--json, --csv): what a plugin prints goes to
-  // standard error instead.
-  dup2(STDERR_FILENO, STDOUT_FILENO);
+  SilencePluginPrintouts();
   std::string reason;
   sys::FrameworkModule* gstreamer = ProgramFrameworkModule(&reason);
   if (!gstreamer) {

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "app/ScriptCommandLine.h"
 #include "settings/Settings.h"
 #include "sys/Directory.h"
+#include "sys/MessageService.h"
 #include "sys/ProgramPath.h"
 #include "list/FileListExport.h"
 #include "list/FileRowJson.h"
@@ -29,14 +31,18 @@
 namespace mv {
 namespace {
 
-// Writes the rows in the chosen form and counts what could not be analysed.
+// Writes the rows in the chosen form and counts what could not be analysed. On a terminal it keeps a
+// progress line at the bottom of standard error, which every other line written there or to a
+// terminal's standard output first takes away, and ends with the final count on a line of its own.
 class ScriptWriter final : public ListAnalysisObserver {
  public:
-  ScriptWriter(FileList& list, ScriptOutput output) : list_(list), output_(output), progress_(isatty(STDERR_FILENO)) {}
+  ScriptWriter(FileList& list, ScriptOutput output)
+      : list_(list), output_(output), progress_(isatty(STDERR_FILENO)), outputOnTerminal_(isatty(STDOUT_FILENO)) {}
 
   // Writes the rows --json and --csv keep, in the list's order (the order the export has); false when
   // standard output could not take it all.
   bool Finish() {
+    ClearProgress();
     if (output_ == ScriptOutput::Csv) {
       Write(ExportHeaderLine(false));
       for (int i = 0; i < list_.RowCount(); ++i) Write(ExportRowLine(list_.Row(i), false));
@@ -45,9 +51,13 @@ class ScriptWriter final : public ListAnalysisObserver {
       for (int i = 0; i < list_.RowCount(); ++i) Write((i ? ",\n" : "\n") + FileRowJson(list_.Row(i)));
       Write(list_.RowCount() ? "\n]\n" : "]\n");
     }
-    if (progress_ && rows_ + failures_ > 0) std::fputc('\n', stderr);
-    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+    const bool written = std::fflush(stdout) == 0 && !std::ferror(stdout);
+    if (progress_ && rows_ + failures_ > 0)
+      std::fprintf(stderr, "morvelin: %zu analysed, %zu not analysed\n", rows_, failures_);
+    return written;
   }
+
+  void FilesToAnalyse(size_t count) override { total_ += count; }
 
   void AfterRowAdded() override {
     ++rows_;
@@ -59,34 +69,87 @@ class ScriptWriter final : public ListAnalysisObserver {
   }
 
   void FileNotAnalysed(const sys::WidePath& path, const std::string& reason) override {
-    Failed(sys::ToNative(path), reason.empty() ? "its container was not recognised" : reason);
+    // A file's reason is its last message, which was said already (and names the file).
+    const bool said = !reason.empty() && reason == lastMessage_;
+    Failed(sys::ToNative(path), reason.empty() ? "its container was not recognised" : reason, !said);
   }
 
-  // Names the path and the reason on standard error; a JSON-lines reader gets a line for it too.
-  void Failed(const std::string& path, const std::string& reason) {
-    std::fprintf(stderr, "Morvelin: not analysed: %s: %s\n", path.c_str(), reason.c_str());
+  // Names the path and the reason on standard error, unless that was said already; a JSON-lines
+  // reader gets a line for it too.
+  void Failed(const std::string& path, const std::string& reason, bool say = true) {
+    if (say) Say("morvelin: not analysed: " + path + ": " + reason);
     if (output_ == ScriptOutput::JsonLines) WriteLine(FailureJson(path, reason));
     ++failures_;
     ShowProgress();
   }
+
+  // A line on standard error, below the progress line, which comes back after it.
+  void Say(const std::string& line) {
+    ClearProgress();
+    std::fprintf(stderr, "%s\n", line.c_str());
+    ShowProgress();
+  }
+  // A message of the analysis is about to be said, or was.
+  void BeforeMessage(const std::string& message) {
+    lastMessage_ = message;
+    ClearProgress();
+  }
+  void AfterMessage() { ShowProgress(); }
 
   size_t Failures() const { return failures_; }
 
  private:
   void Write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
   void WriteLine(const std::string& text) {
+    if (outputOnTerminal_) ClearProgress();
     Write(text + '\n');
     std::fflush(stdout);  // a streaming reader gets each line as soon as it is analysed
   }
   void ShowProgress() {
-    if (progress_) std::fprintf(stderr, "\rMorvelin: %zu analysed, %zu not", rows_, failures_);
+    if (!progress_) return;
+    const size_t done = rows_ + failures_;
+    // The total is what is known so far: folders add their files once they are walked.
+    if (total_ > 0)
+      std::fprintf(stderr, "\rmorvelin: %zu of %zu analysed, %zu not", done, std::max(total_, done), failures_);
+    else
+      std::fprintf(stderr, "\rmorvelin: %zu analysed, %zu not", done, failures_);
+    std::fflush(stderr);
+    shown_ = true;
+  }
+  void ClearProgress() {
+    if (!shown_) return;
+    std::fputs("\r\033[K", stderr);  // back to the line's start, and the line erased
+    shown_ = false;
   }
 
   FileList& list_;
   ScriptOutput output_;
   bool progress_;
+  bool outputOnTerminal_;
+  bool shown_ = false;
   size_t rows_ = 0;
   size_t failures_ = 0;
+  size_t total_ = 0;
+  std::string lastMessage_;
+};
+
+// The analysis' messages during a script's run: on standard error as always, each on a line of its
+// own below the progress line.
+class ScriptMessages final : public sys::MessageService {
+ public:
+  explicit ScriptMessages(ScriptWriter& writer) : writer_(writer) { sys::SetMessageService(this); }
+  ~ScriptMessages() override { sys::SetMessageService(nullptr); }
+  sys::MessageAnswer Show(const std::string& text, sys::MessageButtons buttons, sys::MessageIcon icon,
+                          const std::string& title) override {
+    writer_.BeforeMessage(text);
+    const sys::MessageAnswer answer = plain_.Show(text, buttons, icon, title);
+    writer_.AfterMessage();
+    return answer;
+  }
+
+ private:
+  ScriptWriter& writer_;
+  sys::StderrMessageService plain_;
 };
 
 // The paths given, in their order: a file waits with the files given after it, so that they are
@@ -167,6 +230,7 @@ int RunScript(const ScriptCommand& command, const std::string& programFolder) {
   CheckBoxes().ChFastScan = command.fast;
 
   ScriptWriter writer(list, command.output);
+  ScriptMessages messages(writer);
   ListAnalysis analysis(list, environment.Analysis(), &writer, command.jobs ? command.jobs : CurrentAnalysisJobs());
   {
     GivenPaths given(analysis, writer, command.recursive);
@@ -176,7 +240,7 @@ int RunScript(const ScriptCommand& command, const std::string& programFolder) {
       for (const std::string& path : command.paths) given.Add(path);
   }
   if (!writer.Finish()) {
-    std::fprintf(stderr, "Morvelin: cannot write to standard output: %s\n", std::strerror(errno));
+    std::fprintf(stderr, "morvelin: cannot write to standard output: %s\n", std::strerror(errno));
     return kScriptSomeNotAnalysed;
   }
   return writer.Failures() ? kScriptSomeNotAnalysed : kScriptAllAnalysed;

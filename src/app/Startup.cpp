@@ -41,7 +41,7 @@ int AnalyseAndExport(FileList& list, const sys::WidePath& path, const AnalysisSe
   ListAnalysis(list, services, &exportFile, CurrentAnalysisJobs()).AnalysePath(path);
   std::string reason;
   if (exportFile.Finish(&reason)) return kExitBySwitchOrError;
-  std::fprintf(stderr, "Morvelin: cannot write the export file \"%s\" in the current folder: %s. An earlier export there is left as it was.\n",
+  std::fprintf(stderr, "morvelin: cannot write the export file \"%s\" in the current folder: %s. An earlier export there is left as it was.\n",
                name.c_str(), reason.c_str());
   return kExitExportNotWritten;
 }
@@ -105,7 +105,7 @@ StartupResult BuildMainState(FileList& list, const std::vector<sys::WidePath>& a
   }
   // A codec the file names but the program cannot read is worth a word to whoever edited the file.
   for (size_t line : skippedCodecLines)
-    std::fprintf(stderr, "Morvelin: codecs.xml line %zu is too long or unreadable and was skipped.\n", line);
+    std::fprintf(stderr, "morvelin: codecs.xml line %zu is too long or unreadable and was skipped.\n", line);
   ExtensionList() = ExtensionPatterns(ExtensionList(), services.containers);
 
   if (IsExportRun(args)) {

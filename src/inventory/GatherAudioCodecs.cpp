@@ -19,7 +19,7 @@ constexpr size_t kTagCacheItemSize = 8;  // the tag, then the largest format siz
 
 std::string VersionText(uint32_t version) {
   char text[32];
-  std::snprintf(text, sizeof text, "%u.%u .%u", version >> 24, (version >> 16) & 0xFF, version & 0xFFFF);
+  std::snprintf(text, sizeof text, "%u.%u.%u", version >> 24, (version >> 16) & 0xFF, version & 0xFFFF);
   return text;
 }
 

@@ -1,7 +1,12 @@
 #include "list/ListAnalysis.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+
 #include "codecdb/ExtensionList.h"
 #include "core/InOrderAnalysis.h"
+#include "list/ListCompare.h"
 #include "settings/Settings.h"
 #include "sys/Directory.h"
 #include "sys/MessageService.h"
@@ -39,6 +44,7 @@ int ListAnalysis::AnalyseFile(const sys::WidePath& path, bool saveHeader) {
 }
 
 void ListAnalysis::AnalyseFiles(const std::vector<sys::WidePath>& files, bool saveHeader) {
+  if (!files.empty()) observer_->FilesToAnalyse(files.size());
   // The settings are read here, once: the worker threads must not read what the window may change.
   const AnalysisOptions options = CurrentAnalysisOptions();
   AnalyseInOrder(files, jobs_,
@@ -69,18 +75,8 @@ void ListAnalysis::ScanFolder(const sys::WidePath& folder, bool recursive, bool 
   const UnreadableFolder unreadable = [this](const sys::WidePath& path, const std::string& reason) {
     observer_->FileNotAnalysed(path, reason);
   };
-  if (jobs_ <= 1) {
-    mv::ScanFolder(
-        folder, recursive, ExtensionList(),
-        [&](const sys::WidePath& file) {
-          if (observer_->Cancelled()) return false;
-          AnalyseFile(file, saveHeader);
-          return true;
-        },
-        unreadable);
-    return;
-  }
-  // The walk first (names only), then the files on the threads, in the walk's order.
+  // The walk first (names only), then the files in the order of the list's captions, so that rows
+  // handed on as they come (a stream of JSON lines) come in the order the sorted list has.
   std::vector<sys::WidePath> files;
   bool cancelled = false;
   mv::ScanFolder(
@@ -91,7 +87,20 @@ void ListAnalysis::ScanFolder(const sys::WidePath& folder, bool recursive, bool 
         return !cancelled;
       },
       unreadable);
-  if (!cancelled) AnalyseFiles(files, saveHeader);
+  if (cancelled) return;
+  std::vector<std::pair<std::string, size_t>> keys;
+  keys.reserve(files.size());
+  for (size_t i = 0; i < files.size(); ++i) keys.emplace_back(sys::ToNative(files[i]), i);
+  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return CollateText(a.first, b.first) < 0; });
+  std::vector<sys::WidePath> sorted;
+  sorted.reserve(files.size());
+  for (const auto& key : keys) sorted.push_back(std::move(files[key.second]));
+  if (jobs_ > 1) return AnalyseFiles(sorted, saveHeader);
+  observer_->FilesToAnalyse(sorted.size());
+  for (const sys::WidePath& file : sorted) {
+    if (observer_->Cancelled()) return;
+    AnalyseFile(file, saveHeader);
+  }
 }
 
 int ListAnalysis::AnalysePath(const sys::WidePath& path, bool saveHeader) {

@@ -18,6 +18,8 @@ class ListAnalysisObserver {
   virtual ~ListAnalysisObserver() = default;
   virtual void BeforeRowAdded() {}
   virtual void AfterRowAdded() {}
+  // count more files are about to be analysed (a folder's walk is done, or given files are).
+  virtual void FilesToAnalyse(size_t /*count*/) {}
   // A path gave no row: a file (reason is the last of its messages, empty when it had none), a
   // folder that cannot be listed, or a path that cannot be looked at (with the system's reason).
   virtual void FileNotAnalysed(const sys::WidePath& /*path*/, const std::string& /*reason*/) {}

@@ -34,6 +34,7 @@ constexpr int kMaxStreams = 16;  // stream headers kept; later streams are not r
 constexpr int kAudioSlots = 3;   // audio formats kept, and streams whose data chunks are counted
 constexpr int kSizesKept = 3;    // audio data chunk sizes kept per stream
 constexpr size_t kInfoCapacity = 100;
+constexpr std::string_view kInfoSeparator = ", ";
 
 // The walk's budget, whatever the file's size or its size fields say. Reads beyond the head window
 // come in windows of kWalkWindow bytes; the walk takes at most kMaxSteps chunks in all and at most
@@ -204,8 +205,13 @@ class ChunkWalk {
     const size_t got = file_.Read(text, size);
     if (got == 0) return true;
     // INFO texts carry no code page; old muxers wrote the machine's, which is Windows-1252 in practice.
-    h_.collectedInfo += Utf8FromCp1252IfInvalid(std::string_view(text, strnlen(text, got)));
-    h_.collectedInfo += ", ";
+    // Blanks that pad a text to a fixed width are not part of it, and a text of nothing adds nothing.
+    std::string_view item(text, strnlen(text, got));
+    while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) item.remove_prefix(1);
+    while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.remove_suffix(1);
+    if (item.empty()) return true;
+    h_.collectedInfo += Utf8FromCp1252IfInvalid(item);
+    h_.collectedInfo += kInfoSeparator;
     return true;
   }
 
@@ -297,7 +303,10 @@ void FillAudio(AudioStreamInfo& audio, const StreamHeader& header, ByteView form
 
 // Fails as unsupported when the first stream is neither video nor audio.
 ReadFailure FillRecord(MovieInfo& info, const AviHeaders& h) {
-  SetText(info.infoText, h.collectedInfo);
+  // The texts are shown as a list: no separator after the last one.
+  std::string_view collected = h.collectedInfo;
+  if (collected.ends_with(kInfoSeparator)) collected.remove_suffix(kInfoSeparator.size());
+  SetText(info.infoText, collected);
   const uint32_t firstType = h.streamHeaders[0].Word(kFccType);
   if (firstType != Id("vids") && firstType != Id("auds") && firstType != Id("iavs")) return ReadFailure::kUnsupported;
   for (int k = 0; k < h.streamsSeen; ++k) {

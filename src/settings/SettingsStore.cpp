@@ -17,11 +17,13 @@ constexpr size_t kFontNameCapacity = 99;
 
 class SettingsReader {
  public:
-  explicit SettingsReader(const sys::Registry& registry) : registry_(registry) {}
+  // stored: read the values as the store keeps them now (see Registry::StoredValue).
+  SettingsReader(const sys::Registry& registry, bool stored) : registry_(registry), stored_(stored) {}
 
   // The data as the narrow interface gives it, when it fits the buffer.
   std::optional<std::vector<uint8_t>> Bytes(const char* name) const {
-    const auto value = registry_.QueryValue(kSettingsRoot, kSettingsKey, name);
+    const auto value = stored_ ? registry_.StoredValue(kSettingsRoot, kSettingsKey, name)
+                               : registry_.QueryValue(kSettingsRoot, kSettingsKey, name);
     if (!value) return std::nullopt;
     std::vector<uint8_t> data = value->data;
     if (data.size() > kReadBuffer) return std::nullopt;
@@ -63,6 +65,7 @@ class SettingsReader {
 
  private:
   const sys::Registry& registry_;
+  bool stored_ = false;
 };
 
 template <typename T, typename U>
@@ -109,6 +112,13 @@ constexpr std::pair<const char*, int32_t WindowBounds::*> kBounds[] = {
 // More threads than this would only wait for the disk.
 constexpr int32_t kMaxAnalysisJobs = 1024;
 
+// The offers' two settings as this run read them at its start.
+struct AssociationFlags {
+  int32_t files = 0;
+  int32_t folders = 0;
+};
+AssociationFlags loadedAssociations;
+
 std::string Indexed(const char* name, size_t k) { return name + std::to_string(k); }
 
 sys::RegValue DwordOf(int32_t value) { return sys::RegValue::Dword(static_cast<uint32_t>(value)); }
@@ -123,7 +133,7 @@ void LoadSettings(const sys::Registry& registry, const std::string& defaultProgr
   MainWindowBounds() = WindowBounds{};
   if (!registry.KeyExists(kSettingsRoot, kSettingsKey)) return;  // the check boxes keep their designed states
 
-  const SettingsReader read(registry);
+  const SettingsReader read(registry, false);
   Keep(settings.programFolder, read.Text(""));
   Keep(settings.lastPath, read.WideText("szInitDir"));
   Keep(settings.languageName, read.Text("szLang", kLanguageNameCapacity));
@@ -141,6 +151,7 @@ void LoadSettings(const sys::Registry& registry, const std::string& defaultProgr
     if (width && columns.columnSlots[k] >= 0) columns.storedWidths[k] = *width;
   }
   for (const auto& [name, field] : kBounds) Keep(MainWindowBounds().*field, read.Number(name));
+  loadedAssociations = {settings.ChAssocFiles, settings.ChAssocDir};
 }
 
 bool SaveSettings(sys::Registry& registry) {
@@ -152,7 +163,19 @@ bool SaveSettings(sys::Registry& registry) {
   set("szInitDir", sys::RegValue::WideString(settings.lastPath));
   set("szLang", sys::RegValue::String(settings.languageName));
   set("szFontName", sys::RegValue::String(settings.listFontName));
-  for (const auto& [name, flag] : kFlagsWritten) set(name, DwordOf(settings.*flag));
+  // The offers' two settings may have been changed by another run since this one started ("morvelin
+  // /u" withdraws the offers while a window is open): one this run did not change keeps what the
+  // store holds now, so the withdrawal stands.
+  const SettingsReader stored(registry, true);
+  const auto associationFlag = [&](const char* name, int32_t now, int32_t loaded) {
+    return now == loaded ? stored.Number(name).value_or(now) : now;
+  };
+  const int32_t files = associationFlag("ChAssocFiles", settings.ChAssocFiles, loadedAssociations.files);
+  const int32_t folders = associationFlag("ChAssocDir", settings.ChAssocDir, loadedAssociations.folders);
+  for (const auto& [name, flag] : kFlagsWritten) {
+    const int32_t value = flag == &Settings::ChAssocFiles ? files : flag == &Settings::ChAssocDir ? folders : settings.*flag;
+    set(name, DwordOf(value));
+  }
   set("Jobs", DwordOf(settings.analysisJobs));
   const ListColumnLayout& columns = ListColumns();
   for (size_t k = 0; k < kListColumnCount; ++k) {

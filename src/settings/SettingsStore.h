@@ -16,7 +16,9 @@ inline constexpr const char* kSettingsKey = "Software\\Morvelin";
 void LoadSettings(const sys::Registry& registry, const std::string& defaultProgramFolder);
 
 // Writes the settings into the existing key; returns false when the key is missing (nothing is
-// written) or the store could not keep them.
+// written) or the store could not keep them. ChAssocFiles and ChAssocDir, when this run did not
+// change them since LoadSettings, keep the values the store holds at the time of saving (another run
+// may have withdrawn the offers meanwhile).
 bool SaveSettings(sys::Registry& registry);
 
 // Writes only ChAssocFiles and ChAssocDir, for a run that changes them and ends without saving the

@@ -10,7 +10,12 @@ MessageService* current = &stderrService;
 
 MessageAnswer StderrMessageService::Show(const std::string& text, MessageButtons buttons, MessageIcon,
                                          const std::string& title) {
-  std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+  // Every message of the program on standard error begins with its name; a box of its own title
+  // ("Column setting") keeps that title after it.
+  if (title.empty() || title == "Morvelin")
+    std::fprintf(stderr, "morvelin: %s\n", text.c_str());
+  else
+    std::fprintf(stderr, "morvelin: %s: %s\n", title.c_str(), text.c_str());
   return buttons == MessageButtons::YesNo ? MessageAnswer::Yes : MessageAnswer::Ok;
 }
 

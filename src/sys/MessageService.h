@@ -16,7 +16,8 @@ class MessageService {
                              const std::string& title) = 0;
 };
 
-// Writes each message to standard error and takes the default (first) button: no one can answer.
+// Writes each message to standard error after the program's name ("morvelin: ") and takes the
+// default (first) button: no one can answer.
 class StderrMessageService final : public MessageService {
  public:
   MessageAnswer Show(const std::string& text, MessageButtons buttons, MessageIcon icon,

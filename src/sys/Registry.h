@@ -50,6 +50,11 @@ class Registry {
   // Sets a value of an existing key; false when the key does not exist (or a number is not 4 bytes).
   virtual bool SetValue(RegRoot root, std::string_view key, std::string_view name, const RegValue& value) = 0;
   virtual bool DeleteValue(RegRoot root, std::string_view key, std::string_view name) = 0;
+  // The value as the store keeps it now, also when another run of the program changed it since this
+  // one read the store; the value held here when the store cannot tell.
+  virtual std::optional<RegValue> StoredValue(RegRoot root, std::string_view key, std::string_view name) const {
+    return QueryValue(root, key, name);
+  }
   // Stores the changes made since the last flush; false when they could not be stored.
   virtual bool Flush() = 0;
 };

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <unordered_map>
 
 #include "settings/LangTexts.h"
@@ -239,6 +240,10 @@ void TCodecsPage::PCChange() {
   list_.Build(kind);
   contextMenuAttached_ = CanBeDisabled(kind);
   model_->Reset();
+  // The identifiers differ in length by kind ("H264", "0x0055.a", an element's name): the column is
+  // as wide as the longest, never narrower than its designed width.
+  lvvc_->resizeColumnToContents(0);
+  lvvc_->setColumnWidth(0, std::max(lvvc_->columnWidth(0), kColumns[0].width));
   ShowSortIndicator();
 }
 

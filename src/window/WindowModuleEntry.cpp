@@ -14,7 +14,7 @@
 extern "C" __attribute__((visibility("default"))) int morvelin_window_main(int interfaceVersion,
                                                                           const mv::WindowModuleStart* start) {
   if (interfaceVersion != mv::kWindowModuleInterface) {
-    std::fputs("Morvelin: the window's module was built for another version of the program\n", stderr);
+    std::fputs("morvelin: the window's module was built for another version of the program\n", stderr);
     return mv::kExitBySwitchOrError;
   }
   if (*start->programFolder == '\0') return mv::ShowMissingProgramData(start->missingData);

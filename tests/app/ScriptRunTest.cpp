@@ -244,6 +244,29 @@ TEST(ScriptRun, JsonLinesAnswersEachPathBeforeTheNextArrives) {
   EXPECT_NE(program.Errors().find(missing), std::string::npos) << program.Errors();
 }
 
+// A folder given on standard input comes out in the order --json gives it: the order of the sorted
+// list, whatever order the folder lists its files in.
+TEST(ScriptRun, JsonLinesGiveAFoldersFilesInTheOrderOfJson) {
+  const auto files = [](const std::string& text, bool lines) {
+    std::vector<std::string> names;
+    if (lines) {
+      std::stringstream in(text);
+      for (std::string line; std::getline(in, line);) names.push_back(test::Json::Parse(line)["File"].text());
+    } else {
+      const test::Json whole = test::Json::Parse(text);
+      for (const test::Json& row : whole.items()) names.push_back(row["File"].text());
+    }
+    return names;
+  };
+  for (const char* jobs : {"1", "3"}) {
+    const ScriptResult json = RunScript({"--fast", "--jobs", jobs, "--json", kSamples.string()});
+    const ScriptResult lines = RunScript({"--fast", "--jobs", jobs, "--jsonl"}, kSamples.string() + "\n");
+    const std::vector<std::string> expected = files(json.output, false);
+    EXPECT_GT(expected.size(), 3u) << json.output;
+    EXPECT_EQ(files(lines.output, true), expected) << "jobs " << jobs;
+  }
+}
+
 TEST(ScriptRun, ExitStatusSaysWhetherEveryPathWasAnalysed) {
   test::TempDir media;
   const std::string garbage = media.Write("noise.avi", std::string(300, 'x')).string();

@@ -2,7 +2,13 @@
 // plugins costs that file's answer, and the next file is answered as before.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/ProgramMediaFramework.h"
 #include "support/TestSupport.h"
@@ -55,6 +61,30 @@ TEST(ProgramWorker, AFileThatCrashesGStreamerCostsItsOwnAnswerOnly) {
   ASSERT_TRUE(tone.ok) << tone.error;
   ASSERT_EQ(tone.streams.size(), 1u);
   EXPECT_EQ(tone.streams[0].kind, StreamKind::Audio);
+}
+
+// What GStreamer's plugins print (libav's notes on RealAudio files ...) stays off the user's terminal:
+// the worker's standard output and error lead nowhere, unless GStreamer's debug output was asked for
+// or a sanitizer may report there.
+TEST(ProgramWorker, ThePluginsPrintoutsLeadNowhere) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's reports go to standard error";
+#endif
+  if (const char* debug = std::getenv("GST_DEBUG"); debug && *debug) GTEST_SKIP() << "GST_DEBUG asks for the output";
+  FrameworkWorkerClient media = ProgramWorker();
+  ASSERT_TRUE(media.Render(Sample("clip-rv10-ac3.rm"), {}).rendered);
+  // The worker: this process's child that runs the program.
+  std::vector<std::string> targets;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;  // not a process
+    const std::string stat = test::ReadFileText(entry.path() / "stat");
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos || std::atoi(stat.c_str() + close + 4) != ::getpid()) continue;
+    if (test::ReadFileText(entry.path() / "cmdline").find(std::string(kFrameworkWorkerSwitch)) == std::string::npos) continue;
+    for (const char* fd : {"fd/1", "fd/2"}) targets.push_back(std::filesystem::read_symlink(entry.path() / fd).string());
+  }
+  EXPECT_EQ(targets, (std::vector<std::string>{"/dev/null", "/dev/null"}));
 }
 
 TEST(ProgramWorker, DecodersTheCallerLeavesOutAreNotLinked) {

@@ -121,7 +121,7 @@ TEST_F(RegisteredCodecManagersTest, ListsWhatTheFrameworkReportsWithPluginVersio
   EXPECT_STREQ(audio[0].name, "PCM");
   EXPECT_STREQ(audio[0].fileName, "");
   EXPECT_STREQ(audio[2].name, "MPEG-1 Layer 3");
-  EXPECT_STREQ(audio[2].version, "1.22 .0");
+  EXPECT_STREQ(audio[2].version, "1.22.0");
   EXPECT_STREQ(audio[2].company, "GStreamer Ugly Plugins (Debian)");
   EXPECT_STREQ(audio[2].fileName, kUgly);
 

@@ -112,11 +112,11 @@ TEST_F(SystemInfoTest, AudioListsPcmOnceAndPairsCacheAliasesByTagAndOrder) {
     const char* file;
   };
   const Expected expected[] = {
-      {"0x0001", 1, "PCM", "1.22 .0", "plugA", ""},
-      {"0x0055.a", 0x55, "MPEG Layer-3", "1.22 .0", "plugA", "/sys32/a.acm"},
-      {"0x2000.a", 0x2000, "AC-3", "1.22 .0", "plugA", "/sys32/a.acm"},
-      {"0x0055.b", 0x55, "MP3 too", "4.0 .1", "plugB", "/usr/lib/b.so"},
-      {"0x0011.c", 0x11, "IMA ADPCM", "0.1 .2", "plugC", ""},
+      {"0x0001", 1, "PCM", "1.22.0", "plugA", ""},
+      {"0x0055.a", 0x55, "MPEG Layer-3", "1.22.0", "plugA", "/sys32/a.acm"},
+      {"0x2000.a", 0x2000, "AC-3", "1.22.0", "plugA", "/sys32/a.acm"},
+      {"0x0055.b", 0x55, "MP3 too", "4.0.1", "plugB", "/usr/lib/b.so"},
+      {"0x0011.c", 0x11, "IMA ADPCM", "0.1.2", "plugC", ""},
   };
   for (size_t i = 0; i < audio.size(); ++i) {
     EXPECT_STREQ(audio[i].id, expected[i].id) << i;

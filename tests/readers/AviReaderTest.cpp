@@ -169,7 +169,7 @@ TEST_F(AviReaderTest, WalkStopsAtTheFirstVideoChunkOrTheLastAudioStreamsThirdChu
     const Blob file = Riff({List("hdrl", {Chunk("avih", Blob(56, 0)), c.streams}), Chunk("LIST", movi),
                             Chunk("ISFT", "late")});
     ASSERT_EQ(Read(file), ReadFailure::kNone);
-    EXPECT_STREQ(info.infoText, c.readsOn ? "late, " : "");
+    EXPECT_STREQ(info.infoText, c.readsOn ? "late" : "");
   }
 }
 
@@ -182,7 +182,7 @@ TEST_F(AviReaderTest, EveryAudioStreamIsCountedAndTheFirstThreeFillTheSlots) {
   EXPECT_EQ(info.audio[0].formatTag, 0x55);
   EXPECT_EQ(info.audio[1].formatTag, 0x2000);
   EXPECT_EQ(info.audio[2].formatTag, 0x161);
-  EXPECT_STREQ(info.infoText, "late, ");
+  EXPECT_STREQ(info.infoText, "late");
 }
 
 // The longest stream's own length, rounded: 89 frames of 30000/1001 are 2.97 s, which a frame count
@@ -221,7 +221,14 @@ TEST_F(AviReaderTest, InfoTextsAreJoinedWhileTheyFit) {
       Chunk("ISRC", "s"),                       // odd size (1 + pad): 98 + 2 + 2 = 102: left out
   });
   ASSERT_EQ(Read(Riff({Headers({VideoStream()}), info_list})), ReadFailure::kNone);
-  EXPECT_EQ(GetText(info.infoText), "soft, Gr\u00FC\u00DFe!, " + long80 + ", ");
+  // Listed with ", " between the texts, none after the last.
+  EXPECT_EQ(GetText(info.infoText), "soft, Gr\u00FC\u00DFe!, " + long80);
+
+  // Blanks that pad a text are left out, and a text of blanks adds nothing.
+  ASSERT_EQ(Read(Riff({Headers({VideoStream()}), List("INFO", {Chunk("ISFT", "  tool   "), Chunk("IART", "    "),
+                                                               Chunk("ICRD", "2024\0\0")})})),
+            ReadFailure::kNone);
+  EXPECT_STREQ(info.infoText, "tool, 2024");
 }
 
 TEST_F(AviReaderTest, FormatsThatDoNotFillTheirStructureAreReadWithoutLosingThePlace) {
@@ -291,7 +298,7 @@ TEST_F(AviReaderTest, TextStreamFirstStillRecordsWhatWasRead) {
   const Blob file = Riff({Headers({List("strl", {StreamHeader({.type = "txts"})}), VideoStream()}),
                           List("INFO", {Chunk("ISFT", "tool")})});
   EXPECT_EQ(Read(file), ReadFailure::kUnsupported);
-  EXPECT_STREQ(info.infoText, "tool, ");
+  EXPECT_STREQ(info.infoText, "tool");
   EXPECT_STREQ(info.videoFourCC, "");  // the streams are not looked at
 }
 
@@ -409,7 +416,7 @@ TEST_F(AviReaderTest, ReadsFilesMadeByFfmpeg) {
       {"avi/mjpeg-pcm-ac3.avi", "MJPG", 48, 32, 5, 5000, 14166,
        {{0x1, 2, 8000, 16000, 1, "CBR"}, {0x2000, 1, 48000, 8000, 1, "CBR"}}, "", false},
       {"avi/audio-only-mp3.avi", "", 0, 0, 0, 0, 5622, {{0x55, 1, 16000, 3000, 1, "CBR"}}, "", false},
-      {"avi/tags.avi", "FMP4", 64, 48, 11, 10000, 10044, {mp3}, "Morvelin, 2024, Lavf59.27.100, ", false},
+      {"avi/tags.avi", "FMP4", 64, 48, 11, 10000, 10044, {mp3}, "Morvelin, 2024, Lavf59.27.100", false},
       {"avi/truncated.avi", "FMP4", 64, 48, 11, 10000, 9950, {mp3}, "", true},
   };
   for (const auto& c : cases) {
@@ -424,9 +431,9 @@ TEST_F(AviReaderTest, ReadsPublicSamples) {
       // A camera's file cut short after its headers: warned about, still read. The handler is "mjpg",
       // the bitmap's compression code "MJPG".
       {"exiftool__RIFF.avi", "MJPG", 320, 240, 233, 15000, 378, {{0x1, 1, 11024, 11024, 15, "CBR"}},
-       "CanonMVI01, ", true},
+       "CanonMVI01", true},
       {"androidx-media__sample-with-large-length.avi", "H264", 256, 144, 59, 30000, 10180,
-       {{0x55, 2, 44100, 16000, 2, "CBR"}}, "Blender Foundation 2008, Janus Bager Kristensen 2013, Lavf60.16.100, ",
+       {{0x55, 2, 44100, 16000, 2, "CBR"}}, "Blender Foundation 2008, Janus Bager Kristensen 2013, Lavf60.16.100",
        false},
   };
   for (const auto& c : cases) {

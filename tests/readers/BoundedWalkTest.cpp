@@ -101,7 +101,7 @@ TEST_F(BoundedWalkTest, AviMediaDataCostsTheSameWhateverItsLength) {
                             Chunk("LIST", movi), Chunk("ISFT", "after")});
     const ReaderRun run = ReadPadded(GetAviInfo, file, 0);
     EXPECT_EQ(run.result.failure, ReadFailure::kNone);
-    EXPECT_STREQ(info.infoText, "after, ");  // the walk went past the list
+    EXPECT_STREQ(info.infoText, "after");  // the walk went past the list
     reads[k] = run.reads;
   }
   EXPECT_EQ(reads[0].calls, reads[1].calls);

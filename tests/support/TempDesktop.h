@@ -10,7 +10,7 @@
 namespace mv::test {
 
 // Points the XDG variables at a temporary folder for as long as it lives, and gives it a MIME
-// database in which .MPEG and .MPG share a type and .M1V is unknown.
+// database in which .MPEG and .MPG share a type, .M1V is unknown and .TS is also a text type.
 class TempDesktop {
  public:
   TempDesktop() {
@@ -24,7 +24,7 @@ class TempDesktop {
     dir_.Write("share/mime/globs2",
                "50:video/x-msvideo:*.avi\n50:video/x-msvideo:*.divx\n50:video/mpeg:*.mpeg\n"
                "50:video/mpeg:*.mpg\n50:audio/ogg:*.ogg\n50:video/ogg:*.ogg\n50:application/vnd.ms-asf:*.asf\n"
-               "50:text/plain:*.txt\n");
+               "50:text/plain:*.txt\n50:text/vnd.trolltech.linguist:*.ts\n50:video/mp2t:*.ts\n");
   }
   ~TempDesktop() {
     for (const auto& [name, value] : saved_) {

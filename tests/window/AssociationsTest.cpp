@@ -46,7 +46,7 @@ class AssociationsTest : public ::testing::Test {
   void SetUp() override {
     test::ResetGlobalState();
     languages.Load();
-    ExtensionList() = "*.asf;*.avi;*.divx;*.mpg;*.m1v;*.MPEG;*.ogg;*.avi;*.[ab]vi;*.;avi";
+    ExtensionList() = "*.asf;*.avi;*.divx;*.mpg;*.m1v;*.MPEG;*.ogg;*.ts;*.avi;*.[ab]vi;*.;avi";
   }
   void TearDown() override {
     test::ResetGlobalState();
@@ -64,10 +64,12 @@ TEST_F(AssociationsTest, FilesAreOfferedForTheTypesOfTheKnownExtensions) {
   EXPECT_EQ(entry->name, "Analyse with Morvelin");
   EXPECT_EQ(entry->exec, sys::ExecLine(sys::ProgramPath()));
   // The extensions of the extension list's plain patterns, each once: .MPEG and .MPG share one type,
-  // listed once; .OGG has two; .M1V is unknown here and brings nothing.
-  EXPECT_EQ(AssociatedExtensions(), (std::vector<std::string>{".ASF", ".AVI", ".DIVX", ".MPG", ".M1V", ".MPEG", ".OGG"}));
+  // listed once; .OGG has two; .M1V is unknown here and brings nothing; of .TS's two types only the
+  // media one (not Qt Linguist's text) is offered.
+  EXPECT_EQ(AssociatedExtensions(),
+            (std::vector<std::string>{".ASF", ".AVI", ".DIVX", ".MPG", ".M1V", ".MPEG", ".OGG", ".TS"}));
   EXPECT_EQ(entry->mimeTypes, (std::vector<std::string>{"application/vnd.ms-asf", "video/x-msvideo", "video/mpeg",
-                                                        "audio/ogg", "video/ogg"}));
+                                                        "audio/ogg", "video/ogg", "video/mp2t"}));
   EXPECT_FALSE(std::filesystem::exists(desktop.FolderEntry()));
   ExpectValid(desktop.FilesEntry());
 
@@ -145,7 +147,7 @@ TEST_F(AssociationsTest, ALanguageChangeRenamesTheOffers) {
     const auto folders = ReadEntry(desktop.FolderEntry());
     ASSERT_TRUE(files && folders);
     EXPECT_EQ(files->name, LangText(143));
-    EXPECT_EQ(files->mimeTypes.size(), 5u);
+    EXPECT_EQ(files->mimeTypes.size(), 6u);
     EXPECT_EQ(folders->name, LangText(144));
     ExpectValid(desktop.FilesEntry());
     ExpectValid(desktop.FolderEntry());

@@ -88,6 +88,8 @@ TEST_F(CodecsPageFormTest, ShowingThePageBuildsTheCheckedKindAndRadiosSwitchIt) 
   EXPECT_TRUE(page->HasContextMenu());
   EXPECT_EQ(Cell(0, 2), "H.264 decoder") << "filters sort by Name";
   EXPECT_EQ(page->LVvc()->header()->sortIndicatorSection(), 2);
+  // The identifier column fits the longest identifier of the kind shown, uncut.
+  EXPECT_GT(page->LVvc()->columnWidth(0), page->LVvc()->fontMetrics().horizontalAdvance(QStringLiteral("matroskademux")));
 
   // A click on the Name header sorts it descending.
   tabs.resize(900, 400);

@@ -108,7 +108,7 @@ TEST(QtMessages, OffscreenTakesTheDefaultButtonAndWritesToStandardError) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(service.Show("Remove?", MessageButtons::YesNo, MessageIcon::Question, "Column setting"), MessageAnswer::Yes);
   EXPECT_EQ(service.Show("Failed", MessageButtons::OkCancel, MessageIcon::Warning, "Morvelin"), MessageAnswer::Ok);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Column setting: Remove?\nMorvelin: Failed\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "morvelin: Column setting: Remove?\nmorvelin: Failed\n");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@ namespace mv::sys {
 namespace {
 
 constexpr std::string_view kGroup = "[Desktop Entry]";
+constexpr std::string_view kKeptDefaultsKey = "X-Morvelin-Kept-Defaults";
 
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7f; }
 
@@ -85,12 +86,6 @@ std::string UnescapeValue(std::string_view value) {
   return out;
 }
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
-  return text;
-}
-
 std::vector<std::string> SplitList(std::string_view value) {
   std::vector<std::string> items;
   std::string item;
@@ -111,6 +106,12 @@ std::vector<std::string> SplitList(std::string_view value) {
 
 }  // namespace
 
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+  return text;
+}
+
 bool IsWritableValue(std::string_view text) {
   for (const char c : text)
     if (IsControl(static_cast<unsigned char>(c)) && c != '\t' && c != '\n' && c != '\r') return false;
@@ -119,20 +120,41 @@ bool IsWritableValue(std::string_view text) {
 
 std::string ExecLine(std::string_view programPath) {
   if (programPath.empty() || !IsUtf8(programPath)) return {};
-  std::string quoted = "\"";
+  // The characters the format reserves: a path with one of them must be quoted. Tools that split
+  // the line on blanks without reading quotes (xdg-open outside a desktop is one) only run a plain
+  // path, so a path that needs no quotes gets none.
+  constexpr std::string_view kReserved = " \t\n\"'\\><~|&;$*?#()`";
+  bool reserved = false;
+  for (const char c : programPath) {
+    if (IsControl(static_cast<unsigned char>(c))) return {};
+    reserved = reserved || kReserved.find(c) != std::string_view::npos;
+  }
+  std::string line;
+  if (!reserved) {
+    // Outside quotes "%%" stands for a per-cent sign.
+    for (const char c : programPath) line += c == '%' ? std::string("%%") : std::string(1, c);
+    return line + " %f";
+  }
+  line = "\"";
   for (const char c : programPath) {
     // Field codes, "%%" included, are undefined inside quotes, and desktops disagree on them there.
-    if (IsControl(static_cast<unsigned char>(c)) || c == '%') return {};
-    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
-    quoted += c;
+    if (c == '%') return {};
+    if (c == '"' || c == '`' || c == '$' || c == '\\') line += '\\';
+    line += c;
   }
-  return quoted + "\" %f";
+  return line + "\" %f";
 }
 
 std::string FormatDesktopEntry(const DesktopEntry& entry) {
   std::string text(kGroup);
-  text += "\nType=Application\nName=" + EscapeValue(entry.name) + "\nExec=" + EscapeValue(entry.exec) + "\nMimeType=";
+  text += "\nType=Application\nName=" + EscapeValue(entry.name) + "\nExec=" + EscapeValue(entry.exec);
+  if (!entry.icon.empty()) text += "\nIcon=" + EscapeValue(entry.icon);
+  text += "\nMimeType=";
   for (const std::string& type : entry.mimeTypes) text += EscapeListItem(type) + ";";
+  if (!entry.keptDefaults.empty()) {
+    text += "\n" + std::string(kKeptDefaultsKey) + "=";
+    for (const std::string& pair : entry.keptDefaults) text += EscapeListItem(pair) + ";";
+  }
   text += "\nNoDisplay=true\nTerminal=false\n";
   return text;
 }
@@ -156,7 +178,9 @@ std::optional<DesktopEntry> ParseDesktopEntry(std::string_view text) {
     const std::string_view value = Trim(line.substr(equals + 1));
     if (key == "Name") entry.name = UnescapeValue(value), hasName = true;
     else if (key == "Exec") entry.exec = UnescapeValue(value), hasExec = true;
+    else if (key == "Icon") entry.icon = UnescapeValue(value);
     else if (key == "MimeType") entry.mimeTypes = SplitList(value);
+    else if (key == kKeptDefaultsKey) entry.keptDefaults = SplitList(value);
   }
   if (!seenGroup || !hasName || !hasExec) return std::nullopt;
   return entry;

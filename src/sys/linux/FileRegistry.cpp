@@ -66,7 +66,7 @@ void FileRegistry::Load() {
   struct stat st {};
   if (::stat(path_.c_str(), &st) != 0 && errno == ENOENT) return;  // the first start of this user
   if (!file.Open(FromNative(path_), &reason)) {
-    std::fprintf(stderr, "Morvelin: cannot read the settings file %s (%s); running on defaults, and the file is left alone.\n",
+    std::fprintf(stderr, "morvelin: cannot read the settings file %s (%s); running on defaults, and the file is left alone.\n",
                  path_.c_str(), reason.c_str());
     writable_ = false;
     return;
@@ -78,7 +78,7 @@ void FileRegistry::Load() {
   } else {
     text.resize(static_cast<size_t>(file.Size()));
     if (file.Read(text.data(), text.size()) != text.size()) {
-      std::fprintf(stderr, "Morvelin: cannot read the settings file %s to its end; running on defaults, and the file is left alone.\n",
+      std::fprintf(stderr, "morvelin: cannot read the settings file %s to its end; running on defaults, and the file is left alone.\n",
                    path_.c_str());
       writable_ = false;
       return;
@@ -92,13 +92,26 @@ void FileRegistry::Load() {
 
   const std::string aside = path_ + ".damaged-" + UtcStamp();
   if (std::rename(path_.c_str(), aside.c_str()) == 0) {
-    std::fprintf(stderr, "Morvelin: the settings file %s is damaged (%s); it was kept as %s and the program starts on defaults.\n",
+    std::fprintf(stderr, "morvelin: the settings file %s is damaged (%s); it was kept as %s and the program starts on defaults.\n",
                  path_.c_str(), problem.c_str(), aside.c_str());
   } else {
-    std::fprintf(stderr, "Morvelin: the settings file %s is damaged (%s) and cannot be moved aside (%s); running on defaults, and the file is left alone.\n",
+    std::fprintf(stderr, "morvelin: the settings file %s is damaged (%s) and cannot be moved aside (%s); running on defaults, and the file is left alone.\n",
                  path_.c_str(), problem.c_str(), SystemErrorText(errno).c_str());
     writable_ = false;
   }
+}
+
+std::optional<RegValue> FileRegistry::StoredValue(RegRoot root, std::string_view key, std::string_view name) const {
+  File file;
+  std::string reason;
+  if (path_.empty() || !file.Open(FromNative(path_), &reason) || file.Size() > kMaxFileSize)
+    return QueryValue(root, key, name);
+  std::string text(static_cast<size_t>(file.Size()), '\0');
+  MemoryRegistry stored;
+  std::string problem;
+  if (file.Read(text.data(), text.size()) != text.size() || !ReadRegistryText(text, stored, &problem))
+    return QueryValue(root, key, name);
+  return stored.QueryValue(root, key, name);
 }
 
 void FileRegistry::SetBeforeRenameHook(void (*hook)()) { beforeRename = hook; }

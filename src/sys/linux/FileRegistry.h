@@ -16,6 +16,8 @@ class FileRegistry final : public MemoryRegistry {
   ~FileRegistry() override;  // stores what was not flushed yet
 
   bool Flush() override;
+  // Read from the file as it is now.
+  std::optional<RegValue> StoredValue(RegRoot root, std::string_view key, std::string_view name) const override;
   const std::string& Path() const { return path_; }
 
   // Called by Flush once the new file is written and synced, just before it is renamed over the old

@@ -15,14 +15,18 @@ std::string Env(const char* name) {
 // The rules ask to ignore relative paths in these variables.
 bool IsAbsolute(std::string_view path) { return !path.empty() && path.front() == '/'; }
 
+std::string UserFolder(const char* variable, const char* belowHome) {
+  const std::string folder = Env(variable);
+  if (IsAbsolute(folder)) return folder;
+  const std::string user = Env("HOME");
+  return IsAbsolute(user) ? user + belowHome : std::string();
+}
+
 }  // namespace
 
-std::string DataHome() {
-  const std::string home = Env("XDG_DATA_HOME");
-  if (IsAbsolute(home)) return home;
-  const std::string user = Env("HOME");
-  return IsAbsolute(user) ? user + "/.local/share" : std::string();
-}
+std::string DataHome() { return UserFolder("XDG_DATA_HOME", "/.local/share"); }
+
+std::string ConfigHome() { return UserFolder("XDG_CONFIG_HOME", "/.config"); }
 
 std::vector<std::string> DataDirs() {
   std::vector<std::string> dirs;
