@@ -98,6 +98,9 @@ enum class TextId : int {
   kScanProgress = 124,
   kCodecsFilterPlaceholder = 125,
   kCodecsFilterHint = 126,
+  kScanMessagesCount = 127,  // %d the messages of the last analysis
+  kScanMessagesTitle = 128,
+  kScanMessagesHint = 129,
   // The Options dialog.
   kOptionsTitle = 130,
   kColumnLabel = 131,

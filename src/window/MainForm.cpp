@@ -5,7 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateTime>
+#include <QHBoxLayout>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -39,6 +39,10 @@
 #include "window/WindowPlacement.h"
 #include "window/MainFormListModel.h"
 #include "window/MainFormRowIcons.h"
+#include "window/ScanMessages.h"
+#include "window/ScanRunner.h"
+#include "codecdb/ExtensionList.h"
+#include "list/ListAnalysis.h"
 
 namespace mv {
 namespace {
@@ -84,10 +88,6 @@ constexpr CheckBoxBinding kCheckBoxes[] = {
     {"ChFastScan", &CheckBoxStates::ChFastScan, &Settings::ChFastScan, TextId::kFastScanCaption, TextId::kFastScanHint, 1, 2},
 };
 
-// The window handles its events (and so repaints the list and the count) at most five times a second
-// during a scan: often enough for Escape and the count, rarely enough not to slow a fast scan.
-constexpr int kPumpIntervalMs = 200;
-
 // A link or file the desktop could not open, now or when its opener ended.
 void SayNotOpened() {
   if (!AppSettings().ChSilent) sys::ShowMessage(LangText(TextId::kCannotOpenLink));
@@ -114,19 +114,33 @@ TMainForm::TMainForm(FileList& list, const AnalysisServices& services, QWidget* 
   pageCodecs_->setObjectName(QStringLiteral("PageCodecs"));
   pages_->addTab(pageAVI_, QString());
   pages_->addTab(pageCodecs_, QString());
-  progress_ = new QLabel(pages_);
+  // The status area, right of the page tabs: the count of a running analysis and the messages.
+  auto* status = new QWidget(pages_);
+  auto* statusLayout = new QHBoxLayout(status);
+  statusLayout->setContentsMargins(0, 0, 8, 0);
+  progress_ = new QLabel(status);
   progress_->setObjectName(QStringLiteral("ScanProgress"));
-  progress_->setContentsMargins(0, 0, 8, 0);
-  pages_->setCornerWidget(progress_, Qt::TopRightCorner);
   progress_->hide();
+  messagesBtn_ = new QPushButton(status);
+  messagesBtn_->setObjectName(QStringLiteral("ScanMessagesBtn"));
+  messagesBtn_->setFlat(true);
+  statusLayout->addWidget(progress_);
+  statusLayout->addWidget(messagesBtn_);
+  pages_->setCornerWidget(status, Qt::TopRightCorner);
+  messages_ = std::make_unique<TScanMessages>(this, messagesBtn_);
+  scan_ = new TScanRunner(services_, {[this](const sys::WidePath& path, FileAnalysis&& done) { ScanFileDone(path, std::move(done)); },
+                                      [this](bool) { ScanEnded(); }},
+                          this);
 
   BuildPageAVI();
   ConnectList();
   LayoutTopArea();
 
+  // Escape stops an analysis wherever the focus is, also in a message box it raised.
   escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape_->setContext(Qt::ApplicationShortcut);
   escape_->setEnabled(false);
-  QObject::connect(escape_, &QShortcut::activated, this, [this] { cancelRequested_ = true; });
+  QObject::connect(escape_, &QShortcut::activated, this, [this] { StopScan(); });
 
   ShowCheckBoxStates();
   listeningWindow = this;
@@ -140,6 +154,8 @@ TMainForm::TMainForm(FileList& list, const AnalysisServices& services, QWidget* 
 }
 
 TMainForm::~TMainForm() {
+  delete scan_;  // its thread ends before the list and the window it hands rows to
+  scan_ = nullptr;
   if (listeningWindow == this) {
     listeningWindow = nullptr;
     SetCheckBoxListener(nullptr);
@@ -273,21 +289,6 @@ void TMainForm::ConnectList() {
 
 }
 
-void TMainForm::BeforeRowAdded() {
-  PumpEvents();  // before the row goes in, so the index the list hands back is still its index
-  lv_->clearSelection();
-}
-
-void TMainForm::AfterRowAdded() {
-  ++rowsAddedInRun_;
-  ShowProgress();
-}
-
-bool TMainForm::Cancelled() {
-  PumpEvents();
-  return cancelRequested_;
-}
-
 void TMainForm::ApplyColumnWidths() {
   applyingWidths_ = true;
   for (int k = 0; k < kListColumnCount; ++k) lv_->header()->resizeSection(k, list_.HeaderWidth(k));
@@ -406,22 +407,58 @@ void TMainForm::FormResize() {
 
 // ---- Running analyses ---------------------------------------------------------------------------
 
-bool TMainForm::RunAnalysis(const std::function<void(ListAnalysis&)>& work) {
+bool TMainForm::StartScan(std::vector<sys::WidePath> paths, bool saveHeader, RowSelection selection,
+                          std::function<void()> then) {
   if (busy_) return false;
+  // The settings are read here, on the window's thread; the scan's threads read none.
+  ScanRequest request;
+  request.paths = std::move(paths);
+  request.recursive = CheckBoxes().ChScanRec;
+  request.saveHeader = saveHeader;
+  request.options = CurrentAnalysisOptions();
+  request.extensions = ExtensionList();
+  request.jobs = CurrentAnalysisJobs();
+  if (!scan_->Start(std::move(request))) return false;
+  selection_ = selection;
+  afterScan_ = std::move(then);
+  messages_->StartRun();
   SetBusy(true);
-  ListAnalysis analysis(list_, services_, this, CurrentAnalysisJobs());
-  work(analysis);
-  SetBusy(false);
-  AfterAnalysis();
   return true;
+}
+
+void TMainForm::ScanFileDone(const sys::WidePath& path, FileAnalysis&& done) {
+  for (const AnalysisMessage& message : done.messages) messages_->Add(message);
+  if (!done.record) return;
+  lv_->clearSelection();  // the list sorts the new row in; a selected index would now name another row
+  list_.SetCurrentRow(list_.AddRow(std::move(done.caption), std::move(done.record), done.icon, path));
+  ++rowsAddedInRun_;
+  if (selection_ == RowSelection::EachNewRow) SelectRow(list_.CurrentRow());
+  else if (selection_ == RowSelection::FirstRow) SelectRow(0);
+  ShowProgress();
+}
+
+void TMainForm::StopScan() {
+  if (busy_) scan_->Stop();
+}
+
+void TMainForm::ScanEnded() {
+  SetBusy(false);
+  const std::function<void()> then = std::move(afterScan_);
+  afterScan_ = nullptr;
+  if (quitRequested_) {
+    quitRequested_ = false;
+    CloseBtnClick();
+    return;
+  }
+  if (then) then();
+  // Paths handed over meanwhile, once the action that ran the analysis has finished.
+  if (!queuedHandOffs_.empty()) QTimer::singleShot(0, this, [this] { RunQueuedHandOff(); });
 }
 
 void TMainForm::SetBusy(bool busy) {
   busy_ = busy;
   if (busy) {
-    cancelRequested_ = false;
     rowsAddedInRun_ = 0;
-    lastPump_ = 0;
     QApplication::setOverrideCursor(Qt::BusyCursor);
   } else {
     QApplication::restoreOverrideCursor();
@@ -437,24 +474,6 @@ void TMainForm::ShowProgress() {
   if (busy_) progress_->setText(QString::fromStdString(FormatText(LangText(TextId::kScanProgress), {rowsAddedInRun_})));
 }
 
-void TMainForm::PumpEvents() {
-  if (!busy_) return;
-  const qint64 now = QDateTime::currentMSecsSinceEpoch();
-  if (now - lastPump_ < kPumpIntervalMs) return;
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-  lastPump_ = QDateTime::currentMSecsSinceEpoch();
-}
-
-void TMainForm::AfterAnalysis() {
-  if (quitRequested_) {
-    quitRequested_ = false;
-    CloseBtnClick();
-    return;
-  }
-  // Paths handed over meanwhile, once the action that ran the analysis has finished.
-  if (!queuedHandOffs_.empty()) QTimer::singleShot(0, this, [this] { RunQueuedHandOff(); });
-}
-
 void TMainForm::RunQueuedHandOff() {
   if (busy_ || queuedHandOffs_.empty()) return;  // a later analysis end comes back here
   const std::vector<sys::WidePath> paths = queuedHandOffs_.front();
@@ -463,15 +482,7 @@ void TMainForm::RunQueuedHandOff() {
 }
 
 void TMainForm::AddFilesAndSelect(const std::vector<sys::WidePath>& paths, bool saveHeader, bool selectFirstRow) {
-  RunAnalysis([&](ListAnalysis& analysis) {
-    for (const sys::WidePath& path : paths) {
-      if (cancelRequested_) break;
-      const int rowsBefore = list_.RowCount();
-      analysis.AnalysePath(path, saveHeader);
-      if (list_.RowCount() > rowsBefore) SelectRow(selectFirstRow ? 0 : list_.CurrentRow());
-      PumpEvents();
-    }
-  });
+  StartScan(paths, saveHeader, selectFirstRow ? RowSelection::FirstRow : RowSelection::EachNewRow, nullptr);
 }
 
 // ---- Selection, details, keys -------------------------------------------------------------------
@@ -600,9 +611,9 @@ void TMainForm::SelDirBtnClick() {
   const auto folder = dialogs_->ChooseFolder(this, Text(TextId::kSelectFolderHint), Text(TextId::kFolderDialogInstruction), ToQtPath(AppSettings().lastPath));
   if (!folder) return;
   AppSettings().lastPath = FromQtPath(*folder);
-  const sys::WidePath path = AppSettings().lastPath;
-  RunAnalysis([&](ListAnalysis& analysis) { analysis.ScanFolder(path, CheckBoxes().ChScanRec, false); });
-  if (list_.RowCount() > 0) SelectRow(0);
+  StartScan({AppSettings().lastPath}, false, RowSelection::Unchanged, [this] {
+    if (list_.RowCount() > 0) SelectRow(0);
+  });
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
@@ -619,21 +630,17 @@ void TMainForm::dropEvent(QDropEvent* event) {
   AddFilesAndSelect(paths, AppSettings().ChSaveHeader != 0, true);
 }
 
-void TMainForm::ExecCmdLine(const std::vector<sys::WidePath>& paths) {
+void TMainForm::ExecCmdLine(const std::vector<sys::WidePath>& paths, std::function<void()> afterwards) {
   if (busy_) {  // after the analysis that runs now
     queuedHandOffs_.push_back(paths);
     return;
   }
   if (!paths.empty()) AppSettings().lastPath = paths.back();  // the folder dialogs start from the path last given
-  int row = -1;
-  RunAnalysis([&](ListAnalysis& analysis) {
-    for (const sys::WidePath& path : paths) {
-      if (cancelRequested_) break;
-      row = analysis.AnalysePath(path);
-    }
+  StartScan(paths, false, RowSelection::Unchanged, [this, afterwards = std::move(afterwards)] {
+    if (list_.RowCount() > 0) SelectRow(list_.CurrentRow());  // the last row added
+    BringToFront();
+    if (afterwards) afterwards();
   });
-  SelectRow(row);
-  BringToFront();
 }
 
 void TMainForm::BringToFront() {
@@ -645,8 +652,9 @@ void TMainForm::BringToFront() {
 void TMainForm::PostCommandLine(std::vector<sys::WidePath> paths) {
   if (paths.empty()) return;
   QTimer::singleShot(0, this, [this, paths = std::move(paths)] {
-    ExecCmdLine(paths);
-    if (list_.RowCount() > 0) SelectRow(0);
+    ExecCmdLine(paths, [this] {
+      if (list_.RowCount() > 0) SelectRow(0);
+    });
   });
 }
 
@@ -682,7 +690,7 @@ void TMainForm::AboutBtnClick() {
 
 void TMainForm::CloseBtnClick() {
   if (busy_) {  // stop the analysis first; it comes back here when it has
-    cancelRequested_ = true;
+    StopScan();
     quitRequested_ = true;
     return;
   }
@@ -692,7 +700,7 @@ void TMainForm::CloseBtnClick() {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   if (busy_) {
-    cancelRequested_ = true;
+    StopScan();
     quitRequested_ = true;
     event->ignore();
     return;
