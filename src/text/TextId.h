@@ -82,6 +82,7 @@ enum class TextId : int {
   kAudioDetailsHint = 105,
   kOtherElementsRadio = 106,
   kOtherElementsRadioHint = 107,
+  kAboutLicenceLabel = 82,
   kAboutVersionLabel = 108,
   kAboutMailLabel = 109,
   kWebLabel = 110,

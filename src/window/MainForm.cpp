@@ -210,7 +210,7 @@ void TMainForm::BuildPageAVI() {
   lv_->setContextMenuPolicy(Qt::CustomContextMenu);
   lv_->installEventFilter(this);
   QHeaderView* header = lv_->header();
-  header->setStretchLastSection(false);
+  header->setStretchLastSection(true);  // the last column takes the room the others leave
   header->setMinimumSectionSize(0);
   header->setSectionsMovable(false);
   header->setSectionsClickable(true);
@@ -284,15 +284,44 @@ void TMainForm::ConnectList() {
     if (column >= 0) LVColumnRightClick(column);
   });
   QObject::connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
-    if (!applyingWidths_) list_.SetHeaderWidth(column, size);
+    // The stretched last column follows the window: its own width stays for when it is no longer last.
+    if (applyingWidths_ || column == LastShownColumn()) return;
+    if (!fittingWidths_) userSetWidths_ = true;  // a width the user dragged is kept from now on
+    list_.SetHeaderWidth(column, size);
   });
 
 }
 
 void TMainForm::ApplyColumnWidths() {
   applyingWidths_ = true;
-  for (int k = 0; k < kListColumnCount; ++k) lv_->header()->resizeSection(k, list_.HeaderWidth(k));
+  for (int k = 0; k < kListColumnCount; ++k) {
+    // An empty slot is no column at all, so that the last chosen one is the one that stretches.
+    const bool empty = k > 0 && ListColumns().columnSlots[static_cast<size_t>(k)] < 0;
+    lv_->header()->setSectionHidden(k, empty);
+    if (!empty) lv_->header()->resizeSection(k, list_.HeaderWidth(k));
+  }
   applyingWidths_ = false;
+}
+
+int TMainForm::LastShownColumn() const {
+  for (int k = kListColumnCount - 1; k > 0; --k)
+    if (!lv_->header()->isSectionHidden(k)) return k;
+  return 0;
+}
+
+void TMainForm::FitColumnsToContent() {
+  // Only while the widths are the catalogue's: never over widths the user set, now or in a run before.
+  const auto& stored = ListColumns().storedWidths;
+  if (userSetWidths_ || std::any_of(stored.begin(), stored.end(), [](const auto& w) { return w.has_value(); })) return;
+  constexpr int kMaxFittedWidth = 420;  // a long path or title is cut rather than pushing the rest away
+  fittingWidths_ = true;
+  const int last = LastShownColumn();
+  for (int k = 0; k < last; ++k) {
+    if (lv_->header()->isSectionHidden(k)) continue;
+    lv_->resizeColumnToContents(k);  // the cells and the caption
+    if (lv_->header()->sectionSize(k) > kMaxFittedWidth) lv_->header()->resizeSection(k, kMaxFittedWidth);
+  }
+  fittingWidths_ = false;
 }
 
 void TMainForm::ApplyLanguageTexts() {
@@ -443,6 +472,7 @@ void TMainForm::StopScan() {
 
 void TMainForm::ScanEnded() {
   SetBusy(false);
+  FitColumnsToContent();
   const std::function<void()> then = std::move(afterScan_);
   afterScan_ = nullptr;
   if (quitRequested_) {

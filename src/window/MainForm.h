@@ -105,6 +105,9 @@ class TMainForm final : public QWidget {
   // Places the buttons and check boxes above the list, as wide as their captions need.
   void LayoutTopArea();
   void ApplyColumnWidths();
+  // The columns as wide as their captions and cells, on a list whose widths nobody has set.
+  void FitColumnsToContent();
+  int LastShownColumn() const;
   void BringToFront();
 
   // Which row is selected while the rows of an analysis come in.
@@ -167,6 +170,8 @@ class TMainForm final : public QWidget {
   RowSelection selection_ = RowSelection::Unchanged;
   std::function<void()> afterScan_;
   bool applyingWidths_ = false;
+  bool fittingWidths_ = false;
+  bool userSetWidths_ = false;
   std::deque<std::vector<sys::WidePath>> queuedHandOffs_;
 };
 

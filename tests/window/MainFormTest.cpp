@@ -126,7 +126,7 @@ TEST_F(MainFormTest, HeaderClicksSortDescendingThenAscendingAndNewRowsTakeTheirP
 TEST_F(MainFormTest, RightClickOnAHeaderRemovesItsColumnWhenAnsweredYes) {
   ChooseFiles({AddMediaFile("clip.avi", kClip)});
   QHeaderView* header = LV()->header();
-  const int widthBefore = header->sectionSize(2);
+  const int widthBefore = list_.HeaderWidth(2);
   auto rightClickColumn = [&](int column) {
     const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, header->viewport()->mapToGlobal(at));
@@ -147,8 +147,9 @@ TEST_F(MainFormTest, RightClickOnAHeaderRemovesItsColumnWhenAnsweredYes) {
   EXPECT_EQ(LV()->model()->headerData(2, Qt::Horizontal).toString(), "name37");
   EXPECT_EQ(LV()->model()->index(0, 2).data().toString(), "");  // the info text, empty here
   EXPECT_EQ(LV()->model()->index(0, 1).data().toString(), "Xvid");
-  EXPECT_EQ(header->sectionSize(2), widthBefore);
-  EXPECT_EQ(header->sectionSize(3), 0);
+  EXPECT_EQ(list_.HeaderWidth(2), widthBefore);  // shown stretched, now that it is the last
+  EXPECT_GE(header->sectionSize(2), widthBefore);
+  EXPECT_TRUE(header->isSectionHidden(3));
   EXPECT_EQ(form_->SelectedRow(), 0);  // selected again, details shown again
   EXPECT_FALSE(Details("FDetails").isEmpty());
 }
