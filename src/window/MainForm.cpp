@@ -217,6 +217,7 @@ void TMainForm::BuildPageAVI() {
   header->setSortIndicatorShown(true);
   header->setSortIndicator(0, Qt::AscendingOrder);  // until the first click: by caption, ascending
   header->setContextMenuPolicy(Qt::CustomContextMenu);
+  header->viewport()->installEventFilter(this);  // tells the user's drags from the widths set here
 
   popupMenuFL_ = new QMenu(lv_);
   popupMenuFL_->setObjectName(QStringLiteral("PopupMenuFL"));
@@ -286,7 +287,7 @@ void TMainForm::ConnectList() {
   QObject::connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
     // The stretched last column follows the window: its own width stays for when it is no longer last.
     if (applyingWidths_ || column == LastShownColumn()) return;
-    if (!fittingWidths_) userSetWidths_ = true;  // a width the user dragged is kept from now on
+    if (draggingHeader_) userSetWidths_ = true;  // a width the user dragged is kept from now on
     list_.SetHeaderWidth(column, size);
   });
 
@@ -314,14 +315,12 @@ void TMainForm::FitColumnsToContent() {
   const auto& stored = ListColumns().storedWidths;
   if (userSetWidths_ || std::any_of(stored.begin(), stored.end(), [](const auto& w) { return w.has_value(); })) return;
   constexpr int kMaxFittedWidth = 420;  // a long path or title is cut rather than pushing the rest away
-  fittingWidths_ = true;
   const int last = LastShownColumn();
   for (int k = 0; k < last; ++k) {
     if (lv_->header()->isSectionHidden(k)) continue;
     lv_->resizeColumnToContents(k);  // the cells and the caption
     if (lv_->header()->sectionSize(k) > kMaxFittedWidth) lv_->header()->resizeSection(k, kMaxFittedWidth);
   }
-  fittingWidths_ = false;
 }
 
 void TMainForm::ApplyLanguageTexts() {
@@ -560,6 +559,10 @@ void TMainForm::LVChange() {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lv_->header()->viewport()) {
+    if (event->type() == QEvent::MouseButtonPress) draggingHeader_ = true;
+    else if (event->type() == QEvent::MouseButtonRelease) draggingHeader_ = false;
+  }
   if (watched == lv_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (LVKeyDown(key->key(), key->modifiers())) return true;

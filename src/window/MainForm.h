@@ -170,7 +170,7 @@ class TMainForm final : public QWidget {
   RowSelection selection_ = RowSelection::Unchanged;
   std::function<void()> afterScan_;
   bool applyingWidths_ = false;
-  bool fittingWidths_ = false;
+  bool draggingHeader_ = false;
   bool userSetWidths_ = false;
   std::deque<std::vector<sys::WidePath>> queuedHandOffs_;
 };
