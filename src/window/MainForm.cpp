@@ -316,6 +316,7 @@ void TMainForm::FitColumnsToContent() {
   if (userSetWidths_ || std::any_of(stored.begin(), stored.end(), [](const auto& w) { return w.has_value(); })) return;
   constexpr int kMaxFittedWidth = 420;  // a long path or title is cut rather than pushing the rest away
   const int last = LastShownColumn();
+  lv_->doItemsLayout();  // the rows just added, which the view lays out lazily
   for (int k = 0; k < last; ++k) {
     if (lv_->header()->isSectionHidden(k)) continue;
     lv_->resizeColumnToContents(k);  // the cells and the caption

@@ -123,6 +123,28 @@ TEST_F(MainFormTest, HeaderClicksSortDescendingThenAscendingAndNewRowsTakeTheirP
   EXPECT_EQ(LV()->model()->index(form_->SelectedRow(), 1).data().toString(), "Charlie");  // selection moved along
 }
 
+TEST_F(MainFormTest, AFreshListFitsItsColumnsToTheirContentUntilTheUserDragsOne) {
+  const std::string longName = "A video codec whose name is longer than its column";
+  ChooseFiles({AddMediaFile("clip.avi", {longName, "", 0, {"MP3"}, 5})});
+  QHeaderView* header = LV()->header();
+  const int last = 3;  // file name, video codec, audio codec, info: the rest are empty slots
+  EXPECT_TRUE(header->isSectionHidden(last + 1));
+  const QString cell = LV()->model()->index(0, 1).data().toString();  // the name as the record holds it
+  EXPECT_GT(cell.size(), 30);
+  EXPECT_GE(header->sectionSize(1), LV()->fontMetrics().horizontalAdvance(cell));
+  int shown = 0;
+  for (int k = 0; k <= last; ++k) shown += header->sectionSize(k);
+  EXPECT_GE(shown, LV()->viewport()->width());  // the last column takes the rest: no gap after it
+
+  // A width the user dragged stays through the next analyses.
+  QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(1, 1));
+  header->resizeSection(1, 90);
+  QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(1, 1));
+  ChooseFiles({AddMediaFile("other.avi", {longName + " again", "", 0, {"MP3"}, 5})});
+  EXPECT_EQ(header->sectionSize(1), 90);
+  EXPECT_EQ(list_.HeaderWidth(1), 90);
+}
+
 TEST_F(MainFormTest, RightClickOnAHeaderRemovesItsColumnWhenAnsweredYes) {
   ChooseFiles({AddMediaFile("clip.avi", kClip)});
   QHeaderView* header = LV()->header();
