@@ -355,6 +355,7 @@ void TMainForm::ApplyLanguageTexts() {
   aDetails_->setToolTip(Text(TextId::kAudioDetailsHint));
   for (QPushButton* web : {fWebBtn_, vWebBtn_, aWebBtn_}) web->setText(Text(TextId::kWebLabel));
   popupMenuFL_->actions().constFirst()->setText(Text(TextId::kCopyInfoMenuItem));
+  if (messages_->Count() > 0) messages_->ApplyLanguageTexts();
   LayoutTopArea();
 
   QFont font = lv_->font();
