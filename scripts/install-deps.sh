@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what Morvelin needs to build, test and run, from Debian's packages (Debian 12).
+# Installs what Morvelin needs to build, test and run, from Debian's packages (Debian 12), and the
+# packages named as arguments.
 set -euo pipefail
 
 packages=(
@@ -19,6 +20,8 @@ packages=(
   # the package's check against Debian's policy
   lintian
 )
+# A script that needs more for itself names it (the screenshots: a window manager).
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

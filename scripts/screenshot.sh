@@ -5,7 +5,7 @@
 # starts, with settings of its own (nothing of the user's is read or written).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh openbox
 cmake -S . -B build-screenshot -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-screenshot --target morvelin_screenshot
 scratch="$(mktemp -d)"
@@ -22,3 +22,29 @@ take docs/screenshot-german.png german
 take docs/screenshot-dark.png dark
 take docs/about-dark.png about-dark
 take docs/codecs-page.png codecs MPEG-4
+
+# Damaged files as a user meets them: cut short, emptied, or not media at all.
+mkdir -p "$scratch/mixed" "$scratch/damaged"
+cp data/samples/*.* "$scratch/mixed/" && rm -f "$scratch/mixed/PROVENANCE.md"
+head -c 300 data/samples/clip-xvid-mp3.avi >"$scratch/damaged/cut-short.avi"
+head -c 200 data/samples/clip-h264-aac.mp4 >"$scratch/damaged/cut-short.mp4"
+head -c 100 data/samples/clip-theora-vorbis.ogg >"$scratch/damaged/cut-short.ogg"
+: >"$scratch/damaged/empty.mkv"
+printf 'This is a text file, not a video.\n' >"$scratch/damaged/notes.avi"
+head -c 4096 /dev/zero >"$scratch/damaged/zeros.mpg"
+cp "$scratch/damaged/cut-short.avi" "$scratch/damaged/notes.avi" "$scratch/damaged/empty.mkv" "$scratch/mixed/"
+desktop() {  # desktop <output> <folder> <view>
+  xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
+    openbox & wm=$!
+    sleep 1
+    "$@"; status=$?
+    kill $wm
+    exit $status' desktop \
+    env XDG_RUNTIME_DIR="$scratch" XDG_CONFIG_HOME="$scratch/desktop-config" XDG_CACHE_HOME="$scratch/cache" LC_ALL=C \
+    ./build-screenshot/tests/morvelin_screenshot "$1" "$2" "$3"
+  rm -rf "$scratch/desktop-config"
+  echo "$1 written"
+}
+desktop docs/desktop-first-start.png "$scratch/mixed" desktop-fresh
+desktop docs/desktop-damaged-messages.png "$scratch/damaged" desktop-messages
+desktop docs/desktop-about.png "$scratch/mixed" desktop-about

@@ -61,4 +61,39 @@ std::string GetColData(const MovieInfo& m, int type) {
   }
 }
 
+// The list's cell: what GetColData writes, except that a value the file does not have is blank,
+// as the JSON output's null: the video measures of a file without video, the cells of an audio stream it
+// does not have, and measures that are zero (no "0 * 0", no "0 fps").
+std::string ListCellText(const MovieInfo& m, int type) {
+  const auto audioKnown = [&](const AudioStreamInfo& a, int slot, int offset) {
+    if (slot >= m.audioCount) return false;
+    switch (offset) {
+      case 0: return a.formatTag != 0;
+      case 3: return a.duration != 0;
+      case 4: return a.channels != 0;
+      case 5: return a.sampleCount != 0;
+      case 6: return a.sampleRate != 0;
+      case 7: return a.byteRate != 0;
+      case 8: return a.size != 0;
+      default: return true;
+    }
+  };
+  bool known = true;
+  if (type >= 13 && type <= 21) known = audioKnown(m.audio[0], 0, type - 13);
+  else if (type >= 22 && type <= 30) known = audioKnown(m.audio[1], 1, type - 22);
+  else if (m.audioOnly != 0 && ((type >= 3 && type <= 8) || type == 10)) known = false;  // its texts are empty anyway
+  else switch (type) {
+      case 4: known = m.width != 0 || m.height != 0; break;
+      case 5: known = m.videoByteRate != 0; break;
+      case 6: known = m.frameCount != 0; break;
+      case 7: known = m.frameRateMilli != 0; break;
+      case 8: known = m.videoDuration != 0; break;
+      case 10: known = m.videoSize != 0; break;
+      case 12: known = m.audioSize != 0; break;
+      case 33: known = m.calcSize != 0; break;
+      default: break;
+    }
+  return known ? GetColData(m, type) : std::string();
+}
+
 }  // namespace mv

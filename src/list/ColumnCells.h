@@ -8,6 +8,11 @@ namespace mv {
 
 // The cell text of column type `type` for record m; empty for type 0 (its cells are the row
 // captions) and for any value outside 1..37.
+// The export writes these.
 std::string GetColData(const MovieInfo& m, int type);
+
+// The same as the list shows it: blank where the file does not have the value (a file without video,
+// an audio stream it does not have, a measure that is zero), where GetColData writes 0.
+std::string ListCellText(const MovieInfo& m, int type);
 
 }  // namespace mv

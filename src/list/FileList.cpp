@@ -15,7 +15,7 @@ FileList::~FileList() = default;
 void FileList::FillCells(FileRow& row) const {
   const auto& slots = ListColumns().columnSlots;
   for (int k = 1; k < kListColumnCount; ++k)
-    row.cells[k - 1] = slots[k] < 0 ? std::string() : GetColData(*row.record, slots[k]);
+    row.cells[k - 1] = slots[k] < 0 ? std::string() : ListCellText(*row.record, slots[k]);
 }
 
 int FileList::AddRow(sys::WidePath caption, std::unique_ptr<MovieInfo> record, int icon, sys::WidePath path) {
@@ -106,8 +106,11 @@ void FileList::RefreshColumnHeaders(bool keepWidths) {
     } else {
       // A value past the catalogue (which the settings never let in) shows as an unnamed column.
       headerCaptions_[k] = IsColumnType(type) ? ColumnCatalogue()[static_cast<size_t>(type)].name : std::string();
-      if (!keepWidths) layout.columnWidths[k] = IsColumnType(type) ? ColumnCatalogue()[static_cast<size_t>(type)].width : 0;
+      // A column that shows what it showed before keeps its width: only a new one starts afresh.
+      if (!keepWidths && widthTypes_[k] != type)
+        layout.columnWidths[k] = IsColumnType(type) ? ColumnCatalogue()[static_cast<size_t>(type)].width : 0;
     }
+    widthTypes_[k] = type;
   }
   listener_->HeadersChanged();
 }

@@ -47,8 +47,9 @@ class FileList {
   // empty with width 0, the other widths stay. The cells follow at the next RebuildRows.
   void RemoveColumn(int column);
 
-  // Header captions from the column choice and the catalogue names. Without keepWidths each used
-  // column takes its type's default width; an empty column has width 0 either way.
+  // Header captions from the column choice and the catalogue names. Without keepWidths a column whose
+  // type changed takes its type's default width (one that kept its type keeps its width); an empty
+  // column has width 0 either way.
   void RefreshColumnHeaders(bool keepWidths);
   // At start-up: the widths the settings held replace the defaults of the columns in use.
   void ApplyStoredColumnWidths();
@@ -74,6 +75,13 @@ class FileList {
   bool sorted_ = true;  // false once the cells changed under the present sort order
   int currentRow_ = -1;
   std::array<std::string, kListColumnCount> headerCaptions_;
+  // The column type each present width was given for; a type that changes gets the catalogue's width.
+  std::array<int32_t, kListColumnCount> widthTypes_ = MakeUnknownWidthTypes();
+  static std::array<int32_t, kListColumnCount> MakeUnknownWidthTypes() {
+    std::array<int32_t, kListColumnCount> types;
+    types.fill(-2);  // no type: the first refresh gives every column the catalogue's width
+    return types;
+  }
   FileListListener silent_;
   FileListListener* listener_ = &silent_;
 };

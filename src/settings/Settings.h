@@ -55,8 +55,9 @@ struct ListColumnLayout {
 struct WindowBounds {
   int32_t left = 192;
   int32_t top = 114;
-  int32_t width = 649;
-  int32_t height = 412;
+  // A first start shows the list with room for its columns; FitWindowBounds keeps it on the screen.
+  int32_t width = 980;
+  int32_t height = 600;
   bool operator==(const WindowBounds&) const = default;
 };
 

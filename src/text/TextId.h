@@ -82,6 +82,7 @@ enum class TextId : int {
   kAudioDetailsHint = 105,
   kOtherElementsRadio = 106,
   kOtherElementsRadioHint = 107,
+  kAboutLicenceLabel = 82,
   kAboutVersionLabel = 108,
   kAboutMailLabel = 109,
   kWebLabel = 110,
@@ -98,6 +99,9 @@ enum class TextId : int {
   kScanProgress = 124,
   kCodecsFilterPlaceholder = 125,
   kCodecsFilterHint = 126,
+  kScanMessagesCount = 127,  // %d the messages of the last analysis
+  kScanMessagesTitle = 128,
+  kScanMessagesHint = 129,
   // The Options dialog.
   kOptionsTitle = 130,
   kColumnLabel = 131,

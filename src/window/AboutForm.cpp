@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QtGlobal>
 #include <algorithm>
 
-#include "inventory/DirectXVersion.h"
 #include "settings/LangTexts.h"
 #include "sys/MessageService.h"
 #include "sys/Shell.h"
@@ -39,7 +39,7 @@ void OpenOrComplain(const std::string& address, TextId complaint) {
 
 }  // namespace
 
-AboutAddresses BuildAddresses() { return {MORVELIN_MAIL_ADDRESS, MORVELIN_WEB_URL, MORVELIN_DIRECTX_URL}; }
+AboutAddresses BuildAddresses() { return {MORVELIN_MAIL_ADDRESS, MORVELIN_WEB_URL}; }
 
 TAboutForm::TAboutForm(QWidget* parent, AboutAddresses addresses) : QDialog(parent), addresses_(std::move(addresses)) {
   setObjectName(QStringLiteral("AboutForm"));
@@ -48,21 +48,29 @@ TAboutForm::TAboutForm(QWidget* parent, AboutAddresses addresses) : QDialog(pare
   lbVersion_ = AddLabel(this, grid, "LbVersion", QStringLiteral("Version :"), 0, 0);
   // An ELF file carries no version resource: the version is the one the program was built as.
   version_ = AddLabel(this, grid, "Version", QStringLiteral(MORVELIN_VERSION), 0, 1);
-  lbEmail_ = AddLabel(this, grid, "LbEmail", QStringLiteral("Mail :"), 1, 0);
-  mail_ = AddLabel(this, grid, "Mail", QString::fromStdString(addresses_.mail), 1, 1);
-  lbWeb_ = AddLabel(this, grid, "LbWeb", QStringLiteral("Web :"), 2, 0);
-  web_ = AddLabel(this, grid, "Web", QString::fromStdString(addresses_.web), 2, 1);
-  label1_ = AddLabel(this, grid, "Label1", QStringLiteral("DirectX :"), 3, 0);
-
-  uint32_t packed = 0;
-  char text[10];
-  DetectDirectXVersion(&packed, text, sizeof text);
-  directX_ = AddLabel(this, grid, "DirectX", packed != 0 ? QString::fromUtf8(text) : QStringLiteral("Not installed"), 3, 1);
+  // The media framework and the toolkit by their own names: the GStreamer the program was built
+  // against (its decoder checks and playback tests go through that major version), the Qt it runs on.
+  AddLabel(this, grid, "LbGStreamer", QStringLiteral("GStreamer :"), 1, 0);
+  gstreamer_ = AddLabel(this, grid, "GStreamer", QStringLiteral(MORVELIN_GST_VERSION), 1, 1);
+  AddLabel(this, grid, "LbQt", QStringLiteral("Qt :"), 2, 0);
+  qt_ = AddLabel(this, grid, "Qt", QString::fromLatin1(qVersion()), 2, 1);
+  lbLicence_ = AddLabel(this, grid, "LbLicence", QStringLiteral("Licence :"), 3, 0);
+  licence_ = AddLabel(this, grid, "Licence", QStringLiteral(MORVELIN_LICENSE), 3, 1);
+  lbEmail_ = AddLabel(this, grid, "LbEmail", QStringLiteral("Mail :"), 4, 0);
+  mail_ = AddLabel(this, grid, "Mail", QString::fromStdString(addresses_.mail), 4, 1);
+  lbWeb_ = AddLabel(this, grid, "LbWeb", QStringLiteral("Web :"), 5, 0);
+  web_ = AddLabel(this, grid, "Web", QString::fromStdString(addresses_.web), 5, 1);
+  for (QLabel* value : {version_, gstreamer_, qt_, licence_, mail_, web_})
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);  // to paste into a report
+  if (licence_->text().isEmpty()) {
+    lbLicence_->hide();
+    licence_->hide();
+  }
 
   ok_ = new QPushButton(QStringLiteral("OK"), this);
   ok_->setObjectName(QStringLiteral("Ok"));
   ok_->setDefault(true);
-  grid->addWidget(ok_, 4, 0, 1, 2, Qt::AlignHCenter);
+  grid->addWidget(ok_, 6, 0, 1, 2, Qt::AlignHCenter);
   QObject::connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 
   // A line without an address is left out rather than showing one that leads nowhere.
@@ -70,13 +78,11 @@ TAboutForm::TAboutForm(QWidget* parent, AboutAddresses addresses) : QDialog(pare
     QLabel* title;
     QLabel* link;
     const std::string& address;
-  } lines[] = {{lbEmail_, mail_, addresses_.mail}, {lbWeb_, web_, addresses_.web}, {nullptr, directX_, addresses_.directX}};
+  } lines[] = {{lbEmail_, mail_, addresses_.mail}, {lbWeb_, web_, addresses_.web}};
   for (const auto& line : lines) {
     if (line.address.empty()) {
-      if (line.title) {
-        line.title->hide();
-        line.link->hide();
-      }
+      line.title->hide();
+      line.link->hide();
       continue;
     }
     // The palette's link colour, which the desktop's theme keeps readable on its background, also
@@ -87,7 +93,13 @@ TAboutForm::TAboutForm(QWidget* parent, AboutAddresses addresses) : QDialog(pare
     LinkMouseLeave(line.link);
     links_.push_back(line.link);
   }
-  setFixedSize(sizeHint());
+  FitToTexts();
+}
+
+void TAboutForm::FitToTexts() {
+  // Wide enough for the title too, which the window manager would otherwise cut in a longer language.
+  const int titleWidth = fontMetrics().horizontalAdvance(windowTitle()) + 120;
+  setFixedSize(std::max(sizeHint().width(), titleWidth), sizeHint().height());
 }
 
 void TAboutForm::ApplyLanguageTexts() {
@@ -96,6 +108,8 @@ void TAboutForm::ApplyLanguageTexts() {
   lbVersion_->setText(Title(TextId::kAboutVersionLabel, "Version :"));
   lbEmail_->setText(Title(TextId::kAboutMailLabel, "Mail :"));
   lbWeb_->setText(Title(TextId::kWebLabel, "Web :"));
+  lbLicence_->setText(Title(TextId::kAboutLicenceLabel, "Licence :"));
+  FitToTexts();
 }
 
 void TAboutForm::Open() {
@@ -109,10 +123,6 @@ void TAboutForm::MailClick() {
 
 void TAboutForm::WebClick() {
   if (!addresses_.web.empty()) OpenOrComplain(addresses_.web, TextId::kCannotOpenLink);
-}
-
-void TAboutForm::DirectXClick() {
-  if (!addresses_.directX.empty()) OpenOrComplain(addresses_.directX, TextId::kCannotOpenLink);
 }
 
 void TAboutForm::LinkMouseEnter(QLabel* label) {
@@ -142,8 +152,7 @@ bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
       if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) break;
       if (label == mail_) MailClick();
-      else if (label == web_) WebClick();
-      else DirectXClick();
+      else WebClick();
       return true;
     default:
       break;

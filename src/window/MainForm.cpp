@@ -5,7 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateTime>
+#include <QHBoxLayout>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -39,6 +39,10 @@
 #include "window/WindowPlacement.h"
 #include "window/MainFormListModel.h"
 #include "window/MainFormRowIcons.h"
+#include "window/ScanMessages.h"
+#include "window/ScanRunner.h"
+#include "codecdb/ExtensionList.h"
+#include "list/ListAnalysis.h"
 
 namespace mv {
 namespace {
@@ -84,10 +88,6 @@ constexpr CheckBoxBinding kCheckBoxes[] = {
     {"ChFastScan", &CheckBoxStates::ChFastScan, &Settings::ChFastScan, TextId::kFastScanCaption, TextId::kFastScanHint, 1, 2},
 };
 
-// The window handles its events (and so repaints the list and the count) at most five times a second
-// during a scan: often enough for Escape and the count, rarely enough not to slow a fast scan.
-constexpr int kPumpIntervalMs = 200;
-
 // A link or file the desktop could not open, now or when its opener ended.
 void SayNotOpened() {
   if (!AppSettings().ChSilent) sys::ShowMessage(LangText(TextId::kCannotOpenLink));
@@ -114,19 +114,33 @@ TMainForm::TMainForm(FileList& list, const AnalysisServices& services, QWidget* 
   pageCodecs_->setObjectName(QStringLiteral("PageCodecs"));
   pages_->addTab(pageAVI_, QString());
   pages_->addTab(pageCodecs_, QString());
-  progress_ = new QLabel(pages_);
+  // The status area, right of the page tabs: the count of a running analysis and the messages.
+  auto* status = new QWidget(pages_);
+  auto* statusLayout = new QHBoxLayout(status);
+  statusLayout->setContentsMargins(0, 0, 8, 0);
+  progress_ = new QLabel(status);
   progress_->setObjectName(QStringLiteral("ScanProgress"));
-  progress_->setContentsMargins(0, 0, 8, 0);
-  pages_->setCornerWidget(progress_, Qt::TopRightCorner);
   progress_->hide();
+  messagesBtn_ = new QPushButton(status);
+  messagesBtn_->setObjectName(QStringLiteral("ScanMessagesBtn"));
+  messagesBtn_->setFlat(true);
+  statusLayout->addWidget(progress_);
+  statusLayout->addWidget(messagesBtn_);
+  pages_->setCornerWidget(status, Qt::TopRightCorner);
+  messages_ = std::make_unique<TScanMessages>(this, messagesBtn_);
+  scan_ = new TScanRunner(services_, {[this](const sys::WidePath& path, FileAnalysis&& done) { ScanFileDone(path, std::move(done)); },
+                                      [this](bool) { ScanEnded(); }},
+                          this);
 
   BuildPageAVI();
   ConnectList();
   LayoutTopArea();
 
+  // Escape stops an analysis wherever the focus is, also in a message box it raised.
   escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape_->setContext(Qt::ApplicationShortcut);
   escape_->setEnabled(false);
-  QObject::connect(escape_, &QShortcut::activated, this, [this] { cancelRequested_ = true; });
+  QObject::connect(escape_, &QShortcut::activated, this, [this] { StopScan(); });
 
   ShowCheckBoxStates();
   listeningWindow = this;
@@ -140,6 +154,8 @@ TMainForm::TMainForm(FileList& list, const AnalysisServices& services, QWidget* 
 }
 
 TMainForm::~TMainForm() {
+  delete scan_;  // its thread ends before the list and the window it hands rows to
+  scan_ = nullptr;
   if (listeningWindow == this) {
     listeningWindow = nullptr;
     SetCheckBoxListener(nullptr);
@@ -194,13 +210,14 @@ void TMainForm::BuildPageAVI() {
   lv_->setContextMenuPolicy(Qt::CustomContextMenu);
   lv_->installEventFilter(this);
   QHeaderView* header = lv_->header();
-  header->setStretchLastSection(false);
+  header->setStretchLastSection(true);  // the last column takes the room the others leave
   header->setMinimumSectionSize(0);
   header->setSectionsMovable(false);
   header->setSectionsClickable(true);
   header->setSortIndicatorShown(true);
   header->setSortIndicator(0, Qt::AscendingOrder);  // until the first click: by caption, ascending
   header->setContextMenuPolicy(Qt::CustomContextMenu);
+  header->viewport()->installEventFilter(this);  // tells the user's drags from the widths set here
 
   popupMenuFL_ = new QMenu(lv_);
   popupMenuFL_->setObjectName(QStringLiteral("PopupMenuFL"));
@@ -268,30 +285,43 @@ void TMainForm::ConnectList() {
     if (column >= 0) LVColumnRightClick(column);
   });
   QObject::connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
-    if (!applyingWidths_) list_.SetHeaderWidth(column, size);
+    // The stretched last column follows the window: its own width stays for when it is no longer last.
+    if (applyingWidths_ || column == LastShownColumn()) return;
+    if (draggingHeader_) userSetWidths_ = true;  // a width the user dragged is kept from now on
+    list_.SetHeaderWidth(column, size);
   });
 
 }
 
-void TMainForm::BeforeRowAdded() {
-  PumpEvents();  // before the row goes in, so the index the list hands back is still its index
-  lv_->clearSelection();
-}
-
-void TMainForm::AfterRowAdded() {
-  ++rowsAddedInRun_;
-  ShowProgress();
-}
-
-bool TMainForm::Cancelled() {
-  PumpEvents();
-  return cancelRequested_;
-}
-
 void TMainForm::ApplyColumnWidths() {
   applyingWidths_ = true;
-  for (int k = 0; k < kListColumnCount; ++k) lv_->header()->resizeSection(k, list_.HeaderWidth(k));
+  for (int k = 0; k < kListColumnCount; ++k) {
+    // An empty slot is no column at all, so that the last chosen one is the one that stretches.
+    const bool empty = k > 0 && ListColumns().columnSlots[static_cast<size_t>(k)] < 0;
+    lv_->header()->setSectionHidden(k, empty);
+    if (!empty) lv_->header()->resizeSection(k, list_.HeaderWidth(k));
+  }
   applyingWidths_ = false;
+}
+
+int TMainForm::LastShownColumn() const {
+  for (int k = kListColumnCount - 1; k > 0; --k)
+    if (!lv_->header()->isSectionHidden(k)) return k;
+  return 0;
+}
+
+void TMainForm::FitColumnsToContent() {
+  // Only while the widths are the catalogue's: never over widths the user set, now or in a run before.
+  const auto& stored = ListColumns().storedWidths;
+  if (userSetWidths_ || std::any_of(stored.begin(), stored.end(), [](const auto& w) { return w.has_value(); })) return;
+  constexpr int kMaxFittedWidth = 420;  // a long path or title is cut rather than pushing the rest away
+  const int last = LastShownColumn();
+  lv_->doItemsLayout();  // the rows just added, which the view lays out lazily
+  for (int k = 0; k < last; ++k) {
+    if (lv_->header()->isSectionHidden(k)) continue;
+    lv_->resizeColumnToContents(k);  // the cells and the caption
+    if (lv_->header()->sectionSize(k) > kMaxFittedWidth) lv_->header()->resizeSection(k, kMaxFittedWidth);
+  }
 }
 
 void TMainForm::ApplyLanguageTexts() {
@@ -325,6 +355,7 @@ void TMainForm::ApplyLanguageTexts() {
   aDetails_->setToolTip(Text(TextId::kAudioDetailsHint));
   for (QPushButton* web : {fWebBtn_, vWebBtn_, aWebBtn_}) web->setText(Text(TextId::kWebLabel));
   popupMenuFL_->actions().constFirst()->setText(Text(TextId::kCopyInfoMenuItem));
+  if (messages_->Count() > 0) messages_->ApplyLanguageTexts();
   LayoutTopArea();
 
   QFont font = lv_->font();
@@ -406,22 +437,59 @@ void TMainForm::FormResize() {
 
 // ---- Running analyses ---------------------------------------------------------------------------
 
-bool TMainForm::RunAnalysis(const std::function<void(ListAnalysis&)>& work) {
+bool TMainForm::StartScan(std::vector<sys::WidePath> paths, bool saveHeader, RowSelection selection,
+                          std::function<void()> then) {
   if (busy_) return false;
+  // The settings are read here, on the window's thread; the scan's threads read none.
+  ScanRequest request;
+  request.paths = std::move(paths);
+  request.recursive = CheckBoxes().ChScanRec;
+  request.saveHeader = saveHeader;
+  request.options = CurrentAnalysisOptions();
+  request.extensions = ExtensionList();
+  request.jobs = CurrentAnalysisJobs();
+  if (!scan_->Start(std::move(request))) return false;
+  selection_ = selection;
+  afterScan_ = std::move(then);
+  messages_->StartRun();
   SetBusy(true);
-  ListAnalysis analysis(list_, services_, this, CurrentAnalysisJobs());
-  work(analysis);
-  SetBusy(false);
-  AfterAnalysis();
   return true;
+}
+
+void TMainForm::ScanFileDone(const sys::WidePath& path, FileAnalysis&& done) {
+  for (const AnalysisMessage& message : done.messages) messages_->Add(message);
+  if (!done.record) return;
+  lv_->clearSelection();  // the list sorts the new row in; a selected index would now name another row
+  list_.SetCurrentRow(list_.AddRow(std::move(done.caption), std::move(done.record), done.icon, path));
+  ++rowsAddedInRun_;
+  if (selection_ == RowSelection::EachNewRow) SelectRow(list_.CurrentRow());
+  else if (selection_ == RowSelection::FirstRow) SelectRow(0);
+  ShowProgress();
+}
+
+void TMainForm::StopScan() {
+  if (busy_) scan_->Stop();
+}
+
+void TMainForm::ScanEnded() {
+  SetBusy(false);
+  FitColumnsToContent();
+  const std::function<void()> then = std::move(afterScan_);
+  afterScan_ = nullptr;
+  if (quitRequested_) {
+    quitRequested_ = false;
+    CloseBtnClick();
+    return;
+  }
+  if (then) then();
+  // Paths handed over meanwhile, once the action that ran the analysis has finished.
+  if (!queuedHandOffs_.empty()) QTimer::singleShot(0, this, [this] { RunQueuedHandOff(); });
 }
 
 void TMainForm::SetBusy(bool busy) {
   busy_ = busy;
   if (busy) {
-    cancelRequested_ = false;
     rowsAddedInRun_ = 0;
-    lastPump_ = 0;
     QApplication::setOverrideCursor(Qt::BusyCursor);
   } else {
     QApplication::restoreOverrideCursor();
@@ -437,24 +505,6 @@ void TMainForm::ShowProgress() {
   if (busy_) progress_->setText(QString::fromStdString(FormatText(LangText(TextId::kScanProgress), {rowsAddedInRun_})));
 }
 
-void TMainForm::PumpEvents() {
-  if (!busy_) return;
-  const qint64 now = QDateTime::currentMSecsSinceEpoch();
-  if (now - lastPump_ < kPumpIntervalMs) return;
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-  lastPump_ = QDateTime::currentMSecsSinceEpoch();
-}
-
-void TMainForm::AfterAnalysis() {
-  if (quitRequested_) {
-    quitRequested_ = false;
-    CloseBtnClick();
-    return;
-  }
-  // Paths handed over meanwhile, once the action that ran the analysis has finished.
-  if (!queuedHandOffs_.empty()) QTimer::singleShot(0, this, [this] { RunQueuedHandOff(); });
-}
-
 void TMainForm::RunQueuedHandOff() {
   if (busy_ || queuedHandOffs_.empty()) return;  // a later analysis end comes back here
   const std::vector<sys::WidePath> paths = queuedHandOffs_.front();
@@ -463,15 +513,7 @@ void TMainForm::RunQueuedHandOff() {
 }
 
 void TMainForm::AddFilesAndSelect(const std::vector<sys::WidePath>& paths, bool saveHeader, bool selectFirstRow) {
-  RunAnalysis([&](ListAnalysis& analysis) {
-    for (const sys::WidePath& path : paths) {
-      if (cancelRequested_) break;
-      const int rowsBefore = list_.RowCount();
-      analysis.AnalysePath(path, saveHeader);
-      if (list_.RowCount() > rowsBefore) SelectRow(selectFirstRow ? 0 : list_.CurrentRow());
-      PumpEvents();
-    }
-  });
+  StartScan(paths, saveHeader, selectFirstRow ? RowSelection::FirstRow : RowSelection::EachNewRow, nullptr);
 }
 
 // ---- Selection, details, keys -------------------------------------------------------------------
@@ -519,6 +561,10 @@ void TMainForm::LVChange() {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lv_->header()->viewport()) {
+    if (event->type() == QEvent::MouseButtonPress) draggingHeader_ = true;
+    else if (event->type() == QEvent::MouseButtonRelease) draggingHeader_ = false;
+  }
   if (watched == lv_ && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (LVKeyDown(key->key(), key->modifiers())) return true;
@@ -600,9 +646,9 @@ void TMainForm::SelDirBtnClick() {
   const auto folder = dialogs_->ChooseFolder(this, Text(TextId::kSelectFolderHint), Text(TextId::kFolderDialogInstruction), ToQtPath(AppSettings().lastPath));
   if (!folder) return;
   AppSettings().lastPath = FromQtPath(*folder);
-  const sys::WidePath path = AppSettings().lastPath;
-  RunAnalysis([&](ListAnalysis& analysis) { analysis.ScanFolder(path, CheckBoxes().ChScanRec, false); });
-  if (list_.RowCount() > 0) SelectRow(0);
+  StartScan({AppSettings().lastPath}, false, RowSelection::Unchanged, [this] {
+    if (list_.RowCount() > 0) SelectRow(0);
+  });
 }
 
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
@@ -619,21 +665,17 @@ void TMainForm::dropEvent(QDropEvent* event) {
   AddFilesAndSelect(paths, AppSettings().ChSaveHeader != 0, true);
 }
 
-void TMainForm::ExecCmdLine(const std::vector<sys::WidePath>& paths) {
+void TMainForm::ExecCmdLine(const std::vector<sys::WidePath>& paths, std::function<void()> afterwards) {
   if (busy_) {  // after the analysis that runs now
     queuedHandOffs_.push_back(paths);
     return;
   }
   if (!paths.empty()) AppSettings().lastPath = paths.back();  // the folder dialogs start from the path last given
-  int row = -1;
-  RunAnalysis([&](ListAnalysis& analysis) {
-    for (const sys::WidePath& path : paths) {
-      if (cancelRequested_) break;
-      row = analysis.AnalysePath(path);
-    }
+  StartScan(paths, false, RowSelection::Unchanged, [this, afterwards = std::move(afterwards)] {
+    if (list_.RowCount() > 0) SelectRow(list_.CurrentRow());  // the last row added
+    BringToFront();
+    if (afterwards) afterwards();
   });
-  SelectRow(row);
-  BringToFront();
 }
 
 void TMainForm::BringToFront() {
@@ -645,8 +687,9 @@ void TMainForm::BringToFront() {
 void TMainForm::PostCommandLine(std::vector<sys::WidePath> paths) {
   if (paths.empty()) return;
   QTimer::singleShot(0, this, [this, paths = std::move(paths)] {
-    ExecCmdLine(paths);
-    if (list_.RowCount() > 0) SelectRow(0);
+    ExecCmdLine(paths, [this] {
+      if (list_.RowCount() > 0) SelectRow(0);
+    });
   });
 }
 
@@ -682,7 +725,7 @@ void TMainForm::AboutBtnClick() {
 
 void TMainForm::CloseBtnClick() {
   if (busy_) {  // stop the analysis first; it comes back here when it has
-    cancelRequested_ = true;
+    StopScan();
     quitRequested_ = true;
     return;
   }
@@ -692,7 +735,7 @@ void TMainForm::CloseBtnClick() {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   if (busy_) {
-    cancelRequested_ = true;
+    StopScan();
     quitRequested_ = true;
     event->ignore();
     return;

@@ -1,7 +1,8 @@
 #pragma once
 // The main window: the media files page with the file list, its details lines and the buttons and
-// check boxes above it, and the page of installed codecs. Analyses run on the window's thread; while
-// one runs the window keeps painting, shows the rows as they arrive with a count, and Escape stops it.
+// check boxes above it, and the page of installed codecs. Analyses run on threads of their own; while
+// one runs the window stays usable, shows the rows as they arrive with a count, keeps the messages in
+// the status area, and Escape stops it.
 #include <QByteArray>
 #include <QWidget>
 #include <array>
@@ -13,7 +14,7 @@
 
 #include "sys/WidePath.h"
 #include "list/FileList.h"
-#include "list/ListAnalysis.h"
+#include "core/Analysis.h"
 #include "window/MainFormDialogs.h"
 
 class QCheckBox;
@@ -29,8 +30,10 @@ class QTreeView;
 namespace mv {
 
 class TFileListModel;
+class TScanMessages;
+class TScanRunner;
 
-class TMainForm final : public QWidget, private ListAnalysisObserver {
+class TMainForm final : public QWidget {
  public:
   // The window shows list and analyses into it with services.
   TMainForm(FileList& list, const AnalysisServices& services, QWidget* parent = nullptr);
@@ -45,9 +48,10 @@ class TMainForm final : public QWidget, private ListAnalysisObserver {
   void ApplyStoredBounds();
   void StoreBounds() const;
 
-  // Analyses the paths (files or folders) in one run that Escape stops; the last becomes the last
-  // folder, and the window comes to the front. While an analysis runs they wait for its end.
-  void ExecCmdLine(const std::vector<sys::WidePath>& paths);
+  // Starts analysing the paths (files or folders) in one run that Escape stops; the last becomes the
+  // last folder, and when the run ends the window comes to the front, then afterwards runs. While an
+  // analysis runs they wait for its end.
+  void ExecCmdLine(const std::vector<sys::WidePath>& paths, std::function<void()> afterwards = nullptr);
   // The command line's paths, analysed once the event loop runs and the window shows; the first row
   // is selected then.
   void PostCommandLine(std::vector<sys::WidePath> paths);
@@ -79,6 +83,8 @@ class TMainForm final : public QWidget, private ListAnalysisObserver {
   void SelectRow(int row);
   // True while an analysis runs.
   bool Busy() const { return busy_; }
+  // The messages of the last analysis.
+  TScanMessages& Messages() { return *messages_; }
 
   // The smallest client area the controls are laid out for (wider when the captions need it).
   static constexpr int kMinWidth = 632;
@@ -99,18 +105,21 @@ class TMainForm final : public QWidget, private ListAnalysisObserver {
   // Places the buttons and check boxes above the list, as wide as their captions need.
   void LayoutTopArea();
   void ApplyColumnWidths();
+  // The columns as wide as their captions and cells, on a list whose widths nobody has set.
+  void FitColumnsToContent();
+  int LastShownColumn() const;
   void BringToFront();
 
-  // Runs an analysis with the window kept alive; false when one already runs.
-  bool RunAnalysis(const std::function<void(ListAnalysis&)>& work);
-  // While an analysis runs: the window stays alive, shows its count and hears Escape.
-  void BeforeRowAdded() override;
-  void AfterRowAdded() override;
-  bool Cancelled() override;
-  void PumpEvents();
+  // Which row is selected while the rows of an analysis come in.
+  enum class RowSelection { Unchanged, EachNewRow, FirstRow };
+  // Starts analysing the paths (files, and folders walked as the ChScanRec box says); then runs when
+  // it has ended, stopped or not. False when one already runs.
+  bool StartScan(std::vector<sys::WidePath> paths, bool saveHeader, RowSelection selection, std::function<void()> then);
+  void ScanFileDone(const sys::WidePath& path, FileAnalysis&& done);
+  void ScanEnded();
+  void StopScan();
   void ShowProgress();
   void SetBusy(bool busy);
-  void AfterAnalysis();
   void RunQueuedHandOff();
 
   void LVChange();
@@ -150,14 +159,19 @@ class TMainForm final : public QWidget, private ListAnalysisObserver {
   QPushButton* aWebBtn_ = nullptr;
   QMenu* popupMenuFL_ = nullptr;
   QLabel* progress_ = nullptr;
+  QPushButton* messagesBtn_ = nullptr;
   QShortcut* escape_ = nullptr;
+  TScanRunner* scan_ = nullptr;
+  std::unique_ptr<TScanMessages> messages_;
 
   bool busy_ = false;
-  bool cancelRequested_ = false;
   bool quitRequested_ = false;
   int rowsAddedInRun_ = 0;
-  qint64 lastPump_ = 0;
+  RowSelection selection_ = RowSelection::Unchanged;
+  std::function<void()> afterScan_;
   bool applyingWidths_ = false;
+  bool draggingHeader_ = false;
+  bool userSetWidths_ = false;
   std::deque<std::vector<sys::WidePath>> queuedHandOffs_;
 };
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <cstdio>
 #include <optional>
 
 #include "app/RunEnvironment.h"
@@ -11,6 +12,7 @@
 #include "window/QtMessageService.h"
 #include "window/SingleInstance.h"
 #include "window/AboutForm.h"
+#include "window/DisplayCheck.h"
 #include "window/CodecsPageForm.h"
 #include "list/FileList.h"
 #include "window/HandOff.h"
@@ -31,6 +33,11 @@ QByteArray HandOffMessage(const std::vector<sys::WidePath>& args) {
 }  // namespace
 
 int RunWindow(const std::vector<sys::WidePath>& args, const WindowRunOptions& options) {
+  // Qt would abort without a display; say what to use instead and end as a start-up error does.
+  if (const auto noDisplay = NoDisplayText(ThisProcessDisplayEnvironment())) {
+    std::fputs(noDisplay->c_str(), stderr);
+    return kExitBySwitchOrError;
+  }
   static int argc = 1;
   static char programName[] = "morvelin";
   static char* argv[] = {programName, nullptr};

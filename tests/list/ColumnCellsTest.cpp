@@ -47,5 +47,29 @@ TEST_F(ColumnCellsTest, AnEmptySecondAudioSlotShowsZerosAndTheNoWord) {
   EXPECT_EQ(GetColData(m, 30), "0.00 B");
 }
 
+TEST_F(ColumnCellsTest, TheListLeavesBlankWhatTheFileDoesNotHaveWhereTheExportWritesZeros) {
+  MovieInfo full = test::FullRecord();
+  for (int type = 1; type < kColumnTypeCount; ++type) EXPECT_EQ(ListCellText(full, type), GetColData(full, type)) << type;
+
+  MovieInfo song = test::FullRecord();  // audio only, one stream
+  song.audioOnly = 1;
+  song.audioCount = 1;
+  for (int type : {3, 4, 5, 6, 7, 8, 10}) EXPECT_EQ(ListCellText(song, type), "") << type;
+  for (int type = 22; type <= 30; ++type) EXPECT_EQ(ListCellText(song, type), "") << type;  // no second stream
+  EXPECT_EQ(ListCellText(song, 14), "MPEG Layer-3");
+  EXPECT_EQ(ListCellText(song, 11), "1");
+  EXPECT_EQ(GetColData(song, 4), "720 * 576");  // the export as it always was
+
+  MovieInfo unknown = test::FullRecord();  // video whose measures the headers did not give
+  unknown.width = unknown.height = 0;
+  unknown.frameRateMilli = 0;
+  unknown.videoByteRate = 0;
+  unknown.audio[0].sampleRate = 0;
+  const std::pair<int, const char*> blanks[] = {{4, ""}, {7, ""}, {5, ""}, {19, ""}, {2, "Xvid MPEG-4"}};
+  for (const auto& [type, text] : blanks) EXPECT_EQ(ListCellText(unknown, type), text) << type;
+  EXPECT_EQ(GetColData(unknown, 4), "0 * 0");
+  EXPECT_EQ(GetColData(unknown, 7), "0 fps");
+}
+
 }  // namespace
 }  // namespace mv

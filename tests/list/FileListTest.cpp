@@ -227,6 +227,18 @@ TEST_F(FileListTest, HeadersTakeNamesAndDefaultOrStoredWidths) {
   EXPECT_EQ(list.HeaderWidth(1), 333);
 }
 
+TEST_F(FileListTest, ANewColumnChoiceResetsOnlyTheColumnsWhoseTypeChanged) {
+  ListColumns().columnSlots = {0, 2, 14, 37, -1, -1, -1, -1, -1};
+  list.RefreshColumnHeaders(false);
+  list.SetHeaderWidth(1, 321);  // the user's widths, then the Options dialog's OK in another language
+  list.SetHeaderWidth(2, 123);
+  ListColumns().columnSlots = {0, 2, 5, 37, -1, -1, -1, -1, -1};
+  list.RefreshColumnHeaders(false);
+  EXPECT_EQ(list.HeaderWidth(1), 321);
+  EXPECT_EQ(list.HeaderWidth(2), ColumnCatalogue()[5].width);
+  EXPECT_EQ(list.HeaderWidth(3), ColumnCatalogue()[37].width);
+}
+
 TEST_F(FileListTest, RebuildKeepsTheSelectionAndTheNextRowSortsAfresh) {
   list.LVColumnClick(1);  // codec name, descending
   Add("/m/a.avi", "A", 300);

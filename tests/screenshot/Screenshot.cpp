@@ -7,8 +7,15 @@
 // view: "main" (the default) the media files page in English; "german" the same in German; "dark"
 // the same under a dark palette; "about-dark" the About dialog under a dark palette; "codecs" the
 // codecs page with the installed video decoders, the rows that contain filter when one is given.
+// The "desktop-" views run on the display they are given (an X server with a window manager) with
+// the settings of a first start and take the whole screen, window frames included, once the first
+// message's box was answered: "desktop-fresh" the folder analysed, "desktop-messages" the same with
+// the list of its messages open, "desktop-about" the About dialog over the window.
 #include <QApplication>
 #include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPalette>
 #include <QStyleFactory>
@@ -25,6 +32,7 @@
 #include "settings/SettingsStore.h"
 #include "sys/MemoryRegistry.h"
 #include "window/MainForm.h"
+#include "window/ScanMessages.h"
 
 namespace {
 
@@ -57,17 +65,19 @@ int main(int argc, char** argv) {
   mv::SetFrameworkModuleFile(MORVELIN_GSTREAMER_MODULE);  // GStreamer: the built module
   if (mv::IsFrameworkWorkerRun(argc, argv)) return mv::RunFrameworkWorker();  // the window's framework worker
   const std::string_view view = argc >= 4 ? argv[3] : "main";
-  const bool known = view == "main" || view == "german" || view == "dark" || view == "about-dark" || view == "codecs";
+  const bool desktop = view == "desktop-fresh" || view == "desktop-messages" || view == "desktop-about";
+  const bool known = desktop || view == "main" || view == "german" || view == "dark" || view == "about-dark" || view == "codecs";
   if (argc < 3 || argc > 5 || !known || (argc == 5 && view != "codecs")) {
-    std::fprintf(stderr, "usage: %s <output.png> <samples folder> [main|german|dark|about-dark|codecs [filter]]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <output.png> <samples folder> [main|german|dark|about-dark|codecs [filter]|"
+                 "desktop-fresh|desktop-messages|desktop-about]\n", argv[0]);
     return 2;
   }
   const QString output = QString::fromLocal8Bit(argv[1]);
   const QString filter = argc == 5 ? QString::fromLocal8Bit(argv[4]) : QString();
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (!desktop) qputenv("QT_QPA_PLATFORM", "offscreen");
 
   mv::sys::MemoryRegistry registry;
-  registry.CreateKey(mv::kSettingsRoot, mv::kSettingsKey);
+  if (!desktop) registry.CreateKey(mv::kSettingsRoot, mv::kSettingsKey);  // a first start has no settings
   auto set = [&](const char* name, const mv::sys::RegValue& value) {
     registry.SetValue(mv::kSettingsRoot, mv::kSettingsKey, name, value);
   };
@@ -86,9 +96,34 @@ int main(int argc, char** argv) {
   mv::WindowRunOptions options;
   options.programFolder = MORVELIN_DATA_DIR;
   options.registry = &registry;
-  options.singleInstance = false;
   bool saved = false;
+  options.singleInstance = false;
   options.started = [&](mv::TMainForm& form) {
+    if (desktop) {
+      static std::function<void()> whenIdle;
+      whenIdle = [&] {
+        if (form.Busy()) {
+          QTimer::singleShot(100, &form, whenIdle);
+          return;
+        }
+        // The first message's box answered: the rest wait in the status area.
+        if (QMessageBox* box = form.Messages().Box()) box->button(QMessageBox::Ok)->click();
+        if (view == "desktop-messages") {
+          form.findChild<QPushButton*>(QStringLiteral("ScanMessagesBtn"))->click();
+        } else if (view == "desktop-about") {
+          form.findChild<QPushButton*>(QStringLiteral("AboutBtn"))->setFocus();
+          auto* about = form.findChild<QDialog*>(QStringLiteral("AboutForm"));
+          about->show();
+        }
+        // Time for the window manager to frame and place what just opened.
+        QTimer::singleShot(1500, &form, [&] {
+          saved = form.screen()->grabWindow(0).save(output, "PNG");
+          QApplication::quit();
+        });
+      };
+      QTimer::singleShot(300, &form, whenIdle);
+      return;
+    }
     if (view == "dark" || view == "about-dark") UseDarkPalette();
     // The window analyses the folder once it shows; the picture is taken when that is done.
     static std::function<void()> whenIdle;

@@ -4,9 +4,7 @@
 #include <QLabel>
 #include <QTest>
 
-#include "inventory/DirectXVersion.h"
 #include "settings/LangTexts.h"
-#include "support/PeBuilder.h"
 #include "support/TestSupport.h"
 #include "sys/Shell.h"
 #include "window/AboutForm.h"
@@ -18,8 +16,6 @@ class AboutFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::ResetGlobalState();
-    if (const char* old = std::getenv("WINEPREFIX")) savedPrefix = old;
-    ::setenv("WINEPREFIX", prefix.path().c_str(), 1);
     sys::SetLauncher([this](const std::string& program, const std::vector<std::string>& args, sys::OpenFailed failed) {
       launched.push_back(program + " " + (args.empty() ? std::string() : args.front()));
       openers.push_back(std::move(failed));
@@ -28,27 +24,32 @@ class AboutFormTest : public ::testing::Test {
   }
   void TearDown() override {
     sys::SetLauncher(nullptr);
-    if (savedPrefix) ::setenv("WINEPREFIX", savedPrefix->c_str(), 1);
-    else ::unsetenv("WINEPREFIX");
     test::ResetGlobalState();
   }
 
-  test::TempDir prefix;
-  std::optional<std::string> savedPrefix;
   std::vector<std::string> launched;
   std::vector<sys::OpenFailed> openers;
   bool launcherWorks = true;
 };
 
-TEST_F(AboutFormTest, DirectXIsNotInstalledWithoutAWinePrefixAndReadFromOneWhenThere) {
-  EXPECT_EQ(TAboutForm().DirectX()->text(), "Not installed");
-  sys::VersionResource d3d9;
-  d3d9.fileVersion = PackVersion(5, 3, 1, 904);
-  prefix.Write("drive_c/windows/system32/d3d9.dll", test::PeImage(test::VersionInfoBlock(d3d9)));
-  EXPECT_EQ(TAboutForm().DirectX()->text(), "9.0");
+TEST_F(AboutFormTest, ShowsTheGStreamerAndQtVersionsAndTheLicenceAndNoDirectXLine) {
+  TAboutForm about;
+  about.show();
+  EXPECT_EQ(about.GStreamer()->text().count(QLatin1Char('.')), 2) << about.GStreamer()->text().toStdString();
+  EXPECT_EQ(about.QtVersion()->text(), QString::fromLatin1(qVersion()));
+  EXPECT_TRUE(about.Licence()->isVisible());
+  EXPECT_FALSE(about.Licence()->text().isEmpty());
+  for (const QLabel* label : about.findChildren<QLabel*>())
+    EXPECT_FALSE(label->text().contains("DirectX")) << label->text().toStdString();
+  // A translated title that is longer than the lines still fits the dialog's width.
+  LangTexts()[68] = "&Sobre o Morvelin, o analisador de ficheiros multimédia";
+  LangTexts()[82] = "Licença";
+  about.ApplyLanguageTexts();
+  EXPECT_GE(about.width(), about.fontMetrics().horizontalAdvance(about.windowTitle()) + 100);
+  EXPECT_EQ(about.LbLicence()->text(), "Licença :");
 }
 
-const AboutAddresses kAddresses{"dev@example.org", "https://example.org/morvelin", "https://example.org/directx"};
+const AboutAddresses kAddresses{"dev@example.org", "https://example.org/morvelin"};
 
 TEST_F(AboutFormTest, ShowsTheBuildsVersionAndAddressesAndTheLanguagesTitles) {
   TAboutForm about(nullptr, kAddresses);
@@ -67,26 +68,24 @@ TEST_F(AboutFormTest, ShowsTheBuildsVersionAndAddressesAndTheLanguagesTitles) {
 }
 
 TEST_F(AboutFormTest, AnAddressThatIsNotThereHasNoLineAndNoLink) {
-  TAboutForm about(nullptr, {"", "https://example.org/morvelin", ""});
+  TAboutForm about(nullptr, {"", "https://example.org/morvelin"});
   about.show();
   EXPECT_FALSE(about.Mail()->isVisible());
   EXPECT_FALSE(about.LbEmail()->isVisible());
   EXPECT_TRUE(about.Web()->isVisible());
-  EXPECT_TRUE(about.DirectX()->isVisible()) << "the version is shown, just not as a link";
   EXPECT_EQ(about.Links(), std::vector<QLabel*>{about.Web()});
   about.MailClick();
-  QTest::mouseClick(about.DirectX(), Qt::LeftButton);
   EXPECT_TRUE(launched.empty());
 
   // A build without addresses (the default) shows neither line.
-  TAboutForm plain(nullptr, {"", "", ""});
+  TAboutForm plain(nullptr, {"", ""});
   EXPECT_TRUE(plain.Links().empty());
   EXPECT_TRUE(plain.Web()->isHidden());
 }
 
 TEST_F(AboutFormTest, LinksLightUpUnderTheMouseInThePalettesLinkColourAndOpenTheirAddresses) {
   TAboutForm about(nullptr, kAddresses);
-  ASSERT_EQ(about.Links().size(), 3u);
+  ASSERT_EQ(about.Links().size(), 2u);
   QPalette dark = about.palette();
   dark.setColor(QPalette::Link, QColor(110, 180, 255));
   about.setPalette(dark);  // a theme changed while the program runs
@@ -103,16 +102,14 @@ TEST_F(AboutFormTest, LinksLightUpUnderTheMouseInThePalettesLinkColourAndOpenThe
   EXPECT_NE(about.Version()->foregroundRole(), QPalette::Link);
   QTest::mouseClick(about.Mail(), Qt::LeftButton);
   QTest::mouseClick(about.Web(), Qt::LeftButton);
-  QTest::mouseClick(about.DirectX(), Qt::LeftButton);
-  EXPECT_EQ(launched, (std::vector<std::string>{"xdg-open mailto:dev@example.org", "xdg-open https://example.org/morvelin",
-                                                "xdg-open https://example.org/directx"}));
+  EXPECT_EQ(launched, (std::vector<std::string>{"xdg-open mailto:dev@example.org", "xdg-open https://example.org/morvelin"}));
 
   LangTexts()[3] = "link failed";
   LangTexts()[4] = "mail failed";
   launcherWorks = false;
   test::CapturedMessages messages;
   about.MailClick();
-  about.DirectXClick();
+  about.WebClick();
   ASSERT_EQ(messages.messages.size(), 2u);
   EXPECT_EQ(messages.messages[0].text, "mail failed");
   EXPECT_EQ(messages.messages[1].text, "link failed");

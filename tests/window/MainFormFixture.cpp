@@ -9,11 +9,39 @@
 #include "list/ColumnCatalogue.h"
 #include "support/UiTestTexts.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <condition_variable>
+#include <mutex>
+
 namespace mv::test {
 namespace {
 
+// The fake reader's stop: the read it waits before, whether it waits there now, whether it may go on.
+struct ReadHold {
+  std::mutex mutex;
+  std::condition_variable changed;
+  int read = 0;
+  bool waiting = false;
+  bool released = false;
+};
+ReadHold& Hold() {
+  static ReadHold hold;
+  return hold;
+}
+
 ReadResult FakeReader(ReaderContext& context, MovieInfo& m) {
   const int count = ++MainFormTest::ReadCount();
+  {
+    ReadHold& hold = Hold();
+    std::unique_lock lock(hold.mutex);
+    if (count == hold.read) {
+      hold.waiting = true;
+      hold.changed.notify_all();
+      hold.changed.wait(lock, [&] { return hold.released; });
+      hold.waiting = false;
+    }
+  }
   if (MainFormTest::DuringRead()) MainFormTest::DuringRead()(count);
   const std::string& native = context.path8;
   const auto found = MainFormTest::Media().find(native.substr(native.find_last_of('/') + 1));
@@ -58,17 +86,48 @@ std::function<void(int)>& MainFormTest::DuringRead() {
   return hook;
 }
 
-int& MainFormTest::ReadCount() {
-  static int count = 0;
+std::atomic<int>& MainFormTest::ReadCount() {
+  static std::atomic<int> count = 0;
   return count;
+}
+
+void MainFormTest::WaitForScan() {
+  QDeadlineTimer deadline(20000);
+  while (form_->Busy() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  ASSERT_FALSE(form_->Busy()) << "the analysis did not end";
+}
+
+void MainFormTest::HoldRead(int read) {
+  const std::lock_guard lock(Hold().mutex);
+  Hold().read = read;
+  Hold().released = false;
+}
+
+void MainFormTest::WaitForHeldRead() {
+  QDeadlineTimer deadline(20000);
+  for (;;) {
+    {
+      const std::lock_guard lock(Hold().mutex);
+      if (Hold().waiting) return;
+    }
+    ASSERT_FALSE(deadline.hasExpired()) << "the reader never reached read " << Hold().read;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+}
+
+void MainFormTest::ReleaseRead() {
+  const std::lock_guard lock(Hold().mutex);
+  Hold().released = true;
+  Hold().changed.notify_all();
 }
 
 void MainFormTest::SetUp() {
   ResetGlobalState();
-  // One file after another: the fake reader's hooks act on the window from the reading thread.
+  // One file after another, so that a held read holds the whole scan.
   AppSettings().analysisJobs = 1;
   DuringRead() = nullptr;
   ReadCount() = 0;
+  HoldRead(0);
   SetListTexts();
   Media().clear();
   const std::pair<int, const char*> texts[] = {
@@ -96,6 +155,7 @@ void MainFormTest::SetUp() {
 }
 
 void MainFormTest::TearDown() {
+  ReleaseRead();
   DuringRead() = nullptr;
   form_.reset();
   list_.ClearList();
@@ -125,6 +185,7 @@ void MainFormTest::ChooseFiles(const std::vector<std::filesystem::path>& files) 
   chosen.folder = QString::fromStdString(dir_.path().string());
   dialogs_->files = chosen;
   Find<QPushButton>("SelFileBtn")->click();
+  WaitForScan();
 }
 
 QStringList MainFormTest::AudioDetails() const {

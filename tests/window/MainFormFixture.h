@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeView>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -55,9 +56,10 @@ struct FakeMedia {
 class MainFormTest : public ::testing::Test {
  public:
   static std::map<std::string, FakeMedia>& Media();
-  // Called by the fake reader before it fills each record, with the count of files read so far.
+  // Called by the fake reader before it fills each record, with the count of files read so far. The
+  // reader runs on the scan's thread: a hook must not touch the window.
   static std::function<void(int)>& DuringRead();
-  static int& ReadCount();
+  static std::atomic<int>& ReadCount();
 
  protected:
   void SetUp() override;
@@ -67,8 +69,15 @@ class MainFormTest : public ::testing::Test {
   std::filesystem::path AddMediaFile(const std::string& name, const FakeMedia& media);
   // A folder of count such files, s0.avi, s1.avi ..., all filled from media.
   std::filesystem::path AddMediaFolder(const std::string& folder, int count, const FakeMedia& media);
-  // Adds the files through the file button, as the user would.
+  // Adds the files through the file button, as the user would, and waits for their analysis.
   void ChooseFiles(const std::vector<std::filesystem::path>& files);
+  // Lets the window handle its events until the analysis that runs has ended.
+  void WaitForScan();
+  // The fake reader stops before its read number `read` until ReleaseRead(); the test acts on the
+  // window meanwhile, once WaitForHeldRead() has seen the reader stop there.
+  void HoldRead(int read);
+  void WaitForHeldRead();
+  void ReleaseRead();
 
   QTreeView* LV() const { return Find<QTreeView>("LV"); }
   QString Details(const char* name) const { return Find<QLineEdit>(name)->text(); }

@@ -3,6 +3,9 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDropEvent>
@@ -16,6 +19,7 @@
 #include "codecdb/ExtensionList.h"
 #include "core/Analysis.h"
 #include "window/MainFormFixture.h"
+#include "window/ScanMessages.h"
 #include "settings/LangTexts.h"
 #include "settings/Settings.h"
 #include "sys/Clipboard.h"
@@ -119,10 +123,32 @@ TEST_F(MainFormTest, HeaderClicksSortDescendingThenAscendingAndNewRowsTakeTheirP
   EXPECT_EQ(LV()->model()->index(form_->SelectedRow(), 1).data().toString(), "Charlie");  // selection moved along
 }
 
+TEST_F(MainFormTest, AFreshListFitsItsColumnsToTheirContentUntilTheUserDragsOne) {
+  const std::string longName = "A video codec whose name is longer than its column";
+  ChooseFiles({AddMediaFile("clip.avi", {longName, "", 0, {"MP3"}, 5})});
+  QHeaderView* header = LV()->header();
+  const int last = 3;  // file name, video codec, audio codec, info: the rest are empty slots
+  EXPECT_TRUE(header->isSectionHidden(last + 1));
+  const QString cell = LV()->model()->index(0, 1).data().toString();  // the name as the record holds it
+  EXPECT_GT(cell.size(), 30);
+  EXPECT_GE(header->sectionSize(1), LV()->fontMetrics().horizontalAdvance(cell));
+  int shown = 0;
+  for (int k = 0; k <= last; ++k) shown += header->sectionSize(k);
+  EXPECT_GE(shown, LV()->viewport()->width());  // the last column takes the rest: no gap after it
+
+  // A width the user dragged stays through the next analyses.
+  QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(1, 1));
+  header->resizeSection(1, 90);
+  QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(1, 1));
+  ChooseFiles({AddMediaFile("other.avi", {longName + " again", "", 0, {"MP3"}, 5})});
+  EXPECT_EQ(header->sectionSize(1), 90);
+  EXPECT_EQ(list_.HeaderWidth(1), 90);
+}
+
 TEST_F(MainFormTest, RightClickOnAHeaderRemovesItsColumnWhenAnsweredYes) {
   ChooseFiles({AddMediaFile("clip.avi", kClip)});
   QHeaderView* header = LV()->header();
-  const int widthBefore = header->sectionSize(2);
+  const int widthBefore = list_.HeaderWidth(2);
   auto rightClickColumn = [&](int column) {
     const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, header->viewport()->mapToGlobal(at));
@@ -143,8 +169,9 @@ TEST_F(MainFormTest, RightClickOnAHeaderRemovesItsColumnWhenAnsweredYes) {
   EXPECT_EQ(LV()->model()->headerData(2, Qt::Horizontal).toString(), "name37");
   EXPECT_EQ(LV()->model()->index(0, 2).data().toString(), "");  // the info text, empty here
   EXPECT_EQ(LV()->model()->index(0, 1).data().toString(), "Xvid");
-  EXPECT_EQ(header->sectionSize(2), widthBefore);
-  EXPECT_EQ(header->sectionSize(3), 0);
+  EXPECT_EQ(list_.HeaderWidth(2), widthBefore);  // shown stretched, now that it is the last
+  EXPECT_GE(header->sectionSize(2), widthBefore);
+  EXPECT_TRUE(header->isSectionHidden(3));
   EXPECT_EQ(form_->SelectedRow(), 0);  // selected again, details shown again
   EXPECT_FALSE(Details("FDetails").isEmpty());
 }
@@ -322,6 +349,7 @@ TEST_F(MainFormTest, ASecondStartHandsItsPathToThisWindowAndEnds) {
   QDeadlineTimer deadline(30000);
   while ((second.state() != QProcess::NotRunning || list_.RowCount() < 2) && !deadline.hasExpired())
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  WaitForScan();
   qputenv("XDG_RUNTIME_DIR", savedRuntime);
 
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
@@ -425,27 +453,104 @@ TEST_F(MainFormTest, WithHidePathTheListShowsNamesButOpensAndCopiesTheWholePath)
   sys::SetLauncher({});
 }
 
+// Lets the window handle its events until the condition holds (or a generous time has passed).
+bool EventsUntil(const std::function<bool()>& condition) {
+  QDeadlineTimer deadline(20000);
+  while (!condition() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  return condition();
+}
+
+std::vector<QMessageBox*> OpenBoxes() {
+  std::vector<QMessageBox*> boxes;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) boxes.push_back(box);
+  return boxes;
+}
+
 TEST_F(MainFormTest, EscapeStopsAFolderScanThatKeepsTheWindowAlive) {
   for (int i = 0; i < 8; ++i) AddMediaFile("f" + std::to_string(i) + ".avi", kSong);
   dialogs_->folder = QString::fromStdString(dir_.path().string());
   form_->activateWindow();
-  bool buttonsWaited = true;
-  QString progress;
-  DuringRead() = [&](int count) {
-    buttonsWaited = buttonsWaited && form_->Busy() && !Find<QPushButton>("SelFileBtn")->isEnabled() &&
-                    !Find<QPushButton>("OptionsBtn")->isEnabled() && Find<QPushButton>("CloseBtn")->isEnabled();
-    progress = Find<QLabel>("ScanProgress")->text();
-    if (count == 3) QTest::keyClick(LV(), Qt::Key_Escape);
-  };
-
+  HoldRead(3);
   Find<QPushButton>("SelDirBtn")->click();
-  EXPECT_TRUE(buttonsWaited);
-  EXPECT_EQ(progress, "2 rows added");  // shown while the third file was read
-  EXPECT_EQ(list_.RowCount(), 3);       // the scan stopped before the fourth file
-  EXPECT_FALSE(form_->Busy());
+  WaitForHeldRead();
+  // The third file is being read: the window handles its events and shows the rows so far.
+  EXPECT_TRUE(form_->Busy());
+  EXPECT_FALSE(Find<QPushButton>("SelFileBtn")->isEnabled());
+  EXPECT_FALSE(Find<QPushButton>("OptionsBtn")->isEnabled());
+  EXPECT_TRUE(Find<QPushButton>("CloseBtn")->isEnabled());
+  EXPECT_TRUE(EventsUntil([&] { return list_.RowCount() == 2; }));
+  EXPECT_EQ(Find<QLabel>("ScanProgress")->text(), "2 rows added");
+  QTest::keyClick(LV(), Qt::Key_Escape);
+  ReleaseRead();
+  WaitForScan();
+  EXPECT_EQ(ReadCount(), 3);        // no file after the one in flight was read
+  EXPECT_EQ(list_.RowCount(), 2);   // and that one was dropped
   EXPECT_TRUE(Find<QPushButton>("SelFileBtn")->isEnabled());
   EXPECT_FALSE(Find<QLabel>("ScanProgress")->isVisible());
   EXPECT_EQ(form_->SelectedRow(), 0);
+}
+
+TEST_F(MainFormTest, AScanRaisesOneBoxThatStopsNothingAndKeepsTheRestOfItsMessages) {
+  LangTexts()[1] = "%s (file: %s)";
+  LangTexts()[127] = "%d messages";
+  // Files that no reader takes, each with a message that offers silence, around one that is read (and
+  // so can be held), analysed in the order given.
+  std::vector<sys::WidePath> paths;
+  for (const char* name : {"a0.avi", "a1.avi", "b.avi", "c0.avi", "c1.avi", "c2.avi", "c3.avi"})
+    paths.push_back(test::Wide(dir_.Write(name, Bytes().text("no media here").zeros(64)).string()));
+  AddMediaFile("b.avi", kSong);
+  form_->activateWindow();
+
+  // The first message comes in a box while the scan goes on; the next ones wait in the status area.
+  HoldRead(1);
+  form_->ExecCmdLine(paths);
+  WaitForHeldRead();
+  ASSERT_TRUE(EventsUntil([&] { return form_->Messages().Count() == 2; }));
+  ASSERT_EQ(OpenBoxes().size(), 1u);
+  QMessageBox* box = OpenBoxes().front();
+  EXPECT_TRUE(box->text().contains(QString::fromStdString((dir_.path() / "a0.avi").string())));
+  EXPECT_TRUE(form_->Busy());
+  EXPECT_EQ(Find<QPushButton>("ScanMessagesBtn")->text(), "2 messages");
+  // Escape stops the scan also when the box has the focus, and leaves the box for its answer.
+  box->activateWindow();
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Escape);
+  ReleaseRead();
+  WaitForScan();
+  EXPECT_EQ(form_->Messages().Count(), 2);  // nothing after b.avi
+  EXPECT_EQ(list_.RowCount(), 0);           // and b.avi, in flight, dropped
+  ASSERT_EQ(OpenBoxes().size(), 1u);
+  EXPECT_FALSE(Find<QCheckBox>("ChSilent")->isChecked());
+
+  // Cancel: silent mode on, as the box offered.
+  OpenBoxes().front()->button(QMessageBox::Cancel)->click();
+  EXPECT_TRUE(EventsUntil([] { return OpenBoxes().empty(); }));
+  EXPECT_TRUE(Find<QCheckBox>("ChSilent")->isChecked());
+  EXPECT_EQ(AppSettings().ChSilent, 1);
+
+  // With silent mode off again, one answer ends the boxes of its scan: no box for the four after it.
+  Find<QCheckBox>("ChSilent")->click();
+  HoldRead(ReadCount() + 1);
+  form_->ExecCmdLine(paths);
+  WaitForHeldRead();
+  ASSERT_TRUE(EventsUntil([] { return OpenBoxes().size() == 1; }));
+  OpenBoxes().front()->button(QMessageBox::Ok)->click();
+  ReleaseRead();
+  WaitForScan();
+  EXPECT_TRUE(OpenBoxes().empty());
+  EXPECT_FALSE(Find<QCheckBox>("ChSilent")->isChecked());  // OK leaves silent mode as it was
+  EXPECT_EQ(list_.RowCount(), 1);
+  ASSERT_EQ(form_->Messages().Count(), 6);
+  EXPECT_EQ(Find<QPushButton>("ScanMessagesBtn")->text(), "6 messages");
+  EXPECT_TRUE(Find<QPushButton>("ScanMessagesBtn")->isVisible());
+
+  // The status area's count opens the list of them.
+  Find<QPushButton>("ScanMessagesBtn")->click();
+  auto* text = form_->findChild<QPlainTextEdit*>(QStringLiteral("ScanMessagesText"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->document()->blockCount(), 6);
+  EXPECT_TRUE(text->toPlainText().contains("c3.avi"));
 }
 
 TEST_F(MainFormTest, CommandLinePathsAreAnalysedAfterTheWindowShowsAndEscapeStopsThem) {
@@ -453,14 +558,14 @@ TEST_F(MainFormTest, CommandLinePathsAreAnalysedAfterTheWindowShowsAndEscapeStop
   const auto clip = AddMediaFile("clip.avi", kClip);
   const sys::WidePath missing = test::Wide((dir_.path() / "missing.avi").string());
 
-  bool shownWhileReading = true;
-  DuringRead() = [&](int) {
-    shownWhileReading = shownWhileReading && form_->isVisible() && Find<QLabel>("ScanProgress")->isVisible();
-  };
+  HoldRead(1);
   form_->PostCommandLine({folder, missing, test::Wide(clip.string())});
   EXPECT_EQ(list_.RowCount(), 0);  // nothing before the event loop runs
-  QApplication::processEvents();
-  EXPECT_TRUE(shownWhileReading);
+  WaitForHeldRead();
+  EXPECT_TRUE(form_->isVisible());
+  EXPECT_TRUE(Find<QLabel>("ScanProgress")->isVisible());
+  ReleaseRead();
+  WaitForScan();
   ASSERT_EQ(list_.RowCount(), 4);  // every path given, the one that does not exist let go
   EXPECT_EQ(form_->SelectedRow(), 0);
   EXPECT_EQ(sys::ToNative(AppSettings().lastPath), clip.string());
@@ -468,14 +573,13 @@ TEST_F(MainFormTest, CommandLinePathsAreAnalysedAfterTheWindowShowsAndEscapeStop
   // Escape during the folder: neither the rest of the folder nor the next path.
   list_.ClearList();
   form_->activateWindow();
-  const int readBefore = ReadCount();
-  DuringRead() = [&](int count) {
-    if (count == readBefore + 1) QTest::keyClick(LV(), Qt::Key_Escape);
-  };
+  HoldRead(ReadCount() + 1);
   form_->PostCommandLine({folder, test::Wide(clip.string())});
-  QApplication::processEvents();
-  EXPECT_EQ(list_.RowCount(), 1);
-  EXPECT_FALSE(form_->Busy());
+  WaitForHeldRead();
+  QTest::keyClick(LV(), Qt::Key_Escape);
+  ReleaseRead();
+  WaitForScan();
+  EXPECT_EQ(list_.RowCount(), 0);
 }
 
 TEST_F(MainFormTest, AHandOffWithSeveralPathsAndADroppedFolderAreAnalysedWhole) {
@@ -484,6 +588,7 @@ TEST_F(MainFormTest, AHandOffWithSeveralPathsAndADroppedFolderAreAnalysedWhole) 
   const auto clip = AddMediaFile("clip.avi", kClip);
   LangTexts()[60] = "&Media files";
   form_->ReceiveHandOff(QByteArray::fromStdString(HandOffText({a.string(), clip.string()}, "/")));
+  WaitForScan();
   EXPECT_EQ(list_.RowCount(), 2);
   EXPECT_EQ(sys::ToNative(AppSettings().lastPath), clip.string());
 
@@ -495,6 +600,7 @@ TEST_F(MainFormTest, AHandOffWithSeveralPathsAndADroppedFolderAreAnalysedWhole) 
   ASSERT_TRUE(enter.isAccepted());
   QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(form_.get(), &drop);
+  WaitForScan();
   EXPECT_EQ(list_.RowCount(), 4);  // the folder's two files
 }
 
@@ -505,27 +611,30 @@ TEST_F(MainFormTest, WhileAScanRunsDeleteWaitsAndAHandOffComesAfterIt) {
   const auto clip = AddMediaFile("clip.avi", kClip);
   dialogs_->folder = QString::fromStdString(scan.string());
   LangTexts()[60] = "&Media files";
-  DuringRead() = [&](int count) {
-    if (count != 3) return;  // the second file of the scan
-    form_->SelectRow(0);
-    QTest::keyClick(LV(), Qt::Key_Delete);
-    form_->ReceiveHandOff(QByteArray::fromStdString("Morvelin: \"" + clip.string() + "\""));
-    EXPECT_EQ(list_.RowCount(), 2);  // nothing deleted, nothing analysed in between
-  };
+  HoldRead(3);  // the second file of the scan
   Find<QPushButton>("SelDirBtn")->click();
-  EXPECT_EQ(list_.RowCount(), 4);
-  QApplication::processEvents();
-  ASSERT_EQ(list_.RowCount(), 5);  // a.avi, the three of the scan, then the handed-off file
+  WaitForHeldRead();
+  ASSERT_TRUE(EventsUntil([&] { return list_.RowCount() == 2; }));
+  form_->SelectRow(0);
+  QTest::keyClick(LV(), Qt::Key_Delete);
+  form_->ReceiveHandOff(QByteArray::fromStdString("Morvelin: \"" + clip.string() + "\""));
+  EXPECT_EQ(list_.RowCount(), 2);  // nothing deleted, nothing analysed in between
+  ReleaseRead();
+  // a.avi, the three of the scan, then the handed-off file
+  ASSERT_TRUE(EventsUntil([&] { return list_.RowCount() == 5 && !form_->Busy(); }));
   EXPECT_EQ(Caption(form_->SelectedRow()), QString::fromStdString(clip.string()));
 }
 
 TEST_F(MainFormTest, QuitDuringAScanStopsItThenQuits) {
   for (int i = 0; i < 5; ++i) AddMediaFile("f" + std::to_string(i) + ".avi", kSong);
   dialogs_->folder = QString::fromStdString(dir_.path().string());
-  DuringRead() = [this](int count) {
-    if (count == 2) Find<QPushButton>("CloseBtn")->click();
-  };
+  HoldRead(2);
   Find<QPushButton>("SelDirBtn")->click();
+  WaitForHeldRead();
+  Find<QPushButton>("CloseBtn")->click();
+  EXPECT_TRUE(form_->isVisible());  // until the scan has stopped
+  ReleaseRead();
+  WaitForScan();
   EXPECT_EQ(ReadCount(), 2);
   EXPECT_EQ(list_.RowCount(), 0);  // Quit cleared the list once the scan had stopped
   EXPECT_FALSE(form_->isVisible());
