@@ -289,7 +289,7 @@ TEST_F(FlvReaderTest, FrameRateFromTheSpanOfTheVideoStamps) {
   avc.Video({0x17, 0x00, 0, 0, 0}, 0);
   for (int k = 0; k < 30; ++k) avc.Video({uint8_t(k == 0 ? 0x17 : 0x27), 0x01, 0, 0, 0}, uint32_t(k * 100 / 3.0 + 0.5));
   avc.Video({0x17, 0x02, 0, 0, 0}, 967);
-  ASSERT_EQ(Read(avc.End().bytes()), 0);
+  ASSERT_EQ(Read(avc.End().bytes()), ReadFailure::kNone);
   EXPECT_EQ(info.frameRateMilli, 30000u);
 }
 

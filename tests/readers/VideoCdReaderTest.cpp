@@ -97,7 +97,7 @@ TEST_F(VideoCdReaderTest, NoDataChunkOrNoSectorsFail) {
   noSync[44 + 1] = 0x00;
   std::vector<uint8_t> hugeChunk = track;
   hugeChunk[16] = 0xFF, hugeChunk[17] = 0xFF, hugeChunk[18] = 0xFF, hugeChunk[19] = 0x7F;  // the fmt chunk runs off
-  for (const auto& bytes : {noData, noSync, hugeChunk}) EXPECT_EQ(RunOn(&GetVideoCdInfo, bytes), -1);
+  for (const auto& bytes : {noData, noSync, hugeChunk}) EXPECT_EQ(RunOn(&GetVideoCdInfo, bytes), ReadFailure::kNotThisFormat);
   // A data chunk that states more than the file holds: the sectors there are read.
   std::vector<uint8_t> overstated = track;
   overstated[40] = 0xFF, overstated[41] = 0xFF, overstated[42] = 0xFF, overstated[43] = 0x7F;
