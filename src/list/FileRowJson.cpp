@@ -34,12 +34,11 @@ std::string FileRowJson(const FileRow& row) {
   for (const ExportField& field : FullExportFields()) {
     if (object.size() > 1) object += ',';
     object += JsonString(field.name) + ':' + JsonValue(field, field.Of(row));
-    // Beside the whole seconds of the export's layout, the milliseconds a reader knew.
-    if (field.name == "Duration (s)") {
-      const uint64_t milli = row.record->durationMilli;
-      object += ',' + JsonString("Duration (ms)") + ':' + (milli != 0 ? std::to_string(milli) : std::string("null"));
-    }
   }
+  // After the export's fields, in their order, what the export has no column for: the milliseconds
+  // a reader knew beside the whole seconds of "Duration (s)".
+  const uint64_t milli = row.record->durationMilli;
+  object += ',' + JsonString("Duration (ms)") + ':' + (milli != 0 ? std::to_string(milli) : std::string("null"));
   return object + '}';
 }
 

@@ -231,7 +231,7 @@ class ClusterScanTest(unittest.TestCase):
         self.assertEqual(len(written), len(analysed) + 2)  # the header, a row per file, the last line end
         for mine, theirs, fields in zip(written[1:], export[1:], analysed):
             mine, theirs = split_fields(mine), split_fields(theirs)
-            self.assertEqual(len(mine), len(fields))
+            self.assertEqual(len(mine), len(theirs))  # the JSON's keys past the export's fields have no column
             for name, value, field, expected in zip(fields, fields.values(), mine, theirs):
                 if value is None:
                     self.assertIn(field, (b"", b'""', b"0", b"0000", b"0.000"), name)

@@ -82,7 +82,7 @@ TEST(FileRowJson, TypesTheValuesAndGivesNullForWhatTheFileLacks) {
   m.durationMilli = 12'720;
   const std::string text = FileRowJson(row);
   EXPECT_EQ((*ParseJson(text))["Duration (ms)"].number(), 12720);
-  EXPECT_NE(text.find(R"j("Duration (s)":12,"Duration (ms)":12720,)j"), std::string::npos) << text;
+  EXPECT_NE(text.find(R"j(,"Duration (ms)":12720})j"), std::string::npos) << "after the export's fields: " << text;
   EXPECT_EQ(FailureJson("x\xff", "gone"), R"({"File":"x\udcff","Error":"gone"})");
 }
 

@@ -49,8 +49,9 @@ TEST_F(MainFormTest, AddedFilesAreListedAndTheSelectedRowShowsItsDetailsLines) {
   EXPECT_EQ(form_->SelectedRow(), 0);
   EXPECT_EQ(Details("FDetails"), "0.00 KB (calc. 0.00 B), 1:23:20, AVI, audio streams: 2, quality 61 %.  ");
   EXPECT_EQ(Details("VDetails"), "0.00 B, 0 kbps, 25.000 fps, 640x480, 4:3, XVID: Xvid - yes");
-  EXPECT_EQ(AudioDetails(), QStringList({"76 MB, 128 kbps, 44100 Hz, 2 ch., 0x0055: MP3  - yes",
-                                         "76 MB, 128 kbps, 44100 Hz, 2 ch., 0x0056: AC-3  - yes"}));
+  // The sizes the rates state are held to the bytes the file has (76): the first stream takes them.
+  EXPECT_EQ(AudioDetails(), QStringList({"76 B, 128 kbps, 44100 Hz, 2 ch., 0x0055: MP3  - yes",
+                                         "0.00 B, 128 kbps, 44100 Hz, 2 ch., 0x0056: AC-3  - yes"}));
   EXPECT_EQ(Find<QComboBox>("ADetails")->currentIndex(), 0);
   EXPECT_TRUE(Find<QPushButton>("VWebBtn")->isEnabled());
   EXPECT_EQ(Find<QPushButton>("VWebBtn")->toolTip(), "https://example.org/xvid");

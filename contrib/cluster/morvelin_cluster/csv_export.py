@@ -48,5 +48,12 @@ def _field(name: str, value) -> str:
     return _text(value, name in QUOTED_TEXTS)
 
 
-def row(fields: dict) -> str:
-    return ";".join(_field(name, value) for name, value in fields.items()) + LINE_END
+def row(fields: dict, count: int) -> str:
+    """The row of the first count keys: the export's fields, which a JSON line holds first and in the
+    export's order; the keys after them have no column."""
+    return ";".join(_field(name, value) for name, value in list(fields.items())[:count]) + LINE_END
+
+
+def field_count(header: bytes) -> int:
+    """How many fields the export's header line names."""
+    return header.rstrip(b"\r\n").count(b";") + 1

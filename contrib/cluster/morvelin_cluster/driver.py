@@ -188,6 +188,7 @@ def _export_header(client, options):
 
 def _write_outputs(catalogue, options, header):
     failures = 0
+    fields = csv_export.field_count(header)
     with OutputFile(options.output) as jsonl, OutputFile(options.csv) as csv:
         csv.write(header)
         for failed, line in catalogue.lines():
@@ -195,7 +196,7 @@ def _write_outputs(catalogue, options, header):
             if failed:
                 failures += 1
             else:
-                csv.write(csv_export.row(lines.parse(line)).encode("utf-8", "surrogateescape"))
+                csv.write(csv_export.row(lines.parse(line), fields).encode("utf-8", "surrogateescape"))
     return failures
 
 
