@@ -55,10 +55,10 @@ TEST_F(AboutFormTest, ShowsTheBuildsVersionAndAddressesAndTheLanguagesTitles) {
   EXPECT_EQ(about.Version()->text(), MORVELIN_TEST_VERSION);
   EXPECT_EQ(about.Mail()->text(), "dev@example.org");
   EXPECT_EQ(about.Web()->text(), "https://example.org/morvelin");
-  LangTexts()[68] = "&About && more";
-  LangTexts()[108] = "Version";
-  LangTexts()[109] = "Mail";
-  LangTexts()[110] = "Web";
+  test::SetLangText(TextId::kAboutCaption, "&About && more");
+  test::SetLangText(TextId::kAboutVersionLabel, "Version");
+  test::SetLangText(TextId::kAboutMailLabel, "Mail");
+  test::SetLangText(TextId::kWebLabel, "Web");
   about.ApplyLanguageTexts();
   EXPECT_EQ(about.windowTitle(), "About  more");
   EXPECT_EQ(about.LbVersion()->text(), "Version :");
@@ -107,8 +107,8 @@ TEST_F(AboutFormTest, LinksLightUpUnderTheMouseInThePalettesLinkColourAndOpenThe
   EXPECT_EQ(launched, (std::vector<std::string>{"xdg-open mailto:dev@example.org", "xdg-open https://example.org/morvelin",
                                                 "xdg-open https://example.org/directx"}));
 
-  LangTexts()[3] = "link failed";
-  LangTexts()[4] = "mail failed";
+  test::SetLangText(TextId::kCannotOpenLink, "link failed");
+  test::SetLangText(TextId::kCannotOpenMailLink, "mail failed");
   launcherWorks = false;
   test::CapturedMessages messages;
   about.MailClick();
