@@ -21,6 +21,7 @@
 #include "readers/OggReader.h"
 #include "readers/RealMediaReader.h"
 #include "support/Json.h"
+#include "support/MadeMedia.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 #include "text/TextField.h"
@@ -65,9 +66,9 @@ std::vector<std::string> Words(const std::string& text) {
   return words;
 }
 
-bool Make(const Clip& c, const std::filesystem::path& folder, std::filesystem::path& out) {
-  out = folder / c.name;
-  const std::filesystem::path made = c.viaOgmmerge ? folder / (std::string(c.name) + ".avi") : out;
+bool Make(const Clip& c, const test::MadeMedia& media, std::filesystem::path& out) {
+  out = media.path() / c.name;
+  const std::filesystem::path made = c.viaOgmmerge ? media.path() / (std::string(c.name) + ".avi") : out;
   std::vector<std::string> argv = {"ffmpeg", "-v", "error", "-y"};
   if (!c.video.empty()) {
     const auto v = Words(c.video);  // size rate codec...
@@ -94,11 +95,11 @@ bool Make(const Clip& c, const std::filesystem::path& folder, std::filesystem::p
   if (!c.muxer.empty()) argv.insert(argv.end(), {"-f", c.muxer});
   argv.push_back(made.string());
   std::string output;
-  if (test::RunProgram(argv, &output) != 0) {
+  if (media.Make(made, argv, &output) != 0) {
     ADD_FAILURE() << c.name << ": " << output;
     return false;
   }
-  if (c.viaOgmmerge && test::RunProgram({"ogmmerge", "-o", out.string(), made.string()}, &output) != 0) {
+  if (c.viaOgmmerge && media.Make(out, {"ogmmerge", "-o", out.string(), made.string()}, &output) != 0) {
     ADD_FAILURE() << c.name << ": " << output;
     return false;
   }
@@ -189,17 +190,17 @@ TEST(DifferentialExistingContainersTest, ReadersAgreeWithFfprobe) {
       {"RealMedia", "rv10_ac3.rm", &GetRealMediaInfo, "176x144 15 rv10", "44100 1 ac3"},
       {"OGM", "mpeg4_mp3.ogm", &GetOggInfo, "320x240 25 mpeg4 -vtag XVID", "44100 2 libmp3lame", "", true},
   };
-  test::TempDir dir;
+  const test::MadeMedia media("existing-containers");
   // container -> field -> (agreeing, compared)
   std::map<std::string, std::map<std::string, std::pair<int, int>>> table;
   for (const Clip& clip : clips) {
     if (clip.viaOgmmerge && !haveOgmmerge) continue;
     SCOPED_TRACE(clip.name);
     std::filesystem::path path;
-    if (!Make(clip, dir.path(), path)) continue;
+    if (!Make(clip, media, path)) continue;
     std::string json;
-    ASSERT_EQ(test::RunProgram({"ffprobe", "-v", "error", "-of", "json", "-show_streams", "-show_format", path.string()},
-                               &json),
+    ASSERT_EQ(media.Output(path.filename().string() + ".json",
+                           {"ffprobe", "-v", "error", "-of", "json", "-show_streams", "-show_format", path.string()}, json),
               0);
     const test::Json probe = test::Json::Parse(json);
     ASSERT_EQ(probe.kind(), test::Json::Kind::Object) << json;

@@ -56,7 +56,7 @@ const char* const kRates[] = {"10", "25", "30000/1001"};
 TEST(DifferentialTestMkvTs, MatrixOfFfmpegFilesAgreesWithFfprobe) {
   if (!test::ProgramInPath("ffmpeg") || !test::ProgramInPath("ffprobe")) GTEST_SKIP() << "no ffmpeg/ffprobe";
   test::ResetGlobalState();
-  test::TempDir dir;
+  const test::MadeMedia media("mkv-ts-matrix");
   test::Agreement agreement;
   int n = 0;
   // A covering walk rather than the whole product: each coding meets each rate, aspect and audio
@@ -70,7 +70,7 @@ TEST(DifferentialTestMkvTs, MatrixOfFfmpegFilesAgreesWithFfprobe) {
       std::vector<std::string> options = video.args;
       if (wide) options.insert(options.end(), {"-aspect", "16:9"});
       options.insert(options.end(), audio.args.begin(), audio.args.end());
-      test::CheckVideoMatrixFile(dir.path(),
+      test::CheckVideoMatrixFile(media,
                                  {.name = "f" + std::to_string(n) + "." + c.extension,
                                   .rate = kRates[i % 3],
                                   .audioSource = audio.args.empty() ? "" : std::string("sine=frequency=440:sample_rate=") + audio.rate,
