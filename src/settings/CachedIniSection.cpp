@@ -8,8 +8,8 @@ constexpr int64_t kLargestTimeStepNs = 2'000'000'000;  // FAT keeps modification
 }  // namespace
 
 const IniSection& CachedIniSection::Get(const std::string& path, std::string_view section) {
-  const int64_t now = sys::NowNs();
-  const sys::FileStamp stamp = sys::StampOf(sys::FromNative(path));
+  const int64_t now = clock_.now();
+  const sys::FileStamp stamp = clock_.stampOf(path);
   const bool settled = stamp.modifiedNs + kLargestTimeStepNs < readAtNs_ && stamp.changedNs + kLargestTimeStepNs < readAtNs_;
   if (read_ && path == path_ && section == section_ && stamp == stamp_ && settled) return ini_;
   // The stamp is taken before the read: a write during the read shows as a new stamp next time.

@@ -31,11 +31,11 @@ TEST_F(LoadLanguageTest, FillsTheTextsAndTheColumnNamesThenTellsTheWindow) {
   AppSettings().programFolder = MORVELIN_DATA_DIR;
   AppSettings().languageName = "Deutsch";
   ASSERT_EQ(LoadLanguage(), 0);
-  EXPECT_FALSE(LangText(113).empty());
+  EXPECT_FALSE(LangText(TextId::kListExportFileName).empty());
   EXPECT_FALSE(ColumnCatalogue()[0].name.empty());
   EXPECT_FALSE(ColumnCatalogue()[37].name.empty());
   EXPECT_EQ(notified, 1);
-  EXPECT_EQ(AspectText(240), LangText(41).substr(0, 7)) << "the widest aspect range is named by text 41";
+  EXPECT_EQ(AspectText(240), LangText(TextId::kWidestAspectLabel).substr(0, 7)) << "the widest aspect range is named by kWidestAspectLabel";
 }
 
 TEST_F(LoadLanguageTest, ALaterFileReplacesOnlyTheSlotsItReaches) {
@@ -47,8 +47,8 @@ TEST_F(LoadLanguageTest, ALaterFileReplacesOnlyTheSlotsItReaches) {
   ASSERT_EQ(LoadLanguage(), 0);
   AppSettings().languageName = "Short";
   ASSERT_EQ(LoadLanguage(), 0);
-  EXPECT_EQ(LangText(30), "oui");
-  EXPECT_EQ(LangText(31), "no");
+  EXPECT_EQ(LangText(TextId::kSupported), "oui");
+  EXPECT_EQ(LangText(TextId::kNotSupported), "no");
   EXPECT_EQ(ColumnCatalogue()[1].name, "FourCC");
 }
 

@@ -84,7 +84,7 @@ TEST_F(StartupTest, APathAndSlashEAnalyseWriteTheExportHereAndEnd) {
   EXPECT_EQ(result.exitCode, -1);
   EXPECT_EQ(list.RowCount(), 2);
   EXPECT_FALSE(ExtensionList().empty());  // the codec database was read
-  const std::string name = LangText(113);
+  const std::string name = LangText(TextId::kListExportFileName);
   ASSERT_FALSE(name.empty());
   const auto bytes = test::ReadFileBytes(cwd.path() / name);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), FileListExportText(list, false));
@@ -96,26 +96,26 @@ TEST_F(StartupTest, WithoutAStoredLanguageTheLocaleChooses) {
   setenv("LC_ALL", "de_AT.UTF-8", 1);
   EXPECT_FALSE(BuildMainState(list, {}, "/unused", analysis.services).endProgram);
   EXPECT_EQ(AppSettings().languageName, "Deutsch");
-  const std::string german = LangText(113);
+  const std::string german = LangText(TextId::kListExportFileName);
 
-  // No regional file ships for these: the language's own file stands in, not English.
+  // No regional file ships for these: the language's own file stands in, not English (the hint of
+  // Select files tells them apart).
   const struct {
     const char* locale;
     const char* language;
-    int text;
     const char* loaded;
-  } regional[] = {{"es_AR.UTF-8", "Espa\xC3\xB1ol-SudA", 65, "Elegir los archivos multimedia que se van a analizar"},
-                  {"pt_BR.UTF-8", "Brasileiro", 65, "Selecionar ficheiros multim\xC3\xA9" "dia para analisar"},
-                  {"ja_JP.UTF-8", "English", 65, "Select media files to analyse"}};
+  } regional[] = {{"es_AR.UTF-8", "Espa\xC3\xB1ol-SudA", "Elegir los archivos multimedia que se van a analizar"},
+                  {"pt_BR.UTF-8", "Brasileiro", "Selecionar ficheiros multim\xC3\xA9" "dia para analisar"},
+                  {"ja_JP.UTF-8", "English", "Select media files to analyse"}};
   for (const auto& r : regional) {
     SCOPED_TRACE(r.locale);
     test::ResetGlobalState();
     setenv("LC_ALL", r.locale, 1);
     EXPECT_FALSE(BuildMainState(list, {}, "/unused", analysis.services).endProgram);
     EXPECT_EQ(AppSettings().languageName, r.language);
-    EXPECT_EQ(LangText(r.text), r.loaded);
+    EXPECT_EQ(LangText(TextId::kSelectFilesHint), r.loaded);
   }
-  EXPECT_NE(german, LangText(113));
+  EXPECT_NE(german, LangText(TextId::kListExportFileName));
 }
 
 TEST_F(StartupTest, StartUpErrorsAreShownAndEndTheRun) {
@@ -135,7 +135,7 @@ TEST_F(StartupTest, StartUpErrorsAreShownAndEndTheRun) {
   result = BuildMainState(list, Args({media.path().string(), "/e"}), "/unused", analysis.services);
   EXPECT_TRUE(result.endProgram);
   ASSERT_EQ(messages.messages.size(), 2u);
-  EXPECT_EQ(messages.messages[1].text, LangText(17));
+  EXPECT_EQ(messages.messages[1].text, LangText(TextId::kCannotReadCodecDatabase));
   EXPECT_EQ(result.exitCode, kExitExportNotWritten);
   result = BuildMainState(list, {}, "/unused", analysis.services);  // the window's start
   EXPECT_TRUE(result.endProgram);

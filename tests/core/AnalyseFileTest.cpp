@@ -18,10 +18,10 @@ class AnalyseFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::ResetGlobalState();
-    LangTexts()[1] = "Error: %s in %s";
-    LangTexts()[2] = "generic reason";
-    LangTexts()[5] = "The file is empty";
-    LangTexts()[18] = "cannot create %s";
+    test::SetLangText(TextId::kFileError, "Error: %s in %s");
+    test::SetLangText(TextId::kHeadersIncomplete, "generic reason");
+    test::SetLangText(TextId::kFileEmpty, "The file is empty");
+    test::SetLangText(TextId::kCannotCreateHeaderDump, "cannot create %s");
   }
   void TearDown() override { test::ResetGlobalState(); }
 
@@ -105,8 +105,8 @@ TEST_F(AnalyseFileTest, ReaderNotesAndReasonReachTheUserUnlessSilent) {
     r.notes.push_back(always);
     return r;
   });
-  LangTexts()[9] = "%s is short";
-  LangTexts()[10] = "not AVI";
+  test::SetLangText(TextId::kAviShorterThanHeader, "%s is short");
+  test::SetLangText(TextId::kNotAviForm, "not AVI");
   const auto path = dir.Write("a.avi", AviHead());
   ASSERT_EQ(analysis.Analyse(path), kRowAdded);
   EXPECT_EQ(analysis.MessageTexts(), (std::vector<std::string>{path.string() + " is short", "always said",

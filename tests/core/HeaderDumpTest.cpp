@@ -70,7 +70,7 @@ TEST(HeaderDumpPathTest, OnlyTheOwnExtensionCounts) {
 }
 
 TEST_F(HeaderDumpTest, UncreatableDumpIsReportedEvenInSilentModeAndAnalysisGoesOn) {
-  LangTexts()[18] = "Cannot create %s";
+  test::SetLangText(TextId::kCannotCreateHeaderDump, "Cannot create %s");
   analysis.options.silent = true;
   const auto path = dir.Write("f.ogg", Numbered(100, {'O', 'g', 'g', 'S'}));
   std::filesystem::create_directory(path.string() + ".hdr");  // a folder is in the dump's way

@@ -58,9 +58,9 @@ class ScanFaultTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::ResetGlobalState();
-    LangTexts()[1] = "%s: %s";
-    LangTexts()[2] = "generic reason";
-    LangTexts()[5] = "The file is empty";
+    test::SetLangText(TextId::kFileError, "%s: %s");
+    test::SetLangText(TextId::kHeadersIncomplete, "generic reason");
+    test::SetLangText(TextId::kFileEmpty, "The file is empty");
     analysis.SetReader(kContainerAvi, [](ReaderContext&, MovieInfo&) { return ReadResult{}; });
     root = dir.path().string() + "/";
   }

@@ -28,7 +28,7 @@ class SystemInfoTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(LoadCodecDatabase(MORVELIN_DATA_DIR), 0);
-    LangTexts()[42] = "No version information";
+    test::SetLangText(TextId::kNoPluginVersion, "No version information");
     managers.systemFolder = "/sys32";
   }
 

@@ -17,9 +17,10 @@ using sys::RegRoot;
 class CodecListTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LangTexts()[119] = "Enabled";
-    LangTexts()[120] = "Disabled";
-    for (int i = 114; i <= 117; ++i) LangTexts()[i] = "list" + std::to_string(i) + ".csv";
+    test::SetLangText(TextId::kEnabled, "Enabled");
+    test::SetLangText(TextId::kDisabled, "Disabled");
+    for (int kind = 0; kind < 4; ++kind)  // video, audio, playback elements, other elements
+      test::SetLangText(test::TextAfter(TextId::kVideoCodecsExportFileName, kind), "list" + std::to_string(kind) + ".csv");
     managers.video = {{"XVID", "/lib/xvid.so"}, {"DIVX", ":/lib/divx.so"}, {"H264", "/lib/libav.so"}};
     managers.audio = {{0x01000000, "plug", true, 2, {{0x55, "MP3"}, {0x50, "MP2"}}}};
     managers.filters = {{true, "zz", "Alpha; the first"}, {true, "aa", "Beta"}, {true, "mm", "Gamma"}};
@@ -117,9 +118,9 @@ TEST_F(CodecListTest, ExportsOneLinePerRowInTheShownOrder) {
             "zz;Enabled;\"Alpha; the first\";;;\r\n"
             "mm;Enabled;Gamma;;;\r\n"
             "aa;Enabled;Beta;;;\r\n");
-  EXPECT_EQ(CodecExportFileName(CodecKind::Video), "list114.csv");
-  EXPECT_EQ(CodecExportFileName(CodecKind::Dmo), "list117.csv");
-  LangTexts()[116] = "../../elsewhere/filters.csv";
+  EXPECT_EQ(CodecExportFileName(CodecKind::Video), "list0.csv");
+  EXPECT_EQ(CodecExportFileName(CodecKind::Dmo), "list3.csv");
+  test::SetLangText(test::TextAfter(TextId::kVideoCodecsExportFileName, 2), "../../elsewhere/filters.csv");
   EXPECT_EQ(CodecExportFileName(CodecKind::Filter), "filters.csv");
 }
 

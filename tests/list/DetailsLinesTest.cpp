@@ -16,9 +16,9 @@ class DetailsLinesTest : public ::testing::Test {
     test::ResetGlobalState();
     test::SetListTexts();
     // Formats that show every argument in its place.
-    LangTexts()[36] = "%s|%s|%d|%02d|%02d|%s|%d|%d %%|%s|%s";
-    LangTexts()[37] = "%s|%d|%d.%03d|%dx%d|%s|%s|%s|%s";
-    LangTexts()[38] = "%s|%d|%d|%d|%04X|%s|%s|%s|%s";
+    test::SetLangText(TextId::kFileDetailsLine, "%s|%s|%d|%02d|%02d|%s|%d|%d %%|%s|%s");
+    test::SetLangText(TextId::kVideoDetailsLine, "%s|%d|%d.%03d|%dx%d|%s|%s|%s|%s");
+    test::SetLangText(TextId::kAudioDetailsLine, "%s|%d|%d|%d|%04X|%s|%s|%s|%s");
   }
   void TearDown() override { test::ResetGlobalState(); }
 

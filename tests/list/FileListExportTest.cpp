@@ -22,7 +22,7 @@ class FileListExportTest : public ::testing::Test {
   void SetUp() override {
     test::ResetGlobalState();
     test::SetListTexts();
-    LangTexts()[39] = "File;Container;...";
+    test::SetLangText(TextId::kExportHeaderLine, "File;Container;...");
     ColumnCatalogue()[0].name = "File name";
     ColumnCatalogue()[2].name = "V. Codec";
     ColumnCatalogue()[14].name = "A.Codec 1";
@@ -132,7 +132,7 @@ TEST_F(FileListExportTest, TheFileTakesTheLayoutChosenNowAndAPlainName) {
     const char* name;
   } cases[] = {{"FileList.csv", "FileList.csv"}, {"../../etc/x.csv", "x.csv"}, {"/tmp/", ""}, {"..", ""}, {"", ""}};
   for (const Case& c : cases) {
-    LangTexts()[113] = c.text;
+    test::SetLangText(TextId::kListExportFileName, c.text);
     EXPECT_EQ(DefaultExportFileName(), c.name) << c.text;
   }
 }

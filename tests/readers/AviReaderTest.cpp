@@ -23,12 +23,12 @@ class AviReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::ResetGlobalState();
-    LangTexts()[2] = "generic reason";
-    LangTexts()[7] = "cannot open";
-    LangTexts()[8] = "cannot read";
-    LangTexts()[9] = "%s looks truncated";
-    LangTexts()[10] = "not an AVI";
-    LangTexts()[11] = "no streams";
+    test::SetLangText(TextId::kHeadersIncomplete, "generic reason");
+    test::SetLangText(TextId::kCannotOpenFile, "cannot open");
+    test::SetLangText(TextId::kCannotReadHeader, "cannot read");
+    test::SetLangText(TextId::kAviShorterThanHeader, "%s looks truncated");
+    test::SetLangText(TextId::kNotAviForm, "not an AVI");
+    test::SetLangText(TextId::kNoAviStreamHeader, "no streams");
   }
   void TearDown() override { test::ResetGlobalState(); }
 

@@ -32,8 +32,8 @@ class BoundedWalkTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::ResetGlobalState();
-    LangTexts()[2] = "headers incomplete";
-    LangTexts()[11] = "no streams";
+    test::SetLangText(TextId::kHeadersIncomplete, "headers incomplete");
+    test::SetLangText(TextId::kNoAviStreamHeader, "no streams");
   }
   void TearDown() override { test::ResetGlobalState(); }
 

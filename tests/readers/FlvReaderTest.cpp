@@ -26,10 +26,10 @@ class FlvReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::ResetGlobalState();
-    LangTexts()[2] = "walk ended";
-    LangTexts()[7] = "cannot open";
-    LangTexts()[8] = "bad header";
-    LangTexts()[14] = "no data";
+    test::SetLangText(TextId::kHeadersIncomplete, "walk ended");
+    test::SetLangText(TextId::kCannotOpenFile, "cannot open");
+    test::SetLangText(TextId::kCannotReadHeader, "bad header");
+    test::SetLangText(TextId::kNoDataRead, "no data");
   }
   void TearDown() override { test::ResetGlobalState(); }
 

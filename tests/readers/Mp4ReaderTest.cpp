@@ -177,7 +177,7 @@ TEST_F(Mp4ReaderTest, DamagedFilesFailButKeepWhatTheyHold) {
   // Moov at the end, cut off: nothing to read.
   const Blob whole = test::ReadFileBytes(test::FixturePath("mp4/h264-aac.mp4"));
   EXPECT_EQ(RunOn(GetMp4Info, Blob(whole.begin(), whole.begin() + 6000)), ReadFailure::kHeadersIncomplete);
-  EXPECT_EQ(Reason(), LangText(2));
+  EXPECT_EQ(Reason(), LangText(TextId::kHeadersIncomplete));
 
   // Cut inside moov (faststart: ftyp, then moov from byte 32): the video track is there, the audio
   // track cut away.

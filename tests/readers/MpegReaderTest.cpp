@@ -27,9 +27,9 @@ class MpegReaderTest : public ::testing::Test {
   void SetUp() override {
     test::ResetGlobalState();
     ASSERT_EQ(LoadCodecDatabase(MORVELIN_DATA_DIR), 0);
-    LangTexts()[7] = "cannot open";
-    LangTexts()[14] = "no data";
-    LangTexts()[15] = "DTS message";
+    test::SetLangText(TextId::kCannotOpenFile, "cannot open");
+    test::SetLangText(TextId::kNoDataRead, "no data");
+    test::SetLangText(TextId::kMpegHasDts, "DTS message");
   }
   void TearDown() override { test::ResetGlobalState(); }
 

@@ -45,8 +45,8 @@ Outcome Analyse(const sys::WidePath& path, const AnalysisServices& services) {
 TEST(ParallelAnalysis, FourThreadsGiveTheRecordsOfOne) {
   test::ResetGlobalState();
   ASSERT_EQ(LoadCodecDatabase(MORVELIN_DATA_DIR), 0);
-  LangTexts()[1] = "%s (file: %s)";
-  LangTexts()[2] = "generic reason";
+  test::SetLangText(TextId::kFileError, "%s (file: %s)");
+  test::SetLangText(TextId::kHeadersIncomplete, "generic reason");
   std::vector<sys::WidePath> files = FilesBelow(test::FixturePath(""));
   const std::vector<sys::WidePath> samples = FilesBelow(test::PublicSample(""));
   files.insert(files.end(), samples.begin(), samples.end());

@@ -19,8 +19,8 @@ class ProbedAnalysisTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::ResetGlobalState();
-    LangTexts()[1] = "%s in %s";
-    LangTexts()[2] = "generic reason";
+    test::SetLangText(TextId::kFileError, "%s in %s");
+    test::SetLangText(TextId::kHeadersIncomplete, "generic reason");
     analysis.services.framework = &media;
     analysis.services.testPlayback = [this](const sys::WidePath& path, MovieInfo& info, bool nameCodecs,
                                             std::string& reason) {

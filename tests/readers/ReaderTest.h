@@ -25,10 +25,10 @@ class ReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetGlobalState();
-    LangTexts()[2] = "generic reason";
-    LangTexts()[7] = "cannot open the file";
-    LangTexts()[12] = "unknown stream type %s in %s";
-    LangTexts()[13] = "cannot read the end of the file";
+    test::SetLangText(TextId::kHeadersIncomplete, "generic reason");
+    test::SetLangText(TextId::kCannotOpenFile, "cannot open the file");
+    test::SetLangText(TextId::kUnknownOggStream, "unknown stream type %s in %s");
+    test::SetLangText(TextId::kCannotReadOggEnd, "cannot read the end of the file");
   }
   void TearDown() override { ResetGlobalState(); }
 
@@ -52,10 +52,10 @@ class ReaderTest : public ::testing::Test {
     return texts;
   }
 
-  // An empty file: unreadable, with language text 7.
+  // An empty file: unreadable, with kCannotOpenFile.
   void ExpectEmptyFileFails(ContainerReader reader) {
     EXPECT_EQ(RunOn(reader, {}), ReadFailure::kUnreadable);
-    EXPECT_EQ(Reason(), LangText(7));
+    EXPECT_EQ(Reason(), LangText(TextId::kCannotOpenFile));
   }
 
   MovieInfo info{};

@@ -7,14 +7,15 @@
 #include <cstdlib>
 
 #include "core/ReadContainerFile.h"
-#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
 namespace mv::test {
 
-Json Ffprobe(const std::string& path) {
+Json Ffprobe(const MadeMedia& media, const std::string& name) {
+  const std::string path = (media.path() / name).string();
   std::string output;
-  if (RunProgram({"ffprobe", "-v", "error", "-of", "json", "-show_streams", "-show_format", path}, &output) != 0) return {};
+  if (media.Output(name + ".json", {"ffprobe", "-v", "error", "-of", "json", "-show_streams", "-show_format", path}, output) != 0)
+    return {};
   return Json::Parse(output);
 }
 
@@ -43,8 +44,8 @@ void Agreement::Print() const {
   for (const auto& [field, count] : counts_) std::printf("agreement %-12s %d/%d\n", field.c_str(), count.first, count.second);
 }
 
-void CheckVideoMatrixFile(const std::filesystem::path& dir, const VideoMatrixFile& f, Agreement& agreement) {
-  const std::string path = (dir / f.name).string();
+void CheckVideoMatrixFile(const MadeMedia& media, const VideoMatrixFile& f, Agreement& agreement) {
+  const std::string path = (media.path() / f.name).string();
   const std::string& name = f.name;
   std::vector<std::string> cmd = {"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=" + f.rate};
   if (!f.audioSource.empty()) cmd.insert(cmd.end(), {"-f", "lavfi", "-i", f.audioSource});
@@ -52,9 +53,9 @@ void CheckVideoMatrixFile(const std::filesystem::path& dir, const VideoMatrixFil
   cmd.insert(cmd.end(), f.options.begin(), f.options.end());
   cmd.push_back(path);
   std::string log;
-  ASSERT_EQ(RunProgram(cmd, &log), 0) << name << ": " << log;
+  ASSERT_EQ(media.Make(path, cmd, &log), 0) << name << ": " << log;
 
-  const Json probe = Ffprobe(path);
+  const Json probe = Ffprobe(media, f.name);
   ASSERT_EQ(probe["streams"].kind(), Json::Kind::Array) << name;
   MovieInfo info{};
   const ReaderRun run = ReadContainerFile(f.reader, Wide(path), info);

@@ -9,11 +9,13 @@
 
 #include "core/ContainerReader.h"
 #include "support/Json.h"
+#include "support/MadeMedia.h"
 
 namespace mv::test {
 
-// ffprobe -v error -of json -show_streams -show_format on path, parsed (Null when it failed).
-Json Ffprobe(const std::string& path);
+// ffprobe -v error -of json -show_streams -show_format on a file of media, parsed (Null when it
+// failed).
+Json Ffprobe(const MadeMedia& media, const std::string& name);
 
 // r_frame_rate "30000/1001" -> 29970 (frames per second x 1000).
 uint32_t FfprobeRateMilli(const std::string& fraction);
@@ -34,7 +36,7 @@ class Agreement {
 // One file of a video matrix: the test pattern at a frame rate (and a tone when audioSource names a
 // lavfi source) for some seconds, encoded with options, and what the reader must state of it.
 struct VideoMatrixFile {
-  std::string name;  // in the test's folder, with the extension that picks ffmpeg's muxer
+  std::string name;  // in the test's folder of made media, with the extension that picks ffmpeg's muxer
   std::string rate;
   std::string audioSource;
   std::string seconds;
@@ -47,6 +49,6 @@ struct VideoMatrixFile {
 
 // Makes the file, reads it, and checks duration (to the second), video codec, size, frame rate and
 // aspect, and the first audio stream's channels and sample rate against ffprobe.
-void CheckVideoMatrixFile(const std::filesystem::path& dir, const VideoMatrixFile& file, Agreement& agreement);
+void CheckVideoMatrixFile(const MadeMedia& media, const VideoMatrixFile& file, Agreement& agreement);
 
 }  // namespace mv::test

@@ -79,6 +79,8 @@ void ResetGlobalState() {
   ResetAspectLabelForTests();
 }
 
+void SetLangText(TextId id, std::string text) { LangTexts()[static_cast<int>(id)] = std::move(text); }
+
 ReadFailure Read(ContainerReader reader, const std::filesystem::path& path, MovieInfo& info) {
   return ReadContainerFile(reader, Wide(path), info).result.failure;
 }

@@ -8,6 +8,7 @@
 #include "core/ContainerReader.h"
 #include "sys/MessageService.h"
 #include "sys/WidePath.h"
+#include "text/TextId.h"
 
 namespace mv::test {
 
@@ -60,6 +61,12 @@ class ScopedEnv {
 
 // Resets the process-wide state the analysis uses (settings, texts, codec tables).
 void ResetGlobalState();
+
+// Sets the language text of that name for a test.
+void SetLangText(TextId id, std::string text);
+// The text n places after id, for the texts that follow a named one in turn (the larger units
+// after kBytesUnit, the other export names after kVideoCodecsExportFileName).
+constexpr TextId TextAfter(TextId id, int n) { return static_cast<TextId>(static_cast<int>(id) + n); }
 
 sys::WidePath Wide(const std::filesystem::path& p);
 std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& p);

@@ -4,22 +4,22 @@
 #include "readers/ContainerTable.h"
 #include "core/MovieInfo.h"
 #include "text/TextField.h"
-#include "settings/LangTexts.h"
+#include "support/TestSupport.h"
 #include "list/ColumnCatalogue.h"
 
 namespace mv::test {
 
 inline void SetListTexts() {
-  LangTexts()[30] = "yes";
-  LangTexts()[31] = "no";
-  LangTexts()[32] = "%d kb/s";
-  LangTexts()[33] = "%d fps";
-  LangTexts()[34] = "%d.%03d fps";
-  LangTexts()[46] = "B";
-  LangTexts()[47] = "KB";
-  LangTexts()[48] = "MB";
-  LangTexts()[49] = "GB";
-  LangTexts()[50] = "untested";
+  test::SetLangText(TextId::kSupported, "yes");
+  test::SetLangText(TextId::kNotSupported, "no");
+  test::SetLangText(TextId::kBitRate, "%d kb/s");
+  test::SetLangText(TextId::kFrameRateWhole, "%d fps");
+  test::SetLangText(TextId::kFrameRateFraction, "%d.%03d fps");
+  test::SetLangText(TextId::kBytesUnit, "B");
+  test::SetLangText(test::TextAfter(TextId::kBytesUnit, 1), "KB");
+  test::SetLangText(test::TextAfter(TextId::kBytesUnit, 2), "MB");
+  test::SetLangText(test::TextAfter(TextId::kBytesUnit, 3), "GB");
+  test::SetLangText(TextId::kNotTested, "untested");
   for (ColumnType& type : ColumnCatalogue()) type.name = "name" + std::to_string(type.id);
 }
 

@@ -25,8 +25,8 @@ class GstProbedAnalysisTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::ResetGlobalState();
-    LangTexts()[1] = "%s in %s";
-    LangTexts()[2] = "generic reason";
+    test::SetLangText(TextId::kFileError, "%s in %s");
+    test::SetLangText(TextId::kHeadersIncomplete, "generic reason");
     WireGStreamer(analysis, gstreamer);
   }
   void TearDown() override { test::ResetGlobalState(); }

@@ -42,8 +42,8 @@ TEST_F(AboutFormTest, ShowsTheGStreamerAndQtVersionsAndTheLicenceAndNoDirectXLin
   for (const QLabel* label : about.findChildren<QLabel*>())
     EXPECT_FALSE(label->text().contains("DirectX")) << label->text().toStdString();
   // A translated title that is longer than the lines still fits the dialog's width.
-  LangTexts()[68] = "&Sobre o Morvelin, o analisador de ficheiros multimédia";
-  LangTexts()[82] = "Licença";
+  test::SetLangText(TextId::kAboutCaption, "&Sobre o Morvelin, o analisador de ficheiros multimédia");
+  test::SetLangText(TextId::kAboutLicenceLabel, "Licença");
   about.ApplyLanguageTexts();
   EXPECT_GE(about.width(), about.fontMetrics().horizontalAdvance(about.windowTitle()) + 100);
   EXPECT_EQ(about.LbLicence()->text(), "Licença :");
@@ -56,10 +56,10 @@ TEST_F(AboutFormTest, ShowsTheBuildsVersionAndAddressesAndTheLanguagesTitles) {
   EXPECT_EQ(about.Version()->text(), MORVELIN_TEST_VERSION);
   EXPECT_EQ(about.Mail()->text(), "dev@example.org");
   EXPECT_EQ(about.Web()->text(), "https://example.org/morvelin");
-  LangTexts()[68] = "&About && more";
-  LangTexts()[108] = "Version";
-  LangTexts()[109] = "Mail";
-  LangTexts()[110] = "Web";
+  test::SetLangText(TextId::kAboutCaption, "&About && more");
+  test::SetLangText(TextId::kAboutVersionLabel, "Version");
+  test::SetLangText(TextId::kAboutMailLabel, "Mail");
+  test::SetLangText(TextId::kWebLabel, "Web");
   about.ApplyLanguageTexts();
   EXPECT_EQ(about.windowTitle(), "About  more");
   EXPECT_EQ(about.LbVersion()->text(), "Version :");
@@ -104,8 +104,8 @@ TEST_F(AboutFormTest, LinksLightUpUnderTheMouseInThePalettesLinkColourAndOpenThe
   QTest::mouseClick(about.Web(), Qt::LeftButton);
   EXPECT_EQ(launched, (std::vector<std::string>{"xdg-open mailto:dev@example.org", "xdg-open https://example.org/morvelin"}));
 
-  LangTexts()[3] = "link failed";
-  LangTexts()[4] = "mail failed";
+  test::SetLangText(TextId::kCannotOpenLink, "link failed");
+  test::SetLangText(TextId::kCannotOpenMailLink, "mail failed");
   launcherWorks = false;
   test::CapturedMessages messages;
   about.MailClick();

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "codecdb/ExtensionList.h"
+#include "settings/LangTexts.h"
 #include "settings/SettingsStore.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
@@ -91,7 +92,7 @@ TEST_F(AssociationsTest, FoldersAreOfferedAsDirectories) {
 }
 
 TEST_F(AssociationsTest, AFailingDesktopStillTakesTheSetting) {
-  LangTexts()[143] = "bad \xFF";  // cannot be written in an entry
+  test::SetLangText(TextId::kFilesVerb, "bad \xFF");  // cannot be written in an entry
   UpdateAssoc(kAssocFiles, 1);
   EXPECT_EQ(AppSettings().ChAssocFiles, 1);
   EXPECT_FALSE(std::filesystem::exists(desktop.FilesEntry()));
@@ -146,9 +147,9 @@ TEST_F(AssociationsTest, ALanguageChangeRenamesTheOffers) {
     const auto files = ReadEntry(desktop.FilesEntry());
     const auto folders = ReadEntry(desktop.FolderEntry());
     ASSERT_TRUE(files && folders);
-    EXPECT_EQ(files->name, LangText(143));
+    EXPECT_EQ(files->name, LangText(TextId::kFilesVerb));
     EXPECT_EQ(files->mimeTypes.size(), 6u);
-    EXPECT_EQ(folders->name, LangText(144));
+    EXPECT_EQ(folders->name, LangText(TextId::kFoldersVerb));
     ExpectValid(desktop.FilesEntry());
     ExpectValid(desktop.FolderEntry());
     fileVerbs.insert(files->name);

@@ -27,9 +27,9 @@ using sys::RegRoot;
 class CodecsPageFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    LangTexts()[119] = "Enabled";
-    LangTexts()[120] = "Disabled";
-    LangTexts()[114] = "video-codecs.csv";
+    test::SetLangText(TextId::kEnabled, "Enabled");
+    test::SetLangText(TextId::kDisabled, "Disabled");
+    test::SetLangText(TextId::kVideoCodecsExportFileName, "video-codecs.csv");
     managers.video = {{"XVID", "/lib/xvid.so"}, {"DIVX", "/lib/divx.so"}};
     managers.audio = {{0x01000000, "plug", true, 1, {{0x55, "MP3"}}}};
     managers.filters = {{true, "matroskademux", "Matroska demuxer"}, {true, "avdec_h264", "H.264 decoder"}};
@@ -144,7 +144,7 @@ TEST_F(CodecsPageFormTest, ExportProposesTheKindsNameAndWritesTheShownRows) {
                                   'E', 'n', 'a', 'b', 'l', 'e', 'd', ';', ';', ';', ';', '/', 'l', 'i', 'b', '/', 'x',
                                   'v', 'i', 'd', '.', 's', 'o', '\r', '\n'}));
   // A file that cannot be created is said, with its name and why, unless silent mode is on.
-  LangTexts()[19] = "Cannot write %s: %s";
+  test::SetLangText(TextId::kExportNotWritten, "Cannot write %s: %s");
   test::CapturedMessages messages;
   const std::string missing = (dir.path() / "missing" / "out.csv").string();
   chosenFile = QString::fromStdString(missing);

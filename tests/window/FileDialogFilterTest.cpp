@@ -12,7 +12,7 @@ namespace {
 TEST(FileDialogFilter, PatternsAreSeparatedByBlanksInsideTheFilter) {
   test::ResetGlobalState();
   ExtensionList() = "*.avi;*.mpg;*.mkv";
-  LangTexts()[40] = "Media files (%s);;All files (*)";
+  test::SetLangText(TextId::kFileDialogFilter, "Media files (%s);;All files (*)");
   EXPECT_EQ(FileDialogFilter(), "Media files (*.avi *.mpg *.mkv);;All files (*)");
   ExtensionList().clear();
   test::ResetGlobalState();

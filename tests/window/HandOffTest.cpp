@@ -12,7 +12,7 @@ class HandOffTest : public ::testing::Test {
  protected:
   void SetUp() override {
     test::ResetGlobalState();
-    LangTexts()[60] = "&Media files";
+    test::SetLangText(TextId::kMediaPageCaption, "&Media files");
   }
   void TearDown() override { test::ResetGlobalState(); }
 };
@@ -53,7 +53,7 @@ TEST_F(HandOffTest, ReceiverFindsEveryQuotedArgument) {
 }
 
 TEST_F(HandOffTest, IgnoredUntilTheWindowHasItsTexts) {
-  LangTexts()[60].clear();
+  test::SetLangText(TextId::kMediaPageCaption, "");
   EXPECT_FALSE(ReadHandOffText("Morvelin: \"/a.avi\"").accepted);
 }
 

@@ -130,18 +130,18 @@ void MainFormTest::SetUp() {
   HoldRead(0);
   SetListTexts();
   Media().clear();
-  const std::pair<int, const char*> texts[] = {
-      {36, "%s (calc. %s), %d:%02d:%02d, %s, audio streams: %d, quality %d %%. %s %s"},
-      {37, "%s, %d kbps, %d.%03d fps, %dx%d, %s, %s: %s - %s"},
-      {38, "%s, %d kbps, %d Hz, %d ch., 0x%04X: %s %s%s - %s"},
-      {40, "Media files (%s);;All files (*)"},
-      {60, "&Media files"},
-      {64, "Select &files"},
-      {110, "Web"},
-      {123, "Copy info to clipboard"},
-      {124, "%d rows added"},
+  const std::pair<TextId, const char*> texts[] = {
+      {TextId::kFileDetailsLine, "%s (calc. %s), %d:%02d:%02d, %s, audio streams: %d, quality %d %%. %s %s"},
+      {TextId::kVideoDetailsLine, "%s, %d kbps, %d.%03d fps, %dx%d, %s, %s: %s - %s"},
+      {TextId::kAudioDetailsLine, "%s, %d kbps, %d Hz, %d ch., 0x%04X: %s %s%s - %s"},
+      {TextId::kFileDialogFilter, "Media files (%s);;All files (*)"},
+      {TextId::kMediaPageCaption, "&Media files"},
+      {TextId::kSelectFilesCaption, "Select &files"},
+      {TextId::kWebLabel, "Web"},
+      {TextId::kCopyInfoMenuItem, "Copy info to clipboard"},
+      {TextId::kScanProgress, "%d rows added"},
   };
-  for (const auto& [n, text] : texts) LangTexts()[n] = text;
+  for (const auto& [id, text] : texts) test::SetLangText(id, text);
   analysis_.SetReader(kContainerAvi, &FakeReader);
   ExtensionList() = "*.avi;*.mpg";
 

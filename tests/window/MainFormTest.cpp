@@ -229,7 +229,7 @@ TEST_F(MainFormTest, CopyInfoOfTwoAudioStreamsIsSixLines) {
 
 TEST_F(MainFormTest, ExportButtonWritesTheListWhereTheUserChose) {
   ChooseFiles({AddMediaFile("clip.avi", kClip)});
-  LangTexts()[39] = "Titles";
+  test::SetLangText(TextId::kExportHeaderLine, "Titles");
   const auto csv = dir_.path() / "list.csv";
   Find<QPushButton>("ExpFileListBtn")->click();  // cancelled
   EXPECT_FALSE(std::filesystem::exists(csv));
@@ -243,7 +243,7 @@ TEST_F(MainFormTest, ExportButtonWritesTheListWhereTheUserChose) {
 
   // A full disk shows only when the data is flushed: it is said all the same.
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  LangTexts()[19] = "%s: %s";
+  test::SetLangText(TextId::kExportNotWritten, "%s: %s");
   CapturedMessages messages;
   dialogs_->exportFile = QStringLiteral("/dev/full");
   Find<QPushButton>("ExpFileListBtn")->click();
@@ -285,11 +285,11 @@ TEST_F(MainFormTest, LoadedLanguagePutsCaptionsHintsAndTheListFontInPlace) {
   ASSERT_EQ(LoadLanguage(), 0);
   EXPECT_EQ(Find<QPushButton>("SelFileBtn")->text(), "Select &files");
   EXPECT_EQ(Find<QPushButton>("SelFileBtn")->toolTip(), "Select media files to analyse");
-  EXPECT_EQ(Find<QCheckBox>("ChSilent")->text(), QString::fromStdString(LangText(135)));
+  EXPECT_EQ(Find<QCheckBox>("ChSilent")->text(), QString::fromStdString(LangText(TextId::kSilentCaption)));
   EXPECT_EQ(Find<QLineEdit>("VDetails")->placeholderText(), "Video details");
   EXPECT_EQ(Find<QPushButton>("AWebBtn")->text(), "Web");
   EXPECT_EQ(Find<QPushButton>("FWebBtn")->toolTip(), "Codec pack");
-  EXPECT_EQ(Find<QTabWidget>("PageControl")->tabText(1), QString::fromStdString(LangText(62)));
+  EXPECT_EQ(Find<QTabWidget>("PageControl")->tabText(1), QString::fromStdString(LangText(TextId::kCodecsPageCaption)));
   EXPECT_EQ(LV()->font().family(), "DejaVu Sans Mono");
 }
 
@@ -401,7 +401,7 @@ TEST_F(MainFormTest, LinksAndFilesOpenThroughTheDesktopAndFailuresSpeakUnlessSil
   });
   ChooseFiles({AddMediaFile("clip.avi", kClip)});
   CapturedMessages messages;
-  LangTexts()[3] = "cannot open";
+  test::SetLangText(TextId::kCannotOpenLink, "cannot open");
 
   Find<QPushButton>("VWebBtn")->click();
   Find<QPushButton>("AWebBtn")->click();
@@ -493,8 +493,8 @@ TEST_F(MainFormTest, EscapeStopsAFolderScanThatKeepsTheWindowAlive) {
 }
 
 TEST_F(MainFormTest, AScanRaisesOneBoxThatStopsNothingAndKeepsTheRestOfItsMessages) {
-  LangTexts()[1] = "%s (file: %s)";
-  LangTexts()[127] = "%d messages";
+  test::SetLangText(TextId::kFileError, "%s (file: %s)");
+  test::SetLangText(TextId::kScanMessagesCount, "%d messages");
   // Files that no reader takes, each with a message that offers silence, around one that is read (and
   // so can be held), analysed in the order given.
   std::vector<sys::WidePath> paths;
@@ -587,7 +587,7 @@ TEST_F(MainFormTest, AHandOffWithSeveralPathsAndADroppedFolderAreAnalysedWhole) 
   const auto folder = AddMediaFolder("folder", 2, kSong);
   const auto a = AddMediaFile("a b.avi", kSong);
   const auto clip = AddMediaFile("clip.avi", kClip);
-  LangTexts()[60] = "&Media files";
+  test::SetLangText(TextId::kMediaPageCaption, "&Media files");
   form_->ReceiveHandOff(QByteArray::fromStdString(HandOffText({a.string(), clip.string()}, "/")));
   WaitForScan();
   EXPECT_EQ(list_.RowCount(), 2);
@@ -611,7 +611,7 @@ TEST_F(MainFormTest, WhileAScanRunsDeleteWaitsAndAHandOffComesAfterIt) {
   const auto scan = AddMediaFolder("scan", 3, kSong);
   const auto clip = AddMediaFile("clip.avi", kClip);
   dialogs_->folder = QString::fromStdString(scan.string());
-  LangTexts()[60] = "&Media files";
+  test::SetLangText(TextId::kMediaPageCaption, "&Media files");
   HoldRead(3);  // the second file of the scan
   Find<QPushButton>("SelDirBtn")->click();
   WaitForHeldRead();

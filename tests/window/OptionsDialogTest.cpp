@@ -27,9 +27,9 @@ TEST(LanguageList, ListsTheFilesWhoseExtensionHasThreeOrMoreCharacters) {
 
 TEST(ColumnChoice, ReplacesTheGroupLetterWithItsWord) {
   test::ResetGlobalState();
-  LangTexts()[43] = "Video";
-  LangTexts()[44] = "Audio";
-  LangTexts()[45] = "File";
+  test::SetLangText(TextId::kVideoColumnGroup, "Video");
+  test::SetLangText(TextId::kAudioColumnGroup, "Audio");
+  test::SetLangText(TextId::kFileColumnGroup, "File");
   auto& names = ColumnCatalogue();
   names[2].name = "V. Codec";
   names[12].name = "A. Size";
@@ -104,7 +104,7 @@ TEST_F(OptionsDialogTest, ConstructionAppliesThePresentLanguageOnce) {
 TEST_F(OptionsDialogTest, LabelsDifferOnlyInTheirLastCharacter) {
   auto options = Build();
   for (const char* label : {"Spalte \xC3\xA4", "n", ""}) {  // a last letter of two bytes; one letter; none
-    LangTexts()[131] = label;
+    test::SetLangText(TextId::kColumnLabel, label);
     std::string expected = label;
     expected = expected.substr(0, expected.empty() ? 0 : expected.size() - (expected.back() & 0x80 ? 2 : 1));
     EXPECT_EQ(ColumnLabel(2), expected + "2");

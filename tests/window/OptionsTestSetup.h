@@ -3,7 +3,7 @@
 // in place by the settings' language name.
 #include <string>
 
-#include "settings/LangTexts.h"
+#include "support/TestSupport.h"
 #include "settings/Settings.h"
 #include "support/TempDesktop.h"
 #include "list/ColumnCatalogue.h"
@@ -20,18 +20,20 @@ struct FakeLanguages {
     ++loads;
     lastLoaded = AppSettings().languageName;
     const bool german = lastLoaded == "Deutsch";
-    auto& t = LangTexts();
-    t[43] = german ? "Bild" : "Video";
-    t[44] = german ? "Ton" : "Audio";
-    t[45] = german ? "Datei" : "File";
-    t[130] = german ? "Optionen" : "Options";
-    t[131] = german ? "Spalte n" : "Column n";
-    t[132] = german ? "Sprache" : "Language";
-    t[133] = german ? "&Abbrechen" : "&Cancel";
-    t[134] = "&OK";
-    for (int i = 137; i <= 146; ++i) t[i] = (german ? "de" : "en") + std::to_string(i);
-    t[143] = german ? "Mit Morvelin analysieren" : "Analyse with Morvelin";
-    t[144] = german ? "Ordner mit Morvelin analysieren" : "Analyse folder with Morvelin";
+    test::SetLangText(TextId::kVideoColumnGroup, german ? "Bild" : "Video");
+    test::SetLangText(TextId::kAudioColumnGroup, german ? "Ton" : "Audio");
+    test::SetLangText(TextId::kFileColumnGroup, german ? "Datei" : "File");
+    test::SetLangText(TextId::kOptionsTitle, german ? "Optionen" : "Options");
+    test::SetLangText(TextId::kColumnLabel, german ? "Spalte n" : "Column n");
+    test::SetLangText(TextId::kLanguageLabel, german ? "Sprache" : "Language");
+    test::SetLangText(TextId::kCancel, german ? "&Abbrechen" : "&Cancel");
+    test::SetLangText(TextId::kOk, "&OK");
+    // The check boxes' captions and hints, named by their places: "en139" is the caption of
+    // kOfferForFilesCaption.
+    for (int i = int(TextId::kSkipOtherElementsCaption); i <= int(TextId::kExportColumnsOnlyCaption) + 1; ++i)
+      test::SetLangText(TextId(i), (german ? "de" : "en") + std::to_string(i));
+    test::SetLangText(TextId::kFilesVerb, german ? "Mit Morvelin analysieren" : "Analyse with Morvelin");
+    test::SetLangText(TextId::kFoldersVerb, german ? "Ordner mit Morvelin analysieren" : "Analyse folder with Morvelin");
     for (ColumnType& type : ColumnCatalogue()) type.name = (german ? "V.-" : "V. ") + std::to_string(type.id);
     ColumnCatalogue()[14].name = german ? "A.Codec 1 de" : "A.Codec 1";
     return 0;

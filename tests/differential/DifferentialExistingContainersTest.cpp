@@ -5,6 +5,9 @@
 // is not listed below as known fails the test.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -23,9 +26,10 @@
 #include "readers/OggReader.h"
 #include "readers/RealAudioReader.h"
 #include "readers/RealMediaReader.h"
-#include "RealAudioBuilder.h"
+#include "readers/RealAudioBuilder.h"
 #include "support/FfprobeAgreement.h"
 #include "support/Json.h"
+#include "support/MadeMedia.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 #include "text/TextField.h"
@@ -72,9 +76,9 @@ std::vector<std::string> Words(const std::string& text) {
   return words;
 }
 
-bool Make(const Clip& c, const std::filesystem::path& folder, std::filesystem::path& out) {
-  out = folder / c.name;
-  const std::filesystem::path made = c.viaOgmmerge ? folder / (std::string(c.name) + ".avi") : out;
+bool Make(const Clip& c, const test::MadeMedia& media, std::filesystem::path& out) {
+  out = media.path() / c.name;
+  const std::filesystem::path made = c.viaOgmmerge ? media.path() / (std::string(c.name) + ".avi") : out;
   std::vector<std::string> argv = {"ffmpeg", "-v", "error", "-y"};
   if (!c.video.empty()) {
     const auto v = Words(c.video);  // size rate codec...
@@ -101,11 +105,11 @@ bool Make(const Clip& c, const std::filesystem::path& folder, std::filesystem::p
   if (!c.muxer.empty()) argv.insert(argv.end(), {"-f", c.muxer});
   argv.push_back(made.string());
   std::string output;
-  if (test::RunProgram(argv, &output) != 0) {
+  if (media.Make(made, argv, &output) != 0) {
     ADD_FAILURE() << c.name << ": " << output;
     return false;
   }
-  if (c.viaOgmmerge && test::RunProgram({"ogmmerge", "-o", out.string(), made.string()}, &output) != 0) {
+  if (c.viaOgmmerge && media.Make(out, {"ogmmerge", "-o", out.string(), made.string()}, &output) != 0) {
     ADD_FAILURE() << c.name << ": " << output;
     return false;
   }
@@ -200,17 +204,17 @@ TEST(DifferentialExistingContainersTest, ReadersAgreeWithFfprobe) {
       {"DV", "dv50.dv", &GetDvInfo, "720x576 25 dvvideo -pix_fmt yuv422p", "48000 2 pcm_s16le"},
       {"DV", "hd720.dv", &GetDvInfo, "960x720 60000/1001 dvvideo -pix_fmt yuv422p", ""},
   };
-  test::TempDir dir;
+  const test::MadeMedia media("existing-containers");
   // container -> field -> (agreeing, compared)
   std::map<std::string, std::map<std::string, std::pair<int, int>>> table;
   for (const Clip& clip : clips) {
     if (clip.viaOgmmerge && !haveOgmmerge) continue;
     SCOPED_TRACE(clip.name);
     std::filesystem::path path;
-    if (!Make(clip, dir.path(), path)) continue;
+    if (!Make(clip, media, path)) continue;
     std::string json;
-    ASSERT_EQ(test::RunProgram({"ffprobe", "-v", "error", "-of", "json", "-show_streams", "-show_format", path.string()},
-                               &json),
+    ASSERT_EQ(media.Output(path.filename().string() + ".json",
+                           {"ffprobe", "-v", "error", "-of", "json", "-show_streams", "-show_format", path.string()}, json),
               0);
     const test::Json probe = test::Json::Parse(json);
     ASSERT_EQ(probe.kind(), test::Json::Kind::Object) << json;
@@ -246,7 +250,9 @@ TEST(DifferentialExistingContainersTest, RealAudioAgreesWithFfprobe) {
       {"v5.ra", {.version = 5, .sampleRate = 48000, .channels = 1, .bytesPerMinute = 720000, .dataBytes = 36000,
                  .dataPresent = 36000}},
   };
-  test::TempDir dir;
+  // Built byte by byte: each file is named for its bytes, so what ffprobe said of it is kept only
+  // while the builder makes the same file.
+  const test::MadeMedia media("realaudio-matrix");
   int agreed = 0, compared = 0;
   auto check = [&](const std::string& file, const std::string& field, bool agrees, const std::string& detail) {
     ++compared;
@@ -254,8 +260,11 @@ TEST(DifferentialExistingContainersTest, RealAudioAgreesWithFfprobe) {
     if (!agrees) ADD_FAILURE() << file << " " << field << ": " << detail;
   };
   for (const auto& [name, fields] : files) {
-    const std::filesystem::path path = dir.Write(name, test::RealAudioFile(fields));
-    const test::Json probe = test::Ffprobe(path.string());
+    const std::vector<uint8_t> bytes = test::RealAudioFile(fields);
+    const std::string file = std::to_string(std::hash<std::string>()(std::string(bytes.begin(), bytes.end()))) + "-" + name;
+    const std::filesystem::path path = media.path() / file;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const test::Json probe = test::Ffprobe(media, file);
     ASSERT_EQ(probe.kind(), test::Json::Kind::Object) << name;
     const test::Json& stream = probe["streams"].items().at(0);
     MovieInfo info{};

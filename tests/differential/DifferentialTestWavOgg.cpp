@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <string>
@@ -13,6 +14,7 @@
 #include "core/Analysis.h"
 #include "core/ReadContainerFile.h"
 #include "readers/ContainerTable.h"
+#include "support/MadeMedia.h"
 #include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
@@ -84,13 +86,14 @@ std::vector<MatrixFile> Matrix() {
 
 // ffprobe's compact output, one section a line: "stream|codec_name=...|..." -> its fields.
 using Fields = std::map<std::string, std::string>;
-std::vector<std::pair<std::string, Fields>> Probe(const std::string& path) {
+std::vector<std::pair<std::string, Fields>> Probe(const test::MadeMedia& media, const std::string& path) {
   std::string output;
-  test::RunProgram({"ffprobe", "-v", "error", "-of", "compact", "-show_entries",
-                    "stream=codec_type,codec_name,codec_tag,width,height,r_frame_rate,display_aspect_ratio,channels,"
-                    "sample_rate:format=duration",
-                    path},
-                   &output);
+  media.Output(std::filesystem::path(path).filename().string() + ".compact",
+               {"ffprobe", "-v", "error", "-of", "compact", "-show_entries",
+                "stream=codec_type,codec_name,codec_tag,width,height,r_frame_rate,display_aspect_ratio,channels,"
+                "sample_rate:format=duration",
+                path},
+               output);
   std::vector<std::pair<std::string, Fields>> sections;
   for (const std::string& line : Split([&] {
          std::string s = output;
@@ -134,18 +137,18 @@ struct Tally {
 
 TEST(DifferentialWavOgg, AgreesWithFfprobe) {
   if (!test::ProgramInPath("ffmpeg") || !test::ProgramInPath("ffprobe")) GTEST_SKIP() << "ffmpeg/ffprobe missing";
-  test::TempDir dir;
+  const test::MadeMedia media("wav-ogg-matrix");
   std::map<std::string, std::map<std::string, Tally>> tallies;  // format -> field -> tally
   for (const MatrixFile& file : Matrix()) {
     SCOPED_TRACE(file.name);
-    const std::string path = (dir.path() / file.name).string();
+    const std::string path = (media.path() / file.name).string();
     std::vector<std::string> argv = {"ffmpeg", "-v", "error", "-y"};
     if (!file.video.empty()) argv.insert(argv.end(), {"-f", "lavfi", "-i", file.video});
     if (!file.source.empty()) argv.insert(argv.end(), {"-f", "lavfi", "-i", file.source});
     argv.insert(argv.end(), {"-t", "1", "-strict", "-2"});
     argv.insert(argv.end(), file.args.begin(), file.args.end());
     argv.push_back(path);
-    ASSERT_EQ(test::RunProgram(argv), 0);
+    ASSERT_EQ(media.Make(path, argv), 0);
 
     MovieInfo info{};
     std::vector<uint8_t> head(128);
@@ -170,7 +173,7 @@ TEST(DifferentialWavOgg, AgreesWithFfprobe) {
     };
     int audioIndex = 0;
     double probedDuration = 0;
-    for (const auto& [section, fields] : Probe(path)) {
+    for (const auto& [section, fields] : Probe(media, path)) {
       if (section == "format") {
         probedDuration = std::atof(fields.at("duration").c_str());
       } else if (fields.at("codec_type") == "video" && format != "MPG") {

@@ -11,6 +11,7 @@
 #include "core/Analysis.h"
 #include "readers/ContainerTable.h"
 #include "readers/ReaderTest.h"
+#include "support/MadeMedia.h"
 #include "support/RunProgram.h"
 
 namespace mv {
@@ -23,9 +24,10 @@ struct Encoding {
 };
 
 // ffprobe's "-of flat" output as key -> value (quotes removed).
-std::map<std::string, std::string> Probe(const std::filesystem::path& path) {
+std::map<std::string, std::string> Probe(const test::MadeMedia& media, const std::filesystem::path& path) {
   std::string out;
-  if (test::RunProgram({"ffprobe", "-v", "error", "-of", "flat", "-show_streams", "-show_format", path.string()}, &out) != 0)
+  if (media.Output(path.filename().string() + ".flat",
+                   {"ffprobe", "-v", "error", "-of", "flat", "-show_streams", "-show_format", path.string()}, out) != 0)
     return {};
   std::map<std::string, std::string> fields;
   std::istringstream lines(out);
@@ -79,15 +81,16 @@ TEST_F(DifferentialTestAudio, ReadersAgreeWithFfprobe) {
   static const char* const kFields[] = {"container", "codec", "channels", "sample rate", "duration"};
   std::map<std::string, std::map<std::string, std::pair<int, int>>> agreement;  // coding -> field -> (agreed, all)
   const std::vector<Encoding> matrix = Matrix();
+  const test::MadeMedia media("audio-matrix");
   for (size_t i = 0; i < matrix.size(); ++i) {
     const Encoding& e = matrix[i];
-    const std::filesystem::path path = dir.path() / ("m" + std::to_string(i) + e.extension);
+    const std::filesystem::path path = media.path() / ("m" + std::to_string(i) + e.extension);
     std::vector<std::string> argv = {"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=frequency=440:duration=2.5"};
     argv.insert(argv.end(), e.options.begin(), e.options.end());
     argv.push_back(path.string());
     std::string errors;
-    ASSERT_EQ(test::RunProgram(argv, &errors), 0) << errors;
-    const auto probed = Probe(path);
+    ASSERT_EQ(media.Make(path, argv, &errors), 0) << errors;
+    const auto probed = Probe(media, path);
     ASSERT_FALSE(probed.empty()) << path;
     SCOPED_TRACE(path.filename().string() + " " + probed.at("streams.stream.0.codec_name"));
 

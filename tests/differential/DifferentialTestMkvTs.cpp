@@ -58,7 +58,7 @@ const char* const kRates[] = {"10", "25", "30000/1001"};
 TEST(DifferentialTestMkvTs, MatrixOfFfmpegFilesAgreesWithFfprobe) {
   if (!test::ProgramInPath("ffmpeg") || !test::ProgramInPath("ffprobe")) GTEST_SKIP() << "no ffmpeg/ffprobe";
   test::ResetGlobalState();
-  test::TempDir dir;
+  const test::MadeMedia media("mkv-ts-matrix");
   test::Agreement agreement;
   int n = 0;
   // A covering walk rather than the whole product: each coding meets each rate, aspect and audio
@@ -72,7 +72,7 @@ TEST(DifferentialTestMkvTs, MatrixOfFfmpegFilesAgreesWithFfprobe) {
       std::vector<std::string> options = video.args;
       if (wide) options.insert(options.end(), {"-aspect", "16:9"});
       options.insert(options.end(), audio.args.begin(), audio.args.end());
-      test::CheckVideoMatrixFile(dir.path(),
+      test::CheckVideoMatrixFile(media,
                                  {.name = "f" + std::to_string(n) + "." + c.extension,
                                   .rate = kRates[i % 3],
                                   .audioSource = audio.args.empty() ? "" : std::string("sine=frequency=440:sample_rate=") + audio.rate,
@@ -95,12 +95,12 @@ TEST(DifferentialTestMkvTs, MatrixOfFfmpegFilesAgreesWithFfprobe) {
 TEST(DifferentialTestMkvTs, TransportStreamAudioAgreesWithFfprobe) {
   if (!test::ProgramInPath("ffmpeg") || !test::ProgramInPath("ffprobe")) GTEST_SKIP() << "no ffmpeg/ffprobe";
   test::ResetGlobalState();
-  test::TempDir dir;
-  const std::string loas = (dir.path() / "tone.latm").string();
+  const test::MadeMedia media("ts-audio-matrix");
+  const std::string loas = (media.path() / "tone.latm").string();
   std::string log;
-  ASSERT_EQ(test::RunProgram({"ffmpeg", "-nostdin", "-v", "error", "-f", "lavfi", "-i", "sine=sample_rate=22050", "-t", "1",
+  ASSERT_EQ(media.Make(loas, {"ffmpeg", "-nostdin", "-v", "error", "-y", "-f", "lavfi", "-i", "sine=sample_rate=22050", "-t", "1",
                               "-c:a", "aac", "-ac", "1", "-f", "latm", loas},
-                             &log),
+                       &log),
             0)
       << log;
   const std::vector<std::string> video = {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=25"};
@@ -124,12 +124,12 @@ TEST(DifferentialTestMkvTs, TransportStreamAudioAgreesWithFfprobe) {
   };
   test::Agreement agreement;
   for (const auto& f : files) {
-    const std::string path = (dir.path() / f.name).string();
+    const std::string path = (media.path() / f.name).string();
     std::vector<std::string> cmd = {"ffmpeg", "-nostdin", "-v", "error", "-y"};
     cmd.insert(cmd.end(), f.args.begin(), f.args.end());
     cmd.push_back(path);
-    ASSERT_EQ(test::RunProgram(cmd, &log), 0) << f.name << ": " << log;
-    const test::Json probe = test::Ffprobe(path);
+    ASSERT_EQ(media.Make(path, cmd, &log), 0) << f.name << ": " << log;
+    const test::Json probe = test::Ffprobe(media, f.name);
     ASSERT_EQ(probe["streams"].kind(), test::Json::Kind::Array) << f.name;
     MovieInfo info{};
     ASSERT_TRUE(ReadContainerFile(&GetTsInfo, test::Wide(path), info).result.ok()) << f.name;

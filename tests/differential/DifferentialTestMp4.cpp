@@ -41,7 +41,7 @@ const AudioLayout kAudio[] = {
 TEST(DifferentialTestMp4, MatrixOfFfmpegFilesAgreesWithFfprobe) {
   if (!test::ProgramInPath("ffmpeg") || !test::ProgramInPath("ffprobe")) GTEST_SKIP() << "no ffmpeg/ffprobe";
   test::ResetGlobalState();
-  test::TempDir dir;
+  const test::MadeMedia media("mp4-matrix");
   test::Agreement agreement;
   // A covering walk through the matrix rather than all of it: each coding meets each rate, aspect
   // and audio layout across the files, and the run stays short.
@@ -53,7 +53,7 @@ TEST(DifferentialTestMp4, MatrixOfFfmpegFilesAgreesWithFfprobe) {
     if ((i / 5) % 2 == 1) options.insert(options.end(), {"-aspect", "16:9"});
     const std::vector<std::string>& audioArgs = mov && !audio.movArgs.empty() ? audio.movArgs : audio.args;
     options.insert(options.end(), audioArgs.begin(), audioArgs.end());
-    test::CheckVideoMatrixFile(dir.path(),
+    test::CheckVideoMatrixFile(media,
                                {.name = "m" + std::to_string(i) + "." + video.extension,
                                 .rate = kRates[i % 3],
                                 .audioSource = audio.source,
