@@ -7,6 +7,7 @@
 #include "core/DeriveValues.h"
 #include "core/HeaderDump.h"
 #include "core/ReadContainerFile.h"
+#include "core/CompleteStreams.h"
 #include "settings/LangTexts.h"
 #include "settings/TextFormat.h"
 #include "sys/File.h"
@@ -136,6 +137,8 @@ FileAnalysis AnalyseFile(const sys::WidePath& path, OpenedMedia&& opened, bool s
 
   DeriveValues(info, container.videoScoreDivisor);
   if (!sniffed.playbackFailed) RunPlaybackTest(path, headerDump, info, options, services);
+  CompleteStreams(info, context.streams);
+  out.streams = std::make_unique<StreamList>(std::move(context.streams));
 
   out.result = kRowAdded;
   out.icon = ChooseRowIcon(info, options.fastScan);

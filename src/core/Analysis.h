@@ -10,6 +10,7 @@
 
 #include "core/ContainerReader.h"
 #include "core/MovieInfo.h"
+#include "core/StreamList.h"
 #include "core/OpenedMedia.h"
 #include "sys/MediaFramework.h"
 #include "sys/MessageService.h"
@@ -50,6 +51,7 @@ struct AnalysisMessage {
 struct FileAnalysis {
   AnalyseResult result = kNotRecognised;
   std::unique_ptr<MovieInfo> record;  // the row's record; null without a row
+  std::unique_ptr<StreamList> streams;  // every stream of the file, beside the record; null without a row
   int icon = -1;
   sys::WidePath caption;
   std::vector<AnalysisMessage> messages;

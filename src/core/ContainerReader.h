@@ -11,6 +11,7 @@
 #include "core/MovieInfo.h"
 #include "core/ReadTrace.h"
 #include "core/ReaderResult.h"
+#include "core/StreamList.h"
 #include "sys/WidePath.h"
 
 namespace mv::sys {
@@ -34,6 +35,9 @@ struct ReaderContext {
   // What the framework's type detection said of the file (fast analyse), to be described from
   // instead of asking the framework again; null otherwise.
   const sys::DiscoverResult* identified = nullptr;
+  // Every stream, tag and chapter the reader met, in container order; the record keeps its slots.
+  // A reader that lists none has its streams taken from the record (CompleteStreams).
+  StreamList streams;
 };
 
 // Adds a line to the context's trace, formatted as printf does, after the container's name; formats

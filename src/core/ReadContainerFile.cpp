@@ -18,6 +18,7 @@ ReaderRun ReadContainerFile(ContainerReader reader, const sys::WidePath& path, M
   ReaderContext context{path, path8, source, IsHeaderDumpPath(path8), framework};
   ReaderRun run{reader(context, info), {}};
   run.reads = source.Count();
+  run.streams = std::move(context.streams);
   return run;
 }
 

@@ -10,6 +10,7 @@ namespace mv {
 struct ReaderRun {
   ReadResult result;
   ReadCount reads;  // what the reader read from the file, the head window included
+  StreamList streams;  // the streams, tags and chapters the reader listed, as it left them
 };
 
 // Opens path and runs reader on it into info. A file that cannot be opened fails as unreadable, with

@@ -18,10 +18,11 @@ void FileList::FillCells(FileRow& row) const {
     row.cells[k - 1] = slots[k] < 0 ? std::string() : ListCellText(*row.record, slots[k]);
 }
 
-int FileList::AddRow(sys::WidePath caption, std::unique_ptr<MovieInfo> record, int icon, sys::WidePath path) {
+int FileList::AddRow(sys::WidePath caption, std::unique_ptr<MovieInfo> record, int icon, sys::WidePath path,
+                     std::unique_ptr<StreamList> streams) {
   if (!sorted_) SortRows();
   if (path.empty()) path = caption;
-  auto row = std::make_unique<FileRow>(FileRow{std::move(path), std::move(caption), {}, std::move(record), icon, {}});
+  auto row = std::make_unique<FileRow>(FileRow{std::move(path), std::move(caption), {}, std::move(record), std::move(streams), icon, {}});
   row->narrowCaption = sys::ToNative(row->caption);
   FillCells(*row);
   const auto& slots = ListColumns().columnSlots;

@@ -26,8 +26,10 @@ class FileList {
 
   // Adds a row that owns record, with its cells formatted from it (LVInsert), at its place in the
   // present sort order; returns its index. path is the file's whole path, for a caption that shows
-  // less of it (hide path); empty when the caption is the whole path.
-  int AddRow(sys::WidePath caption, std::unique_ptr<MovieInfo> record, int icon, sys::WidePath path = {});
+  // less of it (hide path); empty when the caption is the whole path. streams: the file's streams
+  // beside the record, null when they were not listed.
+  int AddRow(sys::WidePath caption, std::unique_ptr<MovieInfo> record, int icon, sys::WidePath path = {},
+             std::unique_ptr<StreamList> streams = nullptr);
   // Deletes one row and its record; an index outside the list is ignored.
   void DeleteRow(int index);
   // Deletes every row and its record.

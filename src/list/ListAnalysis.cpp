@@ -63,7 +63,7 @@ int ListAnalysis::Add(const sys::WidePath& path, FileAnalysis&& done) {
   ShowMessages(done.messages);
   if (done.record) {
     observer_->BeforeRowAdded();
-    list_.SetCurrentRow(list_.AddRow(std::move(done.caption), std::move(done.record), done.icon, path));
+    list_.SetCurrentRow(list_.AddRow(std::move(done.caption), std::move(done.record), done.icon, path, std::move(done.streams)));
     observer_->AfterRowAdded();
   } else {
     observer_->FileNotAnalysed(path, done.messages.empty() ? std::string() : done.messages.back().text);

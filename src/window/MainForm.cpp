@@ -460,7 +460,7 @@ void TMainForm::ScanFileDone(const sys::WidePath& path, FileAnalysis&& done) {
   for (const AnalysisMessage& message : done.messages) messages_->Add(message);
   if (!done.record) return;
   lv_->clearSelection();  // the list sorts the new row in; a selected index would now name another row
-  list_.SetCurrentRow(list_.AddRow(std::move(done.caption), std::move(done.record), done.icon, path));
+  list_.SetCurrentRow(list_.AddRow(std::move(done.caption), std::move(done.record), done.icon, path, std::move(done.streams)));
   ++rowsAddedInRun_;
   if (selection_ == RowSelection::EachNewRow) SelectRow(list_.CurrentRow());
   else if (selection_ == RowSelection::FirstRow) SelectRow(0);
