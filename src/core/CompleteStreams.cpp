@@ -57,6 +57,7 @@ void CompleteStreams(const MovieInfo& info, StreamList& list) {
     }
     if (s.codecName.empty() && s.fourCC[0] != '\0') s.codecName = VideoCodecName(s.fourCC);
     if (s.codecName.empty() && s.formatTag != 0) s.codecName = AudioCodecName(s.formatTag);
+    if (s.kind == MediaKind::Audio && s.channelLayout.empty()) s.channelLayout = DefaultChannelLayout(s.channels);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "core/StreamList.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "text/TextField.h"
 
@@ -14,6 +15,11 @@ const char* MediaKindName(MediaKind kind) {
     case MediaKind::Data: break;
   }
   return "data";
+}
+
+const char* DefaultChannelLayout(uint16_t channels) {
+  static constexpr const char* kLayouts[] = {"", "mono", "stereo", "2.1", "4.0", "5.0", "5.1", "6.1", "7.1"};
+  return channels < std::size(kLayouts) ? kLayouts[channels] : "";
 }
 
 std::string BoundedText(std::string_view text) {

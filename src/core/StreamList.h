@@ -113,6 +113,10 @@ struct StreamList {
   MediaStream scratch_;
 };
 
+// The usual layout of a count of channels where the coding states no other: "mono", "stereo", "2.1",
+// "4.0", "5.0", "5.1", "6.1", "7.1"; empty for other counts.
+const char* DefaultChannelLayout(uint16_t channels);
+
 // text cut to at most kMaxTextBytes at a UTF-8 character boundary, for the readers' texts.
 std::string BoundedText(std::string_view text);
 
