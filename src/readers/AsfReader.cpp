@@ -293,6 +293,9 @@ ReadResult GetAsfInfo(ReaderContext& context, MovieInfo& info) {
 
   info.headerSize = head.Le32(16);
   WalkState state;
+  // The header goes past the file's end: the file was cut inside its headers. What was found is kept,
+  // and the read fails, as a cut movie box does.
+  const bool cut = info.headerSize > context.source.Size();
   for (size_t at = kFirstObjectOffset; at < info.headerSize && head.Holds(at, kObjectHeaderBytes);) {
     // Only the low 32 bits of the 64-bit size count. An object smaller than its own GUID and size,
     // or one that does not fit in the bytes read, ends the walk.
@@ -307,6 +310,10 @@ ReadResult GetAsfInfo(ReaderContext& context, MovieInfo& info) {
   }
   AssignByteRates(state, info);
   AssignFrameRate(state, context.source.Head(), info);
+  if (cut) {
+    TraceRead(context, "the header object (%u bytes) goes past the file's end", info.headerSize);
+    return ReadResult::Fail(ReadFailure::kTruncated, TextId::kHeadersIncomplete);
+  }
   return {};
 }
 

@@ -402,6 +402,15 @@ TEST_F(AsfReaderTest, WalkEndsAtObjectsThatDoNotFitOrLie) {
   }
 }
 
+// A file cut inside its header: what the header held up to the cut is kept, and the read fails.
+TEST_F(AsfReaderTest, AHeaderCutByTheFilesEndFailsAsTruncated) {
+  Blob file = Header({AudioStream(2, 0x161, 2, 44100, 4000), VideoStream(1, 64, 48, "WMV2")});
+  file.resize(file.size() - 10);
+  EXPECT_EQ(RunOn(GetAsfInfo, file), ReadFailure::kTruncated);
+  EXPECT_EQ(info.audioCount, 1);
+  EXPECT_EQ(info.width, 0);
+}
+
 TEST_F(AsfReaderTest, FailsOnFilesItCannotReadOrThatAreNotAsf) {
   ExpectEmptyFileFails(GetAsfInfo);
   EXPECT_EQ(RunOn(GetAsfInfo, Bytes().text("RIFF").zeros(100)), ReadFailure::kNotThisFormat);
