@@ -46,9 +46,9 @@ TEST(ColumnChoice, ReplacesTheGroupLetterWithItsWord) {
   };
   const Case cases[] = {{2, "Video Codec"}, {12, "Audio Size"}, {14, "Audio Codec 1"}, {31, "File Container"},
                         {32, "File Size"},  {33, "Plain name"}, {34, "File "},         {35, "File Date"},
-                        {36, ""},           {0, ""},            {38, ""}};
+                        {36, ""},           {0, ""},            {41, ""}};
   for (const Case& c : cases) EXPECT_EQ(ColumnChoiceText(c.type), c.item) << c.type;
-  EXPECT_EQ(ColumnChoiceItems().size(), 37u);
+  EXPECT_EQ(ColumnChoiceItems().size(), 40u);
   EXPECT_EQ(ColumnChoiceItems()[1], "Video Codec");  // item k is type k + 1
   ResetColumnNamesForTests();
 }
