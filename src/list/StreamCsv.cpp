@@ -18,14 +18,8 @@ constexpr const char* kFields[] = {
 
 std::string Measure(uint64_t value) { return value != 0 ? std::to_string(value) : std::string(); }
 
-const char* PlayableField(Playability state) {
-  switch (state) {
-    case Playability::Plays: return "1";
-    case Playability::Missing: return "0";
-    case Playability::NotAsked: break;
-  }
-  return "";
-}
+// By Playability: not asked, plays, missing.
+constexpr const char* kPlayable[] = {"", "1", "0"};
 
 std::string StreamLine(const std::string& file, size_t index, const MediaStream& s) {
   const bool video = s.kind == MediaKind::Video;
@@ -50,7 +44,7 @@ std::string StreamLine(const std::string& file, size_t index, const MediaStream&
       audio ? CsvField(s.channelLayout, false) : "",
       audio ? Measure(s.sampleRate) : "",
       audio ? Measure(s.bitRate) : "",
-      PlayableField(s.playback.state),
+      kPlayable[static_cast<size_t>(s.playback.state)],
       CsvField(s.playback.element, false),
       CsvField(s.playback.missing, false),
       CsvField(s.playback.package, false),

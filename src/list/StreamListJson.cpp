@@ -22,14 +22,8 @@ class JsonObject {
   std::string text_ = "{";
 };
 
-const char* PlayableJson(Playability state) {
-  switch (state) {
-    case Playability::Plays: return "true";
-    case Playability::Missing: return "false";
-    case Playability::NotAsked: break;
-  }
-  return "null";
-}
+// By Playability: not asked, plays, missing.
+constexpr const char* kPlayable[] = {"null", "true", "false"};
 
 void AddVideo(const MediaStream& s, JsonObject& o) {
   o.Number("Width", s.width > 0 ? uint64_t(s.width) : 0);
@@ -68,7 +62,7 @@ std::string StreamJson(const MediaStream& s) {
   o.Flag("Forced", s.forced);
   if (s.kind == MediaKind::Video) AddVideo(s, o);
   if (s.kind == MediaKind::Audio) AddAudio(s, o);
-  o.Raw("Playable", PlayableJson(s.playback.state));
+  o.Raw("Playable", kPlayable[static_cast<size_t>(s.playback.state)]);
   o.Text("Decoder", s.playback.element);
   o.Text("Missing", s.playback.missing);
   o.Text("Package", s.playback.package);

@@ -276,17 +276,23 @@ std::string MadeMultiLanguageMatroska() {
 
 // What is certain while the streams come from the record: the video and both audio streams, each
 // with the members every stream has.
+// The one object --json --fast writes for path; a Null value when the run failed.
+test::Json JsonOfOneFile(const std::string& path) {
+  const ScriptResult run = RunScript({"--json", "--fast", path});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  const auto json = ParseJson(run.output);
+  EXPECT_TRUE(json && json->items().size() == 1u) << run.output;
+  return json && json->items().size() == 1u ? json->items()[0] : test::Json();
+}
+
 TEST(ScriptRun, JsonListsTheStreamsOfAMultiLanguageMatroskaFile) {
   const std::string mkv = MadeMultiLanguageMatroska();
   if (mkv.empty()) GTEST_SKIP() << "no ffmpeg";
-  const ScriptResult run = RunScript({"--json", "--fast", mkv});
-  ASSERT_EQ(run.status, 0) << run.errors;
-  const auto json = ParseJson(run.output);
-  ASSERT_TRUE(json && json->items().size() == 1u) << run.output;
-  const test::Json& file = json->items()[0];
+  const test::Json file = JsonOfOneFile(mkv);
+  const std::string run = "in " + mkv;
   EXPECT_EQ(file["Audio streams"].number(), 2);
   const std::vector<test::Json>& streams = file["Streams"].items();
-  ASSERT_GE(streams.size(), 3u) << run.output;
+  ASSERT_GE(streams.size(), 3u) << run;
   size_t audio = 0;
   for (const test::Json& stream : streams) {
     audio += stream["Kind"].text() == "audio";
@@ -305,13 +311,9 @@ TEST(ScriptRun, JsonListsTheStreamsOfAMultiLanguageMatroskaFile) {
 TEST(ScriptRun, DISABLED_JsonGivesTheLanguagesTitlesAndSubtitlesOfAMatroskaFile) {
   const std::string mkv = MadeMultiLanguageMatroska();
   if (mkv.empty()) GTEST_SKIP() << "no ffmpeg";
-  const ScriptResult run = RunScript({"--json", "--fast", mkv});
-  ASSERT_EQ(run.status, 0) << run.errors;
-  const auto json = ParseJson(run.output);
-  ASSERT_TRUE(json && json->items().size() == 1u) << run.output;
-  const test::Json& file = json->items()[0];
+  const test::Json file = JsonOfOneFile(mkv);
   const std::vector<test::Json>& streams = file["Streams"].items();
-  ASSERT_EQ(streams.size(), 4u) << run.output;
+  ASSERT_EQ(streams.size(), 4u);
   const struct {
     const char *kind, *codec, *language;
   } expected[] = {{"video", "mpeg4", nullptr}, {"audio", "mp2", "ger"}, {"audio", "mp2", "eng"}, {"subtitle", "subrip", "fre"}};
