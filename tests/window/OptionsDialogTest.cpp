@@ -91,7 +91,7 @@ TEST_F(OptionsDialogTest, ConstructionAppliesThePresentLanguageOnce) {
   EXPECT_EQ(texts.cancel, "&Cancel");
   EXPECT_EQ(texts.checkBoxCaptions[kChAssocFiles], "en139");
   EXPECT_EQ(texts.checkBoxHints[kChExpCol], "en146");
-  EXPECT_EQ(options->ColumnItems().size(), 37u);
+  EXPECT_EQ(options->ColumnItems().size(), 40u);
   EXPECT_EQ(options->ColumnItems()[13], "Audio Codec 1");
   // Each box shows its column's type: slots 2, 14, 37, then empty.
   const int selected[kColumnBoxCount] = {1, 13, 36, -1, -1, -1, -1, -1};
