@@ -61,5 +61,5 @@ ffmpeg -v error -y -f lavfi -i testsrc=size=320x180:rate=25:duration=2 -f lavfi 
   -map 0 -map 1 -map 2 -map 3 -map 4 -map_metadata 5 -map_chapters 5 -c:v libx264 -pix_fmt yuv420p -c:a aac -ac:a:0 6 -ac:a:1 2 \
   -c:s:0 srt -c:s:1 ass -metadata:s:a:0 language=ger -metadata:s:a:0 title=Deutsch -metadata:s:a:1 language=eng \
   -metadata:s:a:1 title=English -metadata:s:s:0 language=fre -metadata:s:s:1 language=eng -metadata:s:s:1 title=Signs \
-  -disposition:a:0 default -disposition:s:1 forced "$scratch/streams/languages.mkv"
+  -disposition:v:0 default -disposition:a:0 default -disposition:s:1 forced "$scratch/streams/languages.mkv"
 desktop docs/desktop-stream-details.png "$scratch/streams" desktop-streams
