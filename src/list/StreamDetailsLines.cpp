@@ -15,10 +15,15 @@ namespace {
 constexpr size_t kChaptersShown = 8;
 constexpr size_t kTagsShown = 8;
 
+// What a line says of a stream, joined with commas; a control character a file's text holds (a line
+// break in a title) shows as a blank, so that the line stays one line.
 class Facts {
  public:
-  void Add(const std::string& fact) {
-    if (!fact.empty()) text_ += (text_.empty() ? "" : ", ") + fact;
+  void Add(std::string fact) {
+    if (fact.empty()) return;
+    for (char& c : fact)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    text_ += (text_.empty() ? "" : ", ") + fact;
   }
   const std::string& Text() const { return text_; }
 

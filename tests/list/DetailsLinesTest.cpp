@@ -109,7 +109,7 @@ TEST_F(DetailsLinesTest, EveryStreamFollowsWithItsLanguageTitleAndFlags) {
       "2 A AAC, ger, \"Deutsch\", 5.1, 48000 Hz, 192 kb/s, default",
       "3 A AAC, eng, \"English; \"director\"\", stereo, 48000 Hz, 192 kb/s",
       "4 A AAC, mono, 48000 Hz, 192 kb/s",
-      "5 S subrip, eng (en-GB), \"Signs, \"songs\"\nand more\", forced",
+      "5 S subrip, eng (en-GB), \"Signs, \"songs\" and more\", forced",  // the line break a blank
       "6 S hdmv_pgs_subtitle, fre",
       "7 D 0x06",
       "C 2 (0:00:00 Opening, 0:01:00) T title=A film, encoder=Lavf59.27.100",
