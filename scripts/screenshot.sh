@@ -48,3 +48,18 @@ desktop() {  # desktop <output> <folder> <view>
 desktop docs/desktop-first-start.png "$scratch/mixed" desktop-fresh
 desktop docs/desktop-damaged-messages.png "$scratch/damaged" desktop-messages
 desktop docs/desktop-about.png "$scratch/mixed" desktop-about
+
+# A file rich in streams, made with ffmpeg: a video, two audio streams (German with a title, English),
+# subtitles in French (SRT) and in English (ASS, forced), two chapters and a title tag; the window's
+# details drop-down lists each stream with its language and title. Taken again once the readers list
+# what the container stores (until then the streams are those of the record).
+mkdir -p "$scratch/streams"
+printf '1\n00:00:00,000 --> 00:00:01,000\nBonjour\n\n2\n00:00:01,000 --> 00:00:02,000\nAu revoir\n' >"$scratch/streams.srt"
+printf ';FFMETADATA1\ntitle=Languages and subtitles\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1000\ntitle=Opening\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=1000\nEND=2000\ntitle=Credits\n' >"$scratch/streams.meta"
+ffmpeg -v error -y -f lavfi -i testsrc=size=320x180:rate=25:duration=2 -f lavfi -i sine=frequency=440:duration=2 \
+  -f lavfi -i sine=frequency=880:duration=2 -i "$scratch/streams.srt" -i "$scratch/streams.srt" -i "$scratch/streams.meta" \
+  -map 0 -map 1 -map 2 -map 3 -map 4 -map_metadata 5 -map_chapters 5 -c:v libx264 -pix_fmt yuv420p -c:a aac -ac:a:0 6 -ac:a:1 2 \
+  -c:s:0 srt -c:s:1 ass -metadata:s:a:0 language=ger -metadata:s:a:0 title=Deutsch -metadata:s:a:1 language=eng \
+  -metadata:s:a:1 title=English -metadata:s:s:0 language=fre -metadata:s:s:1 language=eng -metadata:s:s:1 title=Signs \
+  -disposition:v:0 default -disposition:a:0 default -disposition:s:1 forced "$scratch/streams/languages.mkv"
+desktop docs/desktop-stream-details.png "$scratch/streams" desktop-streams

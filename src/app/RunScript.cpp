@@ -26,6 +26,7 @@
 #include "list/FileListExport.h"
 #include "list/FileRowJson.h"
 #include "list/ListAnalysis.h"
+#include "list/StreamCsv.h"
 #include "app/Startup.h"
 
 namespace mv {
@@ -36,14 +37,17 @@ namespace {
 // terminal's standard output first takes away, and ends with the final count on a line of its own.
 class ScriptWriter final : public ListAnalysisObserver {
  public:
-  ScriptWriter(FileList& list, ScriptOutput output)
-      : list_(list), output_(output), progress_(isatty(STDERR_FILENO)), outputOnTerminal_(isatty(STDOUT_FILENO)) {}
+  ScriptWriter(FileList& list, ScriptOutput output, bool streams)
+      : list_(list), output_(output), streams_(streams), progress_(isatty(STDERR_FILENO)), outputOnTerminal_(isatty(STDOUT_FILENO)) {}
 
   // Writes the rows --json and --csv keep, in the list's order (the order the export has); false when
   // standard output could not take it all.
   bool Finish() {
     ClearProgress();
-    if (output_ == ScriptOutput::Csv) {
+    if (output_ == ScriptOutput::Csv && streams_) {
+      Write(StreamCsvHeaderLine());
+      for (int i = 0; i < list_.RowCount(); ++i) Write(StreamCsvLines(list_.Row(i)));
+    } else if (output_ == ScriptOutput::Csv) {
       Write(ExportHeaderLine(false));
       for (int i = 0; i < list_.RowCount(); ++i) Write(ExportRowLine(list_.Row(i), false));
     } else if (output_ == ScriptOutput::Json) {
@@ -124,6 +128,7 @@ class ScriptWriter final : public ListAnalysisObserver {
 
   FileList& list_;
   ScriptOutput output_;
+  bool streams_;
   bool progress_;
   bool outputOnTerminal_;
   bool shown_ = false;
@@ -229,7 +234,7 @@ int RunScript(const ScriptCommand& command, const std::string& programFolder) {
   CheckBoxes().ChSilent = false;
   CheckBoxes().ChFastScan = command.fast;
 
-  ScriptWriter writer(list, command.output);
+  ScriptWriter writer(list, command.output, command.streams);
   ScriptMessages messages(writer);
   ListAnalysis analysis(list, environment.Analysis(), &writer, command.jobs ? command.jobs : CurrentAnalysisJobs());
   {

@@ -28,6 +28,8 @@ void CheckComplete(ScriptCommand& command) {
   if (!command.usageError.empty() || command.help || command.version) return;
   if (command.output == ScriptOutput::None)
     command.usageError = "say what to write: --json, --csv or --jsonl";
+  else if (command.streams && command.output != ScriptOutput::Csv)
+    command.usageError = "--streams goes with --csv (the JSON outputs list the streams in \"Streams\")";
   else if (command.output == ScriptOutput::JsonLines && !command.paths.empty())
     command.usageError = "--jsonl reads its paths from standard input and takes none on the command line";
   else if (command.output != ScriptOutput::JsonLines && command.paths.empty())
@@ -77,6 +79,8 @@ ScriptCommand ParseScriptCommandLine(const std::vector<std::string>& args) {
       command.fast = true;
     } else if (arg == "--trace") {
       command.trace = true;
+    } else if (arg == "--streams") {
+      command.streams = true;
     } else if (arg == "--jobs" || arg.rfind("--jobs=", 0) == 0) {
       const bool joined = arg.size() > 6;
       if (!joined && i + 1 == args.size()) {
@@ -98,12 +102,14 @@ std::string ScriptUsageText() {
          "       morvelin <file or folder> /e       write the file list's export into the current folder\n"
          "       morvelin /u                        withdraw the \"open with\" offers\n"
          "       morvelin [--fast] [-r] [--jobs N] [--trace] --json PATH...\n"
-         "       morvelin [--fast] [-r] [--jobs N] [--trace] --csv PATH...\n"
+         "       morvelin [--fast] [-r] [--jobs N] [--trace] --csv [--streams] PATH...\n"
          "       morvelin [--fast] [-r] [--jobs N] [--trace] --jsonl     < list of paths\n"
          "       morvelin --help | --version\n"
          "\n"
          "  --json     analyse the files and folders, write a JSON array with one object per file\n"
          "  --csv      the same as semicolon-separated text in the export's full layout\n"
+         "  --streams  with --csv: one line per stream of each file (kind, codec, language, title,\n"
+         "             flags, picture, sound, and whether this machine plays it) instead\n"
          "  --jsonl    read paths from standard input, one a line; write one JSON line per file as\n"
          "             soon as it is analysed\n"
          "  -r         folders with all their sub-folders\n"

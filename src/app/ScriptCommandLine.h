@@ -14,6 +14,7 @@ struct ScriptCommand {
   bool recursive = false;  // -r: folders with all their sub-folders
   bool fast = false;       // --fast: no playback test
   bool trace = false;      // --trace: the readers' trace on standard error
+  bool streams = false;    // --streams (with --csv): one line per stream instead of one per file
   unsigned jobs = 0;       // --jobs N: the threads that analyse files; 0 when not given (the setting's)
   std::vector<std::string> paths;
   std::string usageError;  // not empty: the command line is wrong, and this says how

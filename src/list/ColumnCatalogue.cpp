@@ -20,6 +20,7 @@ constexpr Layout kLayouts[kColumnTypeCount] = {
     {60, 'N'},  {60, 'N'},  {60, 'N'},                                         // 28..30
     {60, 'A'},  {80, 'N'},  {80, 'N'},  {60, 'N'},  {60, 'A'},  {10, 'A'},     // 31..36 file
     {110, 'A'},                                                                // 37 info text
+    {90, 'A'},  {90, 'A'},  {50, 'A'},                                         // 38..40 streams
 };
 
 std::array<ColumnType, kColumnTypeCount> MakeCatalogue() {

@@ -4,6 +4,8 @@
 
 #include "text/TextField.h"
 #include "list/CellText.h"
+#include "list/ColumnCatalogue.h"
+#include "list/StreamFacts.h"
 
 namespace mv {
 namespace {
@@ -94,6 +96,25 @@ std::string ListCellText(const MovieInfo& m, int type) {
       default: break;
     }
   return known ? GetColData(m, type) : std::string();
+}
+
+std::string StreamCellText(const StreamList* streams, int type) {
+  if (!streams) return {};
+  std::string cell;
+  bool known = false;  // a cell of languages all unknown stays blank
+  const auto add = [&](std::string_view part) { cell += (cell.empty() ? "" : ", ") + std::string(part); };
+  for (const MediaStream& s : streams->streams) {
+    if (type == kFirstStreamColumnType && s.kind == MediaKind::Audio) {
+      known = known || !s.language.empty();
+      add(s.language.empty() ? "?" : s.language);
+    } else if (type == kFirstStreamColumnType + 1 && s.kind == MediaKind::Subtitle) {
+      known = true;
+      add(!s.language.empty() ? s.language : !s.codec.empty() ? s.codec : "?");
+    } else if (type == kFirstStreamColumnType + 2 && s.kind == MediaKind::Video && HdrName(s)[0] != '\0') {
+      return HdrName(s);
+    }
+  }
+  return known ? cell : std::string();
 }
 
 }  // namespace mv

@@ -3,6 +3,7 @@
 #include "settings/LangTexts.h"
 #include "settings/TextFormat.h"
 #include "list/CellText.h"
+#include "list/StreamDetailsLines.h"
 
 namespace mv {
 namespace {
@@ -36,7 +37,7 @@ std::string AudioLine(const AudioStreamInfo& a) {
 
 }  // namespace
 
-DetailsLines FormatDetailsLines(const MovieInfo& record) {
+DetailsLines FormatDetailsLines(const MovieInfo& record, const StreamList* streams) {
   DetailsLines lines;
   lines.fileLine = FileLine(record);
   if (record.videoCodecName[0] != '\0') {
@@ -47,6 +48,7 @@ DetailsLines FormatDetailsLines(const MovieInfo& record) {
     for (int i = 0; i < record.audioCount && i < kAudioSlots; ++i) lines.audioLines.push_back(AudioLine(record.audio[i]));
     lines.audioLink = record.audio[0].codecUrl;
   }
+  lines.streamLines = StreamDetailsLines(streams);
   return lines;
 }
 

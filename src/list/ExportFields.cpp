@@ -17,6 +17,18 @@ bool HasVideo(const MovieInfo& m) { return m.audioOnly == 0; }
 bool HasAudio(const MovieInfo& m, size_t slot) { return slot < m.audioCount; }
 const AudioStreamInfo& Audio(const FileRow& row, size_t slot) { return Record(row).audio[slot]; }
 
+// A supported flag is an answer (1 yes, 0 no, 2 not tested) once something was asked about the
+// stream: the video's FourCC, an audio stream's format tag, or the first audio stream's coding by the
+// playback test. A stream whose coding no reader learnt was never asked about: its 0 is no answer.
+ExportValue VideoSupported(const MovieInfo& m) {
+  return {{}, m.videoSupported, HasVideo(m) && (m.videoSupported != 0 || m.videoFourCC[0] != '\0')};
+}
+ExportValue AudioSupported(const MovieInfo& m, size_t slot) {
+  const AudioStreamInfo& a = m.audio[slot];
+  const bool asked = a.supported != 0 || a.formatTag != 0 || (slot == 0 && a.codecName[0] != '\0');
+  return {{}, a.supported, HasAudio(m, slot) && asked};
+}
+
 std::vector<ExportField> AudioFields(size_t slot) {
   const std::string prefix = "A" + std::to_string(slot + 1) + " ";
   return {
@@ -25,7 +37,7 @@ std::vector<ExportField> AudioFields(size_t slot) {
       {prefix + "codec", Kind::QuotedText, [](const FileRow& r, size_t s) { return Text(Audio(r, s).codecName); }, slot},
       {prefix + "link", Kind::Text, [](const FileRow& r, size_t s) { return Text(Audio(r, s).codecUrl); }, slot},
       {prefix + "supported", Kind::Number,
-       [](const FileRow& r, size_t s) { return ExportValue{{}, Audio(r, s).supported, HasAudio(Record(r), s)}; }, slot},
+       [](const FileRow& r, size_t s) { return AudioSupported(Record(r), s); }, slot},
       {prefix + "channels", Kind::Number,
        [](const FileRow& r, size_t s) { return Measure(Audio(r, s).channels, HasAudio(Record(r), s)); }, slot},
       {prefix + "samples", Kind::Number,
@@ -57,7 +69,7 @@ std::vector<ExportField> BuildFullExportFields() {
       {"Video link", Kind::Text, [](const FileRow& r, size_t) { return Text(Record(r).videoCodecUrl); }},
       {"Video decoder", Kind::Text, [](const FileRow& r, size_t) { return Text(Record(r).videoDriver); }},
       {"Video supported", Kind::Number,
-       [](const FileRow& r, size_t) { return ExportValue{{}, Record(r).videoSupported, HasVideo(Record(r))}; }},
+       [](const FileRow& r, size_t) { return VideoSupported(Record(r)); }},
       {"Aspect ratio", Kind::QuotedText, [](const FileRow& r, size_t) { return Text(Record(r).aspectRatioText); }},
       {"Width", Kind::Number, [](const FileRow& r, size_t) { return Measure(Record(r).width, HasVideo(Record(r))); }},
       {"Height", Kind::Number, [](const FileRow& r, size_t) { return Measure(Record(r).height, HasVideo(Record(r))); }},

@@ -15,7 +15,9 @@ FileList::~FileList() = default;
 void FileList::FillCells(FileRow& row) const {
   const auto& slots = ListColumns().columnSlots;
   for (int k = 1; k < kListColumnCount; ++k)
-    row.cells[k - 1] = slots[k] < 0 ? std::string() : ListCellText(*row.record, slots[k]);
+    row.cells[k - 1] = slots[k] < 0                          ? std::string()
+                       : slots[k] >= kFirstStreamColumnType ? StreamCellText(row.streams.get(), slots[k])
+                                                            : ListCellText(*row.record, slots[k]);
 }
 
 int FileList::AddRow(sys::WidePath caption, std::unique_ptr<MovieInfo> record, int icon, sys::WidePath path,

@@ -60,7 +60,11 @@ std::string ColumnLine(const FileRow& row) {
   const auto& slots = ListColumns().columnSlots;
   std::string line;
   for (int k : ExportedColumns())
-    line += (k == 0 ? CsvField(row.narrowCaption, false) : CsvField(GetColData(*row.record, slots[k]), true)) + ";";
+    line += (k == 0 ? CsvField(row.narrowCaption, false)
+                    : CsvField(slots[k] >= kFirstStreamColumnType ? StreamCellText(row.streams.get(), slots[k])
+                                                                  : GetColData(*row.record, slots[k]),
+                               true)) +
+            ";";
   return line + kLineEnd;
 }
 

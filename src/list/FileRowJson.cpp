@@ -4,6 +4,7 @@
 
 #include "list/ExportFields.h"
 #include "list/JsonText.h"
+#include "list/StreamListJson.h"
 
 namespace mv {
 namespace {
@@ -36,10 +37,10 @@ std::string FileRowJson(const FileRow& row) {
     object += JsonString(field.name) + ':' + JsonValue(field, field.Of(row));
   }
   // After the export's fields, in their order, what the export has no column for: the milliseconds
-  // a reader knew beside the whole seconds of "Duration (s)".
+  // a reader knew beside the whole seconds of "Duration (s)", then every stream, chapter and tag.
   const uint64_t milli = row.record->durationMilli;
   object += ',' + JsonString("Duration (ms)") + ':' + (milli != 0 ? std::to_string(milli) : std::string("null"));
-  return object + '}';
+  return object + StreamListJsonMembers(row.streams.get()) + '}';
 }
 
 std::string FailureJson(std::string_view path, std::string_view reason) {

@@ -15,7 +15,7 @@
 
 namespace mv {
 
-inline constexpr int kColumnNameCount = 38;
+inline constexpr int kColumnNameCount = 41;  // one per column type
 
 struct LanguageTables {
   std::array<std::string, kLangTextCount>& texts;

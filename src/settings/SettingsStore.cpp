@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "settings/LanguageFile.h"
 #include "settings/Settings.h"
 
 namespace mv {
@@ -146,7 +147,7 @@ void LoadSettings(const sys::Registry& registry, const std::string& defaultProgr
   ListColumnLayout& columns = ListColumns();
   for (size_t k = 0; k < kListColumnCount; ++k) {
     if (const auto slot = read.Number(Indexed("colId", k)))
-      columns.columnSlots[k] = *slot >= -1 && *slot <= 37 ? *slot : -1;  // only column types or "none"
+      columns.columnSlots[k] = *slot >= -1 && *slot < kColumnNameCount ? *slot : -1;  // only column types or "none"
     const auto width = read.Number(Indexed("colWidth", k));
     if (width && columns.columnSlots[k] >= 0) columns.storedWidths[k] = *width;
   }

@@ -24,12 +24,14 @@ enum class TextId : int {
   kCannotReadCodecDatabase = 17,
   kCannotCreateHeaderDump = 18,  // %s the dump's name
   kExportNotWritten = 19,        // %s the file, %s the reason
+  kMissingDecoderFact = 20,       // %s what is missing (and its package): a stream's details
   // Words and formats of the list.
   kSupported = 30,
   kNotSupported = 31,
   kBitRate = 32,
   kFrameRateWhole = 33,
   kFrameRateFraction = 34,
+  kChaptersAndTagsLine = 35,  // %d chapters, %s their starts and titles, %s the tags
   kFileDetailsLine = 36,
   kVideoDetailsLine = 37,
   kAudioDetailsLine = 38,
@@ -42,6 +44,13 @@ enum class TextId : int {
   kFileColumnGroup = 45,
   kBytesUnit = 46,  // then kilobytes, megabytes, gigabytes
   kNotTested = 50,
+  // A stream's details line: %d its number, %s what is known of it. Then the words of its flags.
+  kVideoStreamLine = 51,
+  kAudioStreamLine = 52,
+  kSubtitleStreamLine = 53,
+  kDataStreamLine = 54,
+  kDefaultStreamWord = 55,
+  kForcedStreamWord = 56,
   // The main window.
   kMediaPageCaption = 60,
   kMediaPageHint = 61,

@@ -542,7 +542,7 @@ void TMainForm::LVChange() {
   const int row = SelectedRow();
   if (row < 0 || !list_.Row(row).record) return;
   const MovieInfo* record = list_.Row(row).record.get();
-  const DetailsLines lines = FormatDetailsLines(*record);
+  const DetailsLines lines = FormatDetailsLines(*record, list_.Row(row).streams.get());
   fDetails_->setText(QString::fromStdString(lines.fileLine));
   fDetails_->setCursorPosition(0);
   fWebBtn_->setEnabled(true);
@@ -553,6 +553,8 @@ void TMainForm::LVChange() {
     vWebBtn_->setToolTip(QString::fromStdString(lines.videoLink));
   }
   for (const std::string& line : lines.audioLines) aDetails_->addItem(QString::fromStdString(line));
+  // Every stream follows the audio lines: a file's languages, subtitles, chapters and tags.
+  for (const std::string& line : lines.streamLines) aDetails_->addItem(QString::fromStdString(line));
   aDetails_->setCurrentIndex(lines.audioLines.empty() ? -1 : 0);
   if (!lines.audioLink.empty()) {
     aWebBtn_->setEnabled(true);

@@ -35,6 +35,12 @@ TEST_F(LoadLanguageTest, FillsTheTextsAndTheColumnNamesThenTellsTheWindow) {
   EXPECT_FALSE(ColumnCatalogue()[0].name.empty());
   EXPECT_FALSE(ColumnCatalogue()[37].name.empty());
   EXPECT_EQ(notified, 1);
+  // The stored column types keep their meaning: the stream columns came after the record's.
+  AppSettings().languageName = "English";
+  ASSERT_EQ(LoadLanguage(), 0);
+  const std::pair<int, const char*> names[] = {{2, "V. Codec"}, {14, "A.Codec 1"}, {37, "F. Info"},
+                                               {38, "A. Languages"}, {39, "F. Subtitles"}, {40, "V. HDR"}};
+  for (const auto& [type, name] : names) EXPECT_EQ(ColumnCatalogue()[type].name, name) << type;
   EXPECT_EQ(AspectText(240), LangText(TextId::kWidestAspectLabel).substr(0, 7)) << "the widest aspect range is named by kWidestAspectLabel";
 }
 

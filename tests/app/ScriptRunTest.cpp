@@ -16,6 +16,8 @@
 
 #include "ProgramRun.h"
 #include "support/Json.h"
+#include "support/MadeMedia.h"
+#include "support/RunProgram.h"
 #include "support/TestSupport.h"
 
 namespace mv {
@@ -181,7 +183,8 @@ TEST(ScriptRun, JsonIsAnArrayOfTypedObjectsKeyedByTheEnglishFieldNames) {
   ASSERT_EQ(names.size(), 43u);
   for (const test::Json& file : json->items()) {
     const std::vector<std::string> keys = file.keys();
-    ASSERT_EQ(keys.size(), names.size() + 1);  // the export's fields and the play time in milliseconds
+    // The export's fields, the play time in milliseconds, the streams, chapters, tags and attachments.
+    ASSERT_EQ(keys.size(), names.size() + 6);
     for (const std::string& name : names) EXPECT_NE(std::find(keys.begin(), keys.end(), name), keys.end()) << name;
     EXPECT_TRUE(file["Duration (ms)"].kind() == test::Json::Kind::Number || file["Duration (ms)"].kind() == test::Json::Kind::Null);
     EXPECT_TRUE(file["File"].kind() == test::Json::Kind::String);
@@ -217,6 +220,113 @@ TEST(ScriptRun, CsvIsTheExportOfTheBatchRunByteForByte) {
   const auto exported = test::ReadFileBytes(cwd.path() / "morvelin-list.csv");
   EXPECT_EQ(csv.Output(), std::string(exported.begin(), exported.end()));
   EXPECT_EQ(std::count(csv.Output().begin(), csv.Output().end(), '\n'), 4);  // the header and three rows
+}
+
+// One line per stream, each with the header's 23 fields: the AVI's video and MP3 audio, the MP3's
+// audio alone.
+TEST(ScriptRun, CsvWithStreamsWritesALinePerStream) {
+  const ScriptResult run = RunScript({"--csv", "--streams", "--fast", Sample("clip-xvid-mp3.avi"), Sample("tone.mp3")});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::vector<std::vector<std::string>> lines;
+  std::stringstream text(run.output);
+  for (std::string line; std::getline(text, line);) {
+    ASSERT_TRUE(!line.empty() && line.back() == '\r') << "CR LF line ends, as the export's";
+    line.pop_back();
+    std::vector<std::string> fields;
+    std::stringstream split(line + ";");
+    for (std::string field; std::getline(split, field, ';');) fields.push_back(field);
+    lines.push_back(fields);
+  }
+  ASSERT_EQ(lines.size(), 4u) << run.output;
+  for (const auto& fields : lines) EXPECT_EQ(fields.size(), 23u);
+  EXPECT_EQ(lines[0][0], "File");
+  EXPECT_EQ(lines[0][22], "Package");
+  const struct {
+    std::string file, index, kind;
+  } expected[] = {{Sample("clip-xvid-mp3.avi"), "0", "video"}, {Sample("clip-xvid-mp3.avi"), "1", "audio"}, {Sample("tone.mp3"), "0", "audio"}};
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(lines[i + 1][0], expected[i].file);
+    EXPECT_EQ(lines[i + 1][1], expected[i].index);
+    EXPECT_EQ(lines[i + 1][2], expected[i].kind);
+  }
+  EXPECT_NE(lines[1][9], "") << "the video's width";
+  EXPECT_EQ(lines[1][15], "") << "no channels on a video line";
+  EXPECT_NE(lines[3][15], "") << "the MP3's channels";
+}
+
+// A Matroska file ffmpeg makes with a video, two audio streams in German and English and an SRT
+// subtitle in French; its path, or empty when ffmpeg is not there.
+std::string MadeMultiLanguageMatroska() {
+  if (!test::ProgramInPath("ffmpeg")) return {};
+  const test::MadeMedia media("script-streams");
+  const fs::path srt = media.path() / "subtitles.srt";
+  std::ofstream(srt) << "1\n00:00:00,000 --> 00:00:00,500\nBonjour\n\n2\n00:00:00,500 --> 00:00:01,000\nAu revoir\n";
+  const fs::path mkv = media.path() / "languages.mkv";
+  std::string log;
+  const int status = media.Make(mkv, {"ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=64x48:rate=10:duration=1",
+                                      "-f", "lavfi", "-i", "sine=frequency=440:duration=1", "-f", "lavfi", "-i",
+                                      "sine=frequency=880:duration=1", "-i", srt.string(), "-map", "0", "-map", "1", "-map",
+                                      "2", "-map", "3", "-c:v", "mpeg4", "-c:a", "mp2", "-c:s", "srt", "-metadata:s:a:0",
+                                      "language=ger", "-metadata:s:a:0", "title=Deutsch", "-metadata:s:a:1", "language=eng",
+                                      "-metadata:s:s:0", "language=fre", "-metadata", "title=Languages", mkv.string()},
+                                 &log);
+  EXPECT_EQ(status, 0) << log;
+  return status == 0 ? mkv.string() : std::string();
+}
+
+// What is certain while the streams come from the record: the video and both audio streams, each
+// with the members every stream has.
+// The one object --json --fast writes for path; a Null value when the run failed.
+test::Json JsonOfOneFile(const std::string& path) {
+  const ScriptResult run = RunScript({"--json", "--fast", path});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  const auto json = ParseJson(run.output);
+  EXPECT_TRUE(json && json->items().size() == 1u) << run.output;
+  return json && json->items().size() == 1u ? json->items()[0] : test::Json();
+}
+
+TEST(ScriptRun, JsonListsTheStreamsOfAMultiLanguageMatroskaFile) {
+  const std::string mkv = MadeMultiLanguageMatroska();
+  if (mkv.empty()) GTEST_SKIP() << "no ffmpeg";
+  const test::Json file = JsonOfOneFile(mkv);
+  const std::string run = "in " + mkv;
+  EXPECT_EQ(file["Audio streams"].number(), 2);
+  const std::vector<test::Json>& streams = file["Streams"].items();
+  ASSERT_GE(streams.size(), 3u) << run;
+  size_t audio = 0;
+  for (const test::Json& stream : streams) {
+    audio += stream["Kind"].text() == "audio";
+    for (const char* key : {"Kind", "Id", "Codec", "Codec tag", "Codec name", "Language", "Language (BCP-47)", "Title",
+                            "Default", "Forced", "Playable", "Decoder", "Missing", "Package"})
+      EXPECT_NE(stream.keys().end(), std::find(stream.keys().begin(), stream.keys().end(), key)) << key;
+  }
+  EXPECT_EQ(audio, 2u);
+  EXPECT_EQ(streams[0]["Kind"].text(), "video");
+  EXPECT_EQ(streams[0]["Width"].number(), 64);
+  EXPECT_TRUE(file["Chapters"].kind() == test::Json::Kind::Array && file["Tags"].kind() == test::Json::Kind::Object);
+}
+
+// The languages, title and subtitle as the Matroska reader lists them: enabled once that reader
+// fills the stream list (until then the streams come from the record, which has no languages).
+TEST(ScriptRun, DISABLED_JsonGivesTheLanguagesTitlesAndSubtitlesOfAMatroskaFile) {
+  const std::string mkv = MadeMultiLanguageMatroska();
+  if (mkv.empty()) GTEST_SKIP() << "no ffmpeg";
+  const test::Json file = JsonOfOneFile(mkv);
+  const std::vector<test::Json>& streams = file["Streams"].items();
+  ASSERT_EQ(streams.size(), 4u);
+  const struct {
+    const char *kind, *codec, *language;
+  } expected[] = {{"video", "mpeg4", nullptr}, {"audio", "mp2", "ger"}, {"audio", "mp2", "eng"}, {"subtitle", "subrip", "fre"}};
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(streams[i]["Kind"].text(), expected[i].kind);
+    EXPECT_EQ(streams[i]["Codec"].text(), expected[i].codec);
+    if (expected[i].language) {
+      EXPECT_EQ(streams[i]["Language"].text(), expected[i].language);
+    }
+  }
+  EXPECT_EQ(streams[1]["Title"].text(), "Deutsch");
+  EXPECT_EQ(file["Tags"]["title"].text(), "Languages");
 }
 
 TEST(ScriptRun, JsonLinesAnswersEachPathBeforeTheNextArrives) {
@@ -345,7 +455,8 @@ TEST(ScriptRun, TraceNamesWhatEachReaderReadAndWhyItStopped) {
 TEST(ScriptRun, UsageErrorsEndWithStatusTwoAndWriteNothing) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"--json"}, {"--csv", "--json", "x"}, {"--jsonl", "x"}, {"--frobnicate", "x"}, {"-r"},
-           {"--jobs", "0", "--json", "x"}, {"--json", "x", "--jobs"}, {"--jobs=many", "--csv", "x"}}) {
+           {"--jobs", "0", "--json", "x"}, {"--json", "x", "--jobs"}, {"--jobs=many", "--csv", "x"},
+           {"--streams", "--json", "x"}, {"--jsonl", "--streams"}}) {
     const ScriptResult run = RunScript(args);
     EXPECT_EQ(run.status, 2) << args[0];
     EXPECT_EQ(run.output, "") << args[0];

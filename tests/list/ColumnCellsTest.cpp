@@ -3,7 +3,9 @@
 #include "core/ReadContainerFile.h"
 #include "text/TextField.h"
 #include "support/TestSupport.h"
+#include "list/ColumnCatalogue.h"
 #include "list/ColumnCells.h"
+#include "support/RichStreams.h"
 #include "support/UiTestTexts.h"
 
 namespace mv {
@@ -20,7 +22,7 @@ class ColumnCellsTest : public ::testing::Test {
 
 TEST_F(ColumnCellsTest, EveryColumnTypeOfOneFullRecord) {
   MovieInfo m = test::FullRecord();
-  const char* expected[kColumnTypeCount] = {
+  const char* expected[kFirstStreamColumnType] = {
       "",                     // 0: the caption is the cell
       "XVID", "Xvid MPEG-4", "yes", "720 * 576", "1288 kb/s", "89375", "23.976 fps", "1:02:05", "16:9",
       "572 MB",               // 10: video size
@@ -29,9 +31,9 @@ TEST_F(ColumnCellsTest, EveryColumnTypeOfOneFullRecord) {
       "0x2000", "AC-3", "no", "0:01:00", "6", "-1", "48000 Hz", "448 kb/s", "1024 B",
       "AVI", "700 MB", "699 MB", "87 %", "2024-03-01 12:34:56", "DRM", "made by hand",
   };
-  for (int type = 0; type < kColumnTypeCount; ++type) EXPECT_EQ(GetColData(m, type), expected[type]) << "type " << type;
+  for (int type = 0; type < kFirstStreamColumnType; ++type) EXPECT_EQ(GetColData(m, type), expected[type]) << "type " << type;
   EXPECT_EQ(GetColData(m, -1), "");
-  EXPECT_EQ(GetColData(m, 38), "");
+  EXPECT_EQ(GetColData(m, kColumnTypeCount), "");
 
   m.drm = 0;
   EXPECT_EQ(GetColData(m, 36), "");
@@ -69,6 +71,32 @@ TEST_F(ColumnCellsTest, TheListLeavesBlankWhatTheFileDoesNotHaveWhereTheExportWr
   for (const auto& [type, text] : blanks) EXPECT_EQ(ListCellText(unknown, type), text) << type;
   EXPECT_EQ(GetColData(unknown, 4), "0 * 0");
   EXPECT_EQ(GetColData(unknown, 7), "0 fps");
+}
+
+TEST_F(ColumnCellsTest, StreamColumnsShowLanguagesSubtitlesAndHdr) {
+  const auto rich = test::RichStreams();
+  StreamList plain;  // what the record's slots give: streams without languages
+  plain.AddStream(MediaKind::Video).transfer = "bt709";
+  plain.AddStream(MediaKind::Audio);
+  StreamList hlg;
+  hlg.AddStream(MediaKind::Video);
+  hlg.AddStream(MediaKind::Video).transfer = "arib-std-b67";
+  hlg.AddStream(MediaKind::Subtitle).codec = "dvd_subtitle";
+  const struct {
+    const StreamList* list;
+    const char *languages, *subtitles, *hdr;
+  } cases[] = {
+      {rich.get(), "ger, eng, ?", "eng, fre", "PQ"},
+      {&plain, "", "", ""},
+      {&hlg, "", "dvd_subtitle", "HLG"},
+      {nullptr, "", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StreamCellText(c.list, kFirstStreamColumnType), c.languages);
+    EXPECT_EQ(StreamCellText(c.list, kFirstStreamColumnType + 1), c.subtitles);
+    EXPECT_EQ(StreamCellText(c.list, kFirstStreamColumnType + 2), c.hdr);
+  }
+  EXPECT_EQ(StreamCellText(rich.get(), 14), "") << "a record column is not a stream column";
 }
 
 }  // namespace

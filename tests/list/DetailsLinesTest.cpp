@@ -5,6 +5,7 @@
 #include "text/TextField.h"
 #include "settings/LangTexts.h"
 #include "support/TestSupport.h"
+#include "support/RichStreams.h"
 #include "support/UiTestTexts.h"
 
 namespace mv {
@@ -81,6 +82,48 @@ TEST_F(DetailsLinesTest, CopyOfTwoStreamsIsSixLines) {
                       "\r\n" + lines.audioLines[1] + "\r\n");
   // An audio-only file keeps its (empty) video line in place.
   EXPECT_EQ(CopyInfoText("a.mp3", "f", "", {"a"}), "a.mp3\r\n\r\nf\r\n\r\na\r\n");
+}
+
+// After the record's lines, which stay as they were, one line per stream in container order and one
+// for the chapters and tags, in the language's formats.
+TEST_F(DetailsLinesTest, EveryStreamFollowsWithItsLanguageTitleAndFlags) {
+  test::SetLangText(TextId::kVideoStreamLine, "%d V %s");
+  test::SetLangText(TextId::kAudioStreamLine, "%d A %s");
+  test::SetLangText(TextId::kSubtitleStreamLine, "%d S %s");
+  test::SetLangText(TextId::kDataStreamLine, "%d D %s");
+  test::SetLangText(TextId::kDefaultStreamWord, "default");
+  test::SetLangText(TextId::kForcedStreamWord, "forced");
+  test::SetLangText(TextId::kMissingDecoderFact, "missing %s");
+  test::SetLangText(TextId::kChaptersAndTagsLine, "C %d %s T %s");
+  const auto streams = test::RichStreams();
+  streams->AddStream(MediaKind::Data).codecTag = "0x06";
+  const DetailsLines without = FormatDetailsLines(TwoStreamRecord());
+  const DetailsLines lines = FormatDetailsLines(TwoStreamRecord(), streams.get());
+  EXPECT_EQ(lines.fileLine, without.fileLine);
+  EXPECT_EQ(lines.videoLine, without.videoLine);
+  EXPECT_EQ(lines.audioLines, without.audioLines);
+  EXPECT_TRUE(without.streamLines.empty());
+  const std::vector<std::string> expected = {
+      "1 V H.265/HEVC, 3840x2160, 16:9, 23.976 fps, Main 10 L5.1, 10 bit, PQ, 90\xc2\xb0, default, "
+      "missing H.265 (Main 10 Profile) decoder (gstreamer1.0-libav)",
+      "2 A AAC, ger, \"Deutsch\", 5.1, 48000 Hz, 192 kb/s, default",
+      "3 A AAC, eng, \"English; \"director\"\", stereo, 48000 Hz, 192 kb/s",
+      "4 A AAC, mono, 48000 Hz, 192 kb/s",
+      "5 S subrip, eng (en-GB), \"Signs, \"songs\" and more\", forced",  // the line break a blank
+      "6 S hdmv_pgs_subtitle, fre",
+      "7 D 0x06",
+      "C 2 (0:00:00 Opening, 0:01:00) T title=A film, encoder=Lavf59.27.100",
+  };
+  EXPECT_EQ(lines.streamLines, expected);
+}
+
+TEST_F(DetailsLinesTest, LongChapterAndTagListsAreCut) {
+  test::SetLangText(TextId::kChaptersAndTagsLine, "%d|%s|%s");
+  StreamList list;
+  for (int i = 0; i < 20; ++i) list.AddChapter(uint64_t(i) * 60'000, 0, "");
+  const std::vector<std::string> lines = FormatDetailsLines(MovieInfo{}, &list).streamLines;
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "20|(0:00:00, 0:01:00, 0:02:00, 0:03:00, 0:04:00, 0:05:00, 0:06:00, 0:07:00, ...)|");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "settings/Settings.h"
 #include "support/TestSupport.h"
 #include "list/BatchExport.h"
+#include "list/ColumnCatalogue.h"
 #include "list/CsvField.h"
 #include "list/FileListExport.h"
 #include "support/UiTestTexts.h"
@@ -97,6 +98,21 @@ TEST_F(FileListExportTest, ColumnLayoutWritesWhatTheColumnsShow) {
             "\"File name\";\"V. \"\"Rate\"\"\";\"name36\";\r\n"
             "/media/a.mp3;\"25 fps\";\"DRM\";\r\n"
             "\"/media/films/b;side.avi\";\"23.976 fps\";\"\";\r\n");
+}
+
+// A stream column the user chose is written in the column layout as the list shows it.
+TEST_F(FileListExportTest, TheColumnLayoutWritesAChosenStreamColumn) {
+  ColumnCatalogue()[kFirstStreamColumnType].name = "A. Languages";
+  auto streams = std::make_unique<StreamList>();
+  streams->AddStream(MediaKind::Audio).language = "ger";
+  streams->AddStream(MediaKind::Audio).language = "eng";
+  list.AddRow(u"/media/c.mkv", std::make_unique<MovieInfo>(), 5, {}, std::move(streams));
+  ListColumns().columnSlots = {0, kFirstStreamColumnType, -1, -1, -1, -1, -1, -1, -1};
+  EXPECT_EQ(FileListExportText(list, true),
+            "\"File name\";\"A. Languages\";\r\n"
+            "/media/a.mp3;\"\";\r\n"
+            "/media/c.mkv;\"ger, eng\";\r\n"
+            "\"/media/films/b;side.avi\";\"\";\r\n");
 }
 
 TEST_F(FileListExportTest, AnEmptyListWritesTheHeaderAlone) {

@@ -13,7 +13,9 @@
 #include "support/TestSupport.h"
 #include "list/ListAnalysis.h"
 #include "list/ColumnRemoval.h"
+#include "list/ColumnCatalogue.h"
 #include "list/FileList.h"
+#include "support/RichStreams.h"
 #include "support/UiTestTexts.h"
 
 namespace mv {
@@ -291,6 +293,27 @@ TEST_F(FileListTest, TheAnalysisAddsItsRowHereAndRemembersItsIndex) {
   EXPECT_EQ(list.Row(list.CurrentRow()).caption, u"c.avi");
   EXPECT_EQ(list.Row(list.CurrentRow()).narrowCaption, "c.avi");
   EXPECT_EQ(list.Row(list.CurrentRow()).path, test::Wide(c));
+}
+
+// The stream columns fill their cells from each row's streams and sort as texts.
+TEST_F(FileListTest, StreamColumnsTakeTheirCellsFromTheRowsStreamsAndSort) {
+  ListColumns().columnSlots = {0, kFirstStreamColumnType, kFirstStreamColumnType + 2, -1, -1, -1, -1, -1, -1};
+  const auto withLanguages = [](std::initializer_list<const char*> languages) {
+    auto streams = std::make_unique<StreamList>();
+    for (const char* language : languages) streams->AddStream(MediaKind::Audio).language = language;
+    return streams;
+  };
+  list.AddRow(u"/m/a.mkv", Record("A", 1), 5, {}, withLanguages({"jpn", "eng"}));
+  list.AddRow(u"/m/b.mkv", Record("B", 1), 5, {}, test::RichStreams());
+  list.AddRow(u"/m/c.avi", Record("C", 1), 5);  // a row without a stream list
+  list.AddRow(u"/m/d.mkv", Record("D", 1), 5, {}, withLanguages({"eng"}));
+  EXPECT_EQ(list.Row(1).cells[0], "ger, eng, ?");
+  EXPECT_EQ(list.Row(1).cells[1], "PQ");
+  EXPECT_EQ(list.Row(2).cells[0], "");
+  list.LVColumnClick(1);  // descending first
+  EXPECT_EQ(Captions(list), (std::vector<std::string>{"/m/a.mkv", "/m/b.mkv", "/m/d.mkv", "/m/c.avi"}));
+  list.LVColumnClick(1);
+  EXPECT_EQ(Captions(list), (std::vector<std::string>{"/m/c.avi", "/m/d.mkv", "/m/b.mkv", "/m/a.mkv"}));
 }
 
 }  // namespace

@@ -10,8 +10,11 @@
 // The "desktop-" views run on the display they are given (an X server with a window manager) with
 // the settings of a first start and take the whole screen, window frames included, once the first
 // message's box was answered: "desktop-fresh" the folder analysed, "desktop-messages" the same with
-// the list of its messages open, "desktop-about" the About dialog over the window.
+// the list of its messages open, "desktop-about" the About dialog over the window; "desktop-streams"
+// takes the settings of a first start but the columns of the languages, subtitles and HDR, selects
+// the first file and opens the details drop-down with its streams.
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -65,11 +68,12 @@ int main(int argc, char** argv) {
   mv::SetFrameworkModuleFile(MORVELIN_GSTREAMER_MODULE);  // GStreamer: the built module
   if (mv::IsFrameworkWorkerRun(argc, argv)) return mv::RunFrameworkWorker();  // the window's framework worker
   const std::string_view view = argc >= 4 ? argv[3] : "main";
-  const bool desktop = view == "desktop-fresh" || view == "desktop-messages" || view == "desktop-about";
+  const bool streams = view == "desktop-streams";
+  const bool desktop = view == "desktop-fresh" || view == "desktop-messages" || view == "desktop-about" || streams;
   const bool known = desktop || view == "main" || view == "german" || view == "dark" || view == "about-dark" || view == "codecs";
   if (argc < 3 || argc > 5 || !known || (argc == 5 && view != "codecs")) {
     std::fprintf(stderr, "usage: %s <output.png> <samples folder> [main|german|dark|about-dark|codecs [filter]|"
-                 "desktop-fresh|desktop-messages|desktop-about]\n", argv[0]);
+                 "desktop-fresh|desktop-messages|desktop-about|desktop-streams]\n", argv[0]);
     return 2;
   }
   const QString output = QString::fromLocal8Bit(argv[1]);
@@ -77,7 +81,8 @@ int main(int argc, char** argv) {
   if (!desktop) qputenv("QT_QPA_PLATFORM", "offscreen");
 
   mv::sys::MemoryRegistry registry;
-  if (!desktop) registry.CreateKey(mv::kSettingsRoot, mv::kSettingsKey);  // a first start has no settings
+  // A first start has no settings; the streams' picture has its columns.
+  if (!desktop || streams) registry.CreateKey(mv::kSettingsRoot, mv::kSettingsKey);
   auto set = [&](const char* name, const mv::sys::RegValue& value) {
     registry.SetValue(mv::kSettingsRoot, mv::kSettingsKey, name, value);
   };
@@ -85,7 +90,9 @@ int main(int argc, char** argv) {
   set("szFontName", mv::sys::RegValue::String("DejaVu Sans"));
   set("ChHidePath", mv::sys::RegValue::Dword(1));
   set("ChClearList", mv::sys::RegValue::Dword(1));
-  const int32_t columns[9][2] = {{0, 170}, {31, 80}, {2, 114}, {4, 92}, {8, 80}, {14, 120}, {32, 70}, {34, 72}, {37, 120}};
+  const int32_t pageColumns[9][2] = {{0, 170}, {31, 80}, {2, 114}, {4, 92}, {8, 80}, {14, 120}, {32, 70}, {34, 72}, {37, 120}};
+  const int32_t streamColumns[9][2] = {{0, 150}, {31, 70}, {2, 100}, {4, 80}, {14, 100}, {38, 110}, {39, 90}, {40, 50}, {37, 120}};
+  const auto& columns = streams ? streamColumns : pageColumns;
   for (int k = 0; k < 9; ++k) {
     set(("colId" + std::to_string(k)).c_str(), mv::sys::RegValue::Dword(static_cast<uint32_t>(columns[k][0])));
     set(("colWidth" + std::to_string(k)).c_str(), mv::sys::RegValue::Dword(static_cast<uint32_t>(columns[k][1])));
@@ -114,6 +121,9 @@ int main(int argc, char** argv) {
           form.findChild<QPushButton*>(QStringLiteral("AboutBtn"))->setFocus();
           auto* about = form.findChild<QDialog*>(QStringLiteral("AboutForm"));
           about->show();
+        } else if (streams) {
+          form.SelectRow(0);
+          form.findChild<QComboBox*>(QStringLiteral("ADetails"))->showPopup();
         }
         // Time for the window manager to frame and place what just opened.
         QTimer::singleShot(1500, &form, [&] {

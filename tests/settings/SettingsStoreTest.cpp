@@ -102,7 +102,7 @@ TEST_F(SettingsStoreTest, StoredSlotsOutsideTheCatalogueAreEmptyColumnsAndTheirW
   Set("colWidth4", RegValue::Dword(90));
   Set("colId5", RegValue::Dword(static_cast<uint32_t>(-1)));
   Set("colWidth5", RegValue::Dword(77));
-  Set("colId6", RegValue::Dword(38));
+  Set("colId6", RegValue::Dword(41));
   Set("colWidth6", RegValue::Dword(66));
   Set("colId7", RegValue::Dword(static_cast<uint32_t>(-2)));
   Set("colId1", RegValue::Dword(37));

@@ -134,6 +134,8 @@ void MainFormTest::SetUp() {
       {TextId::kFileDetailsLine, "%s (calc. %s), %d:%02d:%02d, %s, audio streams: %d, quality %d %%. %s %s"},
       {TextId::kVideoDetailsLine, "%s, %d kbps, %d.%03d fps, %dx%d, %s, %s: %s - %s"},
       {TextId::kAudioDetailsLine, "%s, %d kbps, %d Hz, %d ch., 0x%04X: %s %s%s - %s"},
+      {TextId::kVideoStreamLine, "%d. Video: %s"},
+      {TextId::kAudioStreamLine, "%d. Audio: %s"},
       {TextId::kFileDialogFilter, "Media files (%s);;All files (*)"},
       {TextId::kMediaPageCaption, "&Media files"},
       {TextId::kSelectFilesCaption, "Select &files"},

@@ -50,8 +50,11 @@ TEST_F(MainFormTest, AddedFilesAreListedAndTheSelectedRowShowsItsDetailsLines) {
   EXPECT_EQ(Details("FDetails"), "0.00 KB (calc. 0.00 B), 1:23:20, AVI, audio streams: 2, quality 61 %.  ");
   EXPECT_EQ(Details("VDetails"), "0.00 B, 0 kbps, 25.000 fps, 640x480, 4:3, XVID: Xvid - yes");
   // The sizes the rates state are held to the bytes the file has (76): the first stream takes them.
+  // Every stream follows the audio lines.
   EXPECT_EQ(AudioDetails(), QStringList({"76 B, 128 kbps, 44100 Hz, 2 ch., 0x0055: MP3  - yes",
-                                         "0.00 B, 128 kbps, 44100 Hz, 2 ch., 0x0056: AC-3  - yes"}));
+                                         "0.00 B, 128 kbps, 44100 Hz, 2 ch., 0x0056: AC-3  - yes",
+                                         "1. Video: Xvid, 640x480, 25 fps", "2. Audio: MP3, stereo, 44100 Hz, 128 kb/s",
+                                         "3. Audio: AC-3, stereo, 44100 Hz, 128 kb/s"}));
   EXPECT_EQ(Find<QComboBox>("ADetails")->currentIndex(), 0);
   EXPECT_TRUE(Find<QPushButton>("VWebBtn")->isEnabled());
   EXPECT_EQ(Find<QPushButton>("VWebBtn")->toolTip(), "https://example.org/xvid");
@@ -63,7 +66,7 @@ TEST_F(MainFormTest, AddedFilesAreListedAndTheSelectedRowShowsItsDetailsLines) {
   EXPECT_FALSE(Find<QPushButton>("VWebBtn")->isEnabled());
   EXPECT_TRUE(Find<QPushButton>("AWebBtn")->isEnabled());
   EXPECT_TRUE(Find<QPushButton>("FWebBtn")->isEnabled());
-  EXPECT_EQ(AudioDetails().size(), 1);
+  EXPECT_EQ(AudioDetails().size(), 2);  // its audio line and its stream's
 
   LV()->clearSelection();
   EXPECT_EQ(Details("FDetails"), "");
@@ -211,20 +214,20 @@ TEST_F(MainFormTest, DeleteAndCtrlShortcutsOnTheList) {
   EXPECT_TRUE(AudioDetails().isEmpty());
 }
 
-TEST_F(MainFormTest, CopyInfoOfTwoAudioStreamsIsSixLines) {
+TEST_F(MainFormTest, CopyInfoOfTwoAudioStreamsIsSixLinesAndTheStreams) {
   ChooseFiles({AddMediaFile("clip.avi", kClip)});
   auto* copy = Find<QMenu>("PopupMenuFL")->findChild<QAction*>("Copyinfotoclipboard");
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->text(), "Copy info to clipboard");
   copy->trigger();
   const QStringList lines = QString::fromStdString(sys::ClipboardText()).split("\r\n");
-  ASSERT_EQ(lines.size(), 7);  // six lines, each ended by CR LF
+  ASSERT_EQ(lines.size(), 10);  // six lines and the three streams', each ended by CR LF
   EXPECT_EQ(lines[0], QString::fromStdString((dir_.path() / "clip.avi").string()));
   EXPECT_EQ(lines[1], "");
   EXPECT_EQ(lines[2], Details("FDetails"));
   EXPECT_EQ(lines[3], Details("VDetails"));
-  EXPECT_EQ(lines.mid(4, 2), AudioDetails());
-  EXPECT_EQ(lines[6], "");
+  EXPECT_EQ(lines.mid(4, 5), AudioDetails());
+  EXPECT_EQ(lines[9], "");
 }
 
 TEST_F(MainFormTest, ExportButtonWritesTheListWhereTheUserChose) {

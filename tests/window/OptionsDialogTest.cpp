@@ -46,9 +46,9 @@ TEST(ColumnChoice, ReplacesTheGroupLetterWithItsWord) {
   };
   const Case cases[] = {{2, "Video Codec"}, {12, "Audio Size"}, {14, "Audio Codec 1"}, {31, "File Container"},
                         {32, "File Size"},  {33, "Plain name"}, {34, "File "},         {35, "File Date"},
-                        {36, ""},           {0, ""},            {38, ""}};
+                        {36, ""},           {0, ""},            {41, ""}};
   for (const Case& c : cases) EXPECT_EQ(ColumnChoiceText(c.type), c.item) << c.type;
-  EXPECT_EQ(ColumnChoiceItems().size(), 37u);
+  EXPECT_EQ(ColumnChoiceItems().size(), 40u);
   EXPECT_EQ(ColumnChoiceItems()[1], "Video Codec");  // item k is type k + 1
   ResetColumnNamesForTests();
 }
@@ -91,7 +91,7 @@ TEST_F(OptionsDialogTest, ConstructionAppliesThePresentLanguageOnce) {
   EXPECT_EQ(texts.cancel, "&Cancel");
   EXPECT_EQ(texts.checkBoxCaptions[kChAssocFiles], "en139");
   EXPECT_EQ(texts.checkBoxHints[kChExpCol], "en146");
-  EXPECT_EQ(options->ColumnItems().size(), 37u);
+  EXPECT_EQ(options->ColumnItems().size(), 40u);
   EXPECT_EQ(options->ColumnItems()[13], "Audio Codec 1");
   // Each box shows its column's type: slots 2, 14, 37, then empty.
   const int selected[kColumnBoxCount] = {1, 13, 36, -1, -1, -1, -1, -1};

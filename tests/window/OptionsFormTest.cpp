@@ -77,7 +77,7 @@ TEST_F(OptionsFormTest, ShowsTheLanguageTheColumnsAndTheSwitchesOfTheSettings) {
   EXPECT_EQ(Find<QLabel>("Label8")->text(), "Column 9");
   EXPECT_EQ(Find<QLabel>("LabelLang")->text(), "Language");
   auto* col2 = Find<QComboBox>("Col2");
-  EXPECT_EQ(col2->count(), 37);
+  EXPECT_EQ(col2->count(), 40);
   EXPECT_EQ(col2->currentIndex(), 1);  // the default slots: 2, 14, 37, then empty
   EXPECT_EQ(Find<QComboBox>("Col3")->currentText(), "Audio Codec 1");
   EXPECT_EQ(Find<QComboBox>("Col5")->currentIndex(), -1);
