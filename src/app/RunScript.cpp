@@ -229,12 +229,7 @@ int RunScript(const ScriptCommand& command, const std::string& programFolder) {
   ScriptMessages messages(writer);
   ListAnalysis analysis(list, environment.Analysis(), &writer, command.jobs ? command.jobs : CurrentAnalysisJobs());
   // Every file's problem is said, whatever the window's silent mode; fast analyse is the command's.
-  analysis.SetOptions([&command] {
-    AnalysisOptions options = CurrentAnalysisOptions();
-    options.silent = false;
-    options.fastScan = command.fast;
-    return options;
-  });
+  analysis.SetOptions([&command] { return AnalysisOptions{false, command.fast, AppSettings().ChHidePath != 0}; });
   {
     GivenPaths given(analysis, writer, command.recursive);
     if (command.output == ScriptOutput::JsonLines)
