@@ -13,6 +13,7 @@
 #include "readers/ContainerTable.h"
 #include "settings/LangTexts.h"
 #include "settings/LanguageFile.h"
+#include "settings/MessageText.h"
 #include "settings/Settings.h"
 #include "sys/MessageService.h"
 
@@ -83,8 +84,8 @@ void RunReader(ContainerReader reader, const uint8_t* data, size_t size) {
   // looks at the end).
   const ReaderRun run = ReadContainerFile(reader, sys::FromNative(path), record, nullptr, Containers());
   // Every message must format without fault.
-  for (const ReaderMessage& note : run.result.notes) ReaderMessageText(note);
-  const std::string reason = ReaderMessageText(run.result.reason);
+  for (const ReaderMessage& note : run.result.notes) MessageText(note);
+  const std::string reason = MessageText(run.result.reason);
   // A reader of its own neither lacks a reader nor asks the framework, and never fails without a reason.
   const ReadFailure failure = run.result.failure;
   if (failure == ReadFailure::kNoReader || failure == ReadFailure::kFrameworkFailed ||

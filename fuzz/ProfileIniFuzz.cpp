@@ -1,24 +1,18 @@
-// morvelin.ini of arbitrary text: read as the quality rating reads it (the rating itself runs on a
-// record whose values come from the input too), then every key named in the input looked up.
+// morvelin.ini of arbitrary text: read as the program reads the quality rating's thresholds (the
+// rating itself runs on a record whose values come from the input too), then every key named in the
+// input looked up.
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "FuzzInput.h"
 #include "core/DeriveValues.h"
+#include "list/QualityThresholdsIni.h"
 #include "settings/ProfileIni.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // The rating finds the file in $XDG_CONFIG_HOME/morvelin.
-  static const bool configMade = [] {
-    std::filesystem::create_directories(mv::fuzz::WorkFolder() + "/morvelin");
-    return ::setenv("XDG_CONFIG_HOME", mv::fuzz::WorkFolder().c_str(), 1) == 0;
-  }();
-  if (!configMade) std::abort();
-  const std::string path = mv::fuzz::WriteInput(data, size, "morvelin/morvelin.ini");
+  const std::string path = mv::fuzz::WriteInput(data, size, "morvelin.ini");
 
   mv::fuzz::PrepareAnalysis();
   mv::MovieInfo record{};
@@ -29,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   record.videoByteRate = values[2];
   record.audio[0].byteRate = values[3];
   record.audio[0].sampleRate = values[4];
-  mv::QualityRating(record, static_cast<uint8_t>(values[0] & 3));
+  mv::QualityRating(record, mv::ReadQualityThresholds(path), static_cast<uint8_t>(values[0] & 3));
 
   const mv::IniSection section = mv::IniSection::Read(path, "Quality");
   std::string_view text(reinterpret_cast<const char*>(data), size);

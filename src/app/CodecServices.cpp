@@ -50,14 +50,14 @@ sys::FrameworkModule* FrameworkForCodecs() {
 
 sys::DecoderFilter DecodersLeftOutOfPlayback() { return &LeftOutOfPlayback; }
 
-void InstallCodecServices() {
+sys::CodecChecks& InstallCodecServices() {
   sys::DescribeDecodersWith(&FrameworkForCodecs);
   static sys::FrameworkCodecChecks checks(&IsVideoCodecDisabled, &IsFilterDisabled);
-  sys::SetCodecChecks(&checks);
 
   static sys::FrameworkCodecInventory inventory(&DatabaseFourCCs, &FrameworkForCodecs);
   static sys::RegisteredCodecManagers managers(inventory, &IsVideoCodecDisabled, &IsFilterDisabled);
   sys::SetCodecManagers(&managers);
+  return checks;
 }
 
 }  // namespace mv

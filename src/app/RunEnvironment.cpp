@@ -3,6 +3,7 @@
 #include "app/CodecServices.h"
 #include "app/ProgramMediaFramework.h"
 #include "inventory/CodecMarkers.h"
+#include "list/QualityThresholdsIni.h"
 #include "readers/ContainerTable.h"
 #include "settings/ConfigPaths.h"
 #include "settings/Installation.h"
@@ -27,12 +28,14 @@ RunEnvironment::RunEnvironment(const std::string& programFolder, sys::Registry* 
   sys::SetCodecRegistrations(registrations_.get());
   MoveRegistrationsOutOfSettings();
   RegisterInstallation(*registry_, programFolder);
-  InstallCodecServices();
+  sys::CodecChecks& checks = InstallCodecServices();
 
   // Nothing starts yet: the framework's worker starts on the first file it is asked about.
   probe_ = {&ProgramMediaFramework(), DecodersLeftOutOfPlayback()};
   analysis_.containers = Containers();
   analysis_.framework = probe_.framework;
+  analysis_.codecChecks = &checks;
+  analysis_.quality = UserQualityThresholds();
   analysis_.testPlayback = [this](const sys::WidePath& path, MovieInfo& info, bool nameCodecs, std::string& reason) {
     return TestPlayback(probe_, path, info, nameCodecs, reason);
   };

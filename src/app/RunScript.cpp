@@ -229,14 +229,12 @@ int RunScript(const ScriptCommand& command, const std::string& programFolder) {
   FileList list;
   const StartupResult start = BuildMainState(list, {}, programFolder, environment.Analysis());
   if (start.endProgram) return start.exitCode;
-  // Every file's problem is said, whatever the window's silent mode; fast analyse is the command's.
-  AppSettings().ChSilent = 0;
-  CheckBoxes().ChSilent = false;
-  CheckBoxes().ChFastScan = command.fast;
 
   ScriptWriter writer(list, command.output, command.streams);
   ScriptMessages messages(writer);
   ListAnalysis analysis(list, environment.Analysis(), &writer, command.jobs ? command.jobs : CurrentAnalysisJobs());
+  // Every file's problem is said, whatever the window's silent mode; fast analyse is the command's.
+  analysis.SetOptions([&command] { return AnalysisOptions{false, command.fast, AppSettings().ChHidePath != 0}; });
   {
     GivenPaths given(analysis, writer, command.recursive);
     if (command.output == ScriptOutput::JsonLines)

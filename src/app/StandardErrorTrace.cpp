@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "settings/MessageText.h"
+
 namespace mv {
 
 void StandardErrorTrace::Line(std::string_view path8, std::string_view text) {
@@ -11,5 +13,7 @@ void StandardErrorTrace::Line(std::string_view path8, std::string_view text) {
   const std::lock_guard<std::mutex> held(lock_);
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
+
+std::string StandardErrorTrace::Words(const TextMessage& message) { return MessageText(message); }
 
 }  // namespace mv

@@ -22,10 +22,12 @@ namespace {
 
 StartupResult EndWith(int exitCode) { return {true, exitCode, {}}; }
 
-// The batch run's export, which names on standard error each path it could not analyse.
+// The batch run's export, which names on standard error each path it could not analyse. Cancel on a
+// question turns silent mode on, as the window's does.
 class ExportRun final : public BatchExport {
  public:
   using BatchExport::BatchExport;
+  void SilenceAsked() override { TurnSilentModeOn(); }
   void FileNotAnalysed(const sys::WidePath& path, const std::string& reason) override {
     BatchExport::FileNotAnalysed(path, reason);
     std::fprintf(stderr, "Morvelin: not analysed: %s: %s\n", sys::ToNative(path).c_str(),

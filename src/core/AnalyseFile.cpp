@@ -8,8 +8,6 @@
 #include "core/HeaderDump.h"
 #include "core/ReadContainerFile.h"
 #include "core/CompleteStreams.h"
-#include "settings/LangTexts.h"
-#include "settings/TextFormat.h"
 #include "sys/File.h"
 #include "text/TextField.h"
 
@@ -25,12 +23,6 @@ sys::MessageIcon BoxIcon(ReaderMessage::Icon icon) {
   return sys::MessageIcon::Information;
 }
 
-// A reason is shown with at most 99 bytes, as it always was: a framework's message can be very long.
-std::string FileErrorText(const std::string& reason, const std::string& path8) {
-  constexpr size_t kReasonBytes = 99;
-  return FormatText(LangText(TextId::kFileError), {reason.substr(0, Utf8CutLength(reason, kReasonBytes)), path8});
-}
-
 // What the reader made of the file, and what it read to get there, for the trace.
 void TraceOutcome(const ReaderContext& context, const ReadResult& read) {
   const ReadCount reads = context.source.Count();
@@ -39,7 +31,7 @@ void TraceOutcome(const ReaderContext& context, const ReadResult& read) {
               static_cast<unsigned long long>(reads.calls));
   else
     TraceRead(context, "stopped: %s: %s (%llu bytes in %llu calls)", ReadFailureName(read.failure),
-              ReaderMessageText(read.reason).c_str(), static_cast<unsigned long long>(reads.bytes),
+              context.trace->Words(read.reason).c_str(), static_cast<unsigned long long>(reads.bytes),
               static_cast<unsigned long long>(reads.calls));
 }
 
@@ -97,29 +89,29 @@ FileAnalysis AnalyseFile(const sys::WidePath& path, OpenedMedia&& opened, bool s
   out.record.reset(new (std::nothrow) MovieInfo{});
   if (!out.record) {
     out.result = kNoMemory;
-    out.messages.push_back({LangText(TextId::kNoMemory), sys::MessageIcon::None, false});
+    out.messages.push_back({TextMessage::Of(TextId::kNoMemory), {}, sys::MessageIcon::None, false});
     return out;
   }
   MovieInfo& info = *out.record;
   const std::string path8 = sys::ToNative(path);
   const bool headerDump = IsHeaderDumpPath(path8);
-  const auto notRecognised = [&](const std::string& reason) {
-    if (services.trace) services.trace->Line(path8, "not recognised: " + reason);
+  const auto notRecognised = [&](const TextMessage& reason) {
+    if (services.trace) services.trace->Line(path8, "not recognised: " + services.trace->Words(reason));
     out.record.reset();
     out.result = kNotRecognised;
     if (!options.silent)
-      out.messages.push_back({FileErrorText(reason, path8), sys::MessageIcon::Warning, true});
+      out.messages.push_back({reason, path8, sys::MessageIcon::Warning, true});
     return std::move(out);
   };
 
-  if (!opened.file.IsOpen()) return notRecognised(opened.openFailure);
+  if (!opened.file.IsOpen()) return notRecognised(TextMessage::Literal(opened.openFailure));
   MediaSource source = opened.Source();
   const SniffResult sniffed = SniffContainer(path, source, info, services, options.fastScan);
   // The dump is written whether or not the container was recognised: it is how such files are studied.
   if (saveHeader && !headerDump) {
     const uint32_t span = sniffed.container && sniffed.container->headerDumpSpan ? sniffed.container->headerDumpSpan
                                                                                  : kDefaultHeaderDumpSpan;
-    if (auto failure = WriteHeaderDump(source, path8, span)) out.messages.push_back({*failure, sys::MessageIcon::None, false});
+    if (auto failure = WriteHeaderDump(source, path8, span)) out.messages.push_back({*failure, {}, sys::MessageIcon::None, false});
   }
   if (!sniffed.container) return notRecognised(sniffed.reason);
   const ContainerDescriptor& container = *sniffed.container;
@@ -131,11 +123,11 @@ FileAnalysis AnalyseFile(const sys::WidePath& path, OpenedMedia&& opened, bool s
   // Unplayable, and the detector found nothing it could name either: not a media file after all.
   if (sniffed.playbackFailed && !ListsAStream(info)) return notRecognised(sniffed.reason);
   for (const ReaderMessage& note : read.notes)
-    if (!options.silent || note.evenWhenSilent) out.messages.push_back({ReaderMessageText(note), BoxIcon(note.icon), false});
+    if (!options.silent || note.evenWhenSilent) out.messages.push_back({note, {}, BoxIcon(note.icon), false});
   if (!read.ok() && !options.silent)
-    out.messages.push_back({FileErrorText(ReaderMessageText(read.reason), path8), sys::MessageIcon::None, false});
+    out.messages.push_back({read.reason, path8, sys::MessageIcon::None, false});
 
-  DeriveValues(info, container.videoScoreDivisor);
+  DeriveValues(info, services.codecChecks, services.quality, container.videoScoreDivisor);
   if (!sniffed.playbackFailed) RunPlaybackTest(path, headerDump, info, options, services);
   CompleteStreams(info, context.streams);
   out.streams = std::make_unique<StreamList>(std::move(context.streams));

@@ -12,9 +12,12 @@
 #include "core/MovieInfo.h"
 #include "core/StreamList.h"
 #include "core/OpenedMedia.h"
+#include "core/QualityThresholds.h"
+#include "sys/CodecChecks.h"
 #include "sys/MediaFramework.h"
 #include "sys/MessageService.h"
 #include "sys/WidePath.h"
+#include "text/TextMessage.h"
 
 namespace mv {
 
@@ -38,11 +41,17 @@ struct AnalysisServices {
   PlaybackTest testPlayback;  // may be empty: files without a signature are then not recognised
   sys::MediaFramework* framework = nullptr;  // for the readers of framework-only containers
   ReadTraceSink* trace = nullptr;  // the readers' trace (--trace); null: off
+  sys::CodecChecks* codecChecks = nullptr;  // which codecs have a decoder here; null: none has
+  QualityThresholds quality;  // the quality rating's weights and ranges
 };
 
-// A message for the user, in the order the analysis met it.
+// A message for the user, in the order the analysis met it, as data: the caller says it in the
+// language of the moment (list/AnalysisMessageText.h).
 struct AnalysisMessage {
-  std::string text;
+  TextMessage text;
+  // Set for a file's error: the file's path (UTF-8), and text is the reason that the language's
+  // "file error" text frames with it. Empty for a message of its own.
+  std::string fileInError;
   sys::MessageIcon icon = sys::MessageIcon::None;
   // Asked with OK and Cancel; Cancel turns silent mode on for the files that follow.
   bool offersSilence = false;
@@ -67,7 +76,7 @@ FileAnalysis AnalyseFile(const sys::WidePath& path, OpenedMedia&& opened, bool s
 // What the sniffer found: the container (null: none) and, when none, why.
 struct SniffResult {
   const ContainerDescriptor* container = nullptr;
-  std::string reason;
+  TextMessage reason;
   // The file has no signature and the framework could not play it (reason says why): the container
   // is the framework's row, and the file is the framework's only if its detector lists a stream.
   bool playbackFailed = false;

@@ -22,25 +22,25 @@ uint32_t SizeLeft(uint64_t whole, uint32_t header, uint32_t audio) {
   return whole > parts ? static_cast<uint32_t>(std::min<uint64_t>(whole - parts, UINT32_MAX)) : 0;
 }
 
-void CheckAndNameVideo(MovieInfo& m) {
+void CheckAndNameVideo(MovieInfo& m, sys::CodecChecks* checks) {
   if (Empty(m.videoFourCC)) {
     m.audioOnly = 1;
     return;
   }
-  if (m.videoSupported == 0) {
+  if (m.videoSupported == 0 && checks) {
     std::string driver;
-    m.videoSupported = sys::SystemCodecChecks().VideoCodecInstalled(sys::FourCCFromText(GetText(m.videoFourCC)), &driver);
+    m.videoSupported = checks->VideoCodecInstalled(sys::FourCCFromText(GetText(m.videoFourCC)), &driver);
     if (m.videoSupported) SetText(m.videoDriver, driver);
   }
   if (Empty(m.videoCodecName)) SetText(m.videoCodecName, VideoCodecName(m.videoFourCC));
   if (Empty(m.videoCodecUrl)) SetText(m.videoCodecUrl, VideoCodecUrl(m.videoFourCC));
 }
 
-void CheckAndNameAudio(AudioStreamInfo& a) {
+void CheckAndNameAudio(AudioStreamInfo& a, sys::CodecChecks* checks) {
   if (a.formatTag == 0) return;
-  if (a.supported == 0) {
+  if (a.supported == 0 && checks) {
     std::string name;
-    a.supported = sys::SystemCodecChecks().AudioTagInstalled(a.formatTag, &name);
+    a.supported = checks->AudioTagInstalled(a.formatTag, &name);
     if (a.supported && Empty(a.codecName)) SetText(a.codecName, name);
   }
   if (Empty(a.codecName)) SetText(a.codecName, AudioCodecName(a.formatTag));
@@ -49,11 +49,12 @@ void CheckAndNameAudio(AudioStreamInfo& a) {
 
 }  // namespace
 
-void DeriveValues(MovieInfo& m, uint8_t videoScoreDivisor) {
+void DeriveValues(MovieInfo& m, sys::CodecChecks* checks, const QualityThresholds& quality,
+                  uint8_t videoScoreDivisor) {
   AudioStreamInfo& first = m.audio[0];
   const unsigned slots = std::min<unsigned>(m.audioCount, 3);
 
-  CheckAndNameVideo(m);
+  CheckAndNameVideo(m, checks);
   if (m.aspectRatio100 == 0 && m.height != 0)
     m.aspectRatio100 = static_cast<uint16_t>(uint32_t(m.width) * 100u / uint32_t(m.height));
   if (Empty(m.aspectRatioText) && m.aspectRatio100 != 0) SetText(m.aspectRatioText, AspectText(m.aspectRatio100));
@@ -72,7 +73,7 @@ void DeriveValues(MovieInfo& m, uint8_t videoScoreDivisor) {
   const uint64_t wholeFile = FileSizeBytes(m);
   for (unsigned i = 0; i < slots; ++i) {
     AudioStreamInfo& a = m.audio[i];
-    CheckAndNameAudio(a);
+    CheckAndNameAudio(a, checks);
     if (a.duration == 0 && first.duration != 0) a.duration = first.duration;
     if (a.size == 0 && a.byteRate != 0 && a.duration != 0) {
       a.size = a.byteRate * a.duration;
@@ -106,7 +107,7 @@ void DeriveValues(MovieInfo& m, uint8_t videoScoreDivisor) {
     m.frameRateMilli = m.frameCount * 1000u / m.videoDuration;
   if (m.calcSize == 0 && m.videoSize != 0 && m.audioSize != 0) m.calcSize = m.headerSize + m.videoSize + m.audioSize;
 
-  m.quality = QualityRating(m, videoScoreDivisor);
+  m.quality = QualityRating(m, quality, videoScoreDivisor);
 }
 
 }  // namespace mv

@@ -6,19 +6,22 @@
 #include <string_view>
 
 #include "core/MovieInfo.h"
+#include "core/QualityThresholds.h"
+#include "sys/CodecChecks.h"
 
 namespace mv {
 
 // Completes a record. Fields are written only while still zero or empty, except the audio total, the
 // quality, an implausible single audio duration, and the audio durations taken from the video when
-// the first is unknown. videoScoreDivisor: see QualityRating.
-void DeriveValues(MovieInfo& m, uint8_t videoScoreDivisor = 1);
+// the first is unknown. checks answers whether the codecs not yet known to play have a decoder here
+// (null: none has); quality and videoScoreDivisor: see QualityRating.
+void DeriveValues(MovieInfo& m, sys::CodecChecks* checks, const QualityThresholds& quality,
+                  uint8_t videoScoreDivisor = 1);
 
-// A record's quality in per cent, from the weights and ranges of the "Quality" section of
-// morvelin.ini in the user's configuration folder (read afresh on every call; defaults without it).
-// The video bit rate's share is divided by videoScoreDivisor (0 counts as 1): the container's older
-// codings need more bits for the same picture.
-uint16_t QualityRating(const MovieInfo& m, uint8_t videoScoreDivisor = 1);
+// A record's quality in per cent, from the weights and ranges of the thresholds. The video bit rate's
+// share is divided by videoScoreDivisor (0 counts as 1): the container's older codings need more
+// bits for the same picture.
+uint16_t QualityRating(const MovieInfo& m, const QualityThresholds& thresholds, uint8_t videoScoreDivisor = 1);
 
 // The text of an aspect ratio given x 100: the name of its range ("4:3" ...) or "1.05:1"; at most
 // 7 characters.

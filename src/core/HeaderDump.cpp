@@ -5,8 +5,6 @@
 #include <new>
 
 #include "core/PathExtension.h"
-#include "settings/LangTexts.h"
-#include "settings/TextFormat.h"
 
 namespace mv {
 namespace {
@@ -27,12 +25,12 @@ bool IsHeaderDumpPath(const std::string& path8) {
   return extension == ".hdr" || extension == ".head";
 }
 
-std::optional<std::string> WriteHeaderDump(MediaSource& source, const std::string& path8, uint32_t span) {
+std::optional<TextMessage> WriteHeaderDump(MediaSource& source, const std::string& path8, uint32_t span) {
   const std::string dumpName = path8 + ".hdr";
   std::unique_ptr<std::FILE, FileCloser> out(std::fopen(dumpName.c_str(), "wb"));
-  if (!out) return FormatText(LangText(TextId::kCannotCreateHeaderDump), {dumpName});
+  if (!out) return TextMessage::Of(TextId::kCannotCreateHeaderDump, {dumpName});
   std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[span]);
-  if (!buffer) return LangText(TextId::kNoMemory);
+  if (!buffer) return TextMessage::Of(TextId::kNoMemory);
   CopyBytes(source, 0, out.get(), buffer.get(), span);
   if (source.Size() >= span) CopyBytes(source, source.Size() - span, out.get(), buffer.get(), span);
   return std::nullopt;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/MediaSource.h"
+#include "text/TextMessage.h"
 
 namespace mv {
 
@@ -13,6 +14,6 @@ bool IsHeaderDumpPath(const std::string& path8);
 
 // Writes the first span bytes of the file, then its last span bytes if it has at least span, to
 // path8 + ".hdr". Returns the message for the user when the dump could not be written.
-std::optional<std::string> WriteHeaderDump(MediaSource& source, const std::string& path8, uint32_t span);
+std::optional<TextMessage> WriteHeaderDump(MediaSource& source, const std::string& path8, uint32_t span);
 
 }  // namespace mv

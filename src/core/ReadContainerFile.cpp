@@ -1,11 +1,7 @@
 #include "core/ReadContainerFile.h"
 
-#include <vector>
-
 #include "core/HeaderDump.h"
 #include "core/OpenedMedia.h"
-#include "settings/LangTexts.h"
-#include "settings/TextFormat.h"
 
 namespace mv {
 
@@ -20,12 +16,6 @@ ReaderRun ReadContainerFile(ContainerReader reader, const sys::WidePath& path, M
   run.reads = source.Count();
   run.streams = std::move(context.streams);
   return run;
-}
-
-std::string ReaderMessageText(const ReaderMessage& message) {
-  if (!message.literal.empty()) return message.literal;
-  const std::vector<FormatArg> args(message.args.begin(), message.args.end());
-  return FormatText(LangText(message.text), std::span<const FormatArg>(args));
 }
 
 }  // namespace mv

@@ -19,7 +19,4 @@ struct ReaderRun {
 ReaderRun ReadContainerFile(ContainerReader reader, const sys::WidePath& path, MovieInfo& info,
                             sys::MediaFramework* framework = nullptr, ContainerTable containers = {});
 
-// The text a reader's message shows: its language text formatted with its arguments, or its own words.
-std::string ReaderMessageText(const ReaderMessage& message);
-
 }  // namespace mv

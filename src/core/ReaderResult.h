@@ -7,17 +7,14 @@
 #include <vector>
 
 #include "text/TextId.h"
+#include "text/TextMessage.h"
 
 namespace mv {
 
-// A text for the user: a language text formatted with its arguments, or, where no language text
-// says it (the media framework's own words), the literal text.
-struct ReaderMessage {
+// A text for the user (see TextMessage), with how it is shown.
+struct ReaderMessage : TextMessage {
   enum class Icon { Information, Warning, Error };
 
-  TextId text = TextId::kHeadersIncomplete;
-  std::vector<std::string> args;
-  std::string literal;  // used instead of text when not empty
   Icon icon = Icon::Information;
   // Shown also in silent mode (the user must hear of it whatever the setting).
   bool evenWhenSilent = false;

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "core/Analysis.h"
-#include "settings/LangTexts.h"
 #include "text/TextField.h"
 
 namespace mv {
@@ -35,7 +34,7 @@ SniffResult SniffContainer(const sys::WidePath& path, MediaSource& source, Movie
   info.fileSize = static_cast<uint32_t>(size);
   info.fileSize64 = size;
   // The whole size: a file of 4 GiB has 0 in the record's low 32 bits, yet is not empty.
-  if (size == 0) return {nullptr, LangText(TextId::kFileEmpty)};
+  if (size == 0) return {nullptr, TextMessage::Of(TextId::kFileEmpty)};
   info.fileSizeKB = static_cast<uint32_t>(size >> 10);
   StoreDate(info, source.LastWriteTime());
 
@@ -47,11 +46,13 @@ SniffResult SniffContainer(const sys::WidePath& path, MediaSource& source, Movie
       if (found.identified.ok)
         found.container = FrameworkContainer(services.containers);
       else
-        found.reason = found.identified.error;
+        found.reason = TextMessage::Literal(found.identified.error);
     } else if (!services.testPlayback) {
-      found.reason = "No known container signature, and this build has no playback probe";
+      found.reason = TextMessage::Literal("No known container signature, and this build has no playback probe");
     } else {
-      found.playbackFailed = services.testPlayback(path, info, true, found.reason) != 0;
+      std::string reason;
+      found.playbackFailed = services.testPlayback(path, info, true, reason) != 0;
+      found.reason = TextMessage::Literal(std::move(reason));
       // A file the framework recognises but cannot play (a decoder is missing) is still its to describe.
       if (!found.playbackFailed || services.framework) found.container = FrameworkContainer(services.containers);
     }

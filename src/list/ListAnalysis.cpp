@@ -6,29 +6,13 @@
 
 #include "codecdb/ExtensionList.h"
 #include "core/InOrderAnalysis.h"
+#include "list/AnalysisMessageText.h"
 #include "list/ListCompare.h"
 #include "settings/Settings.h"
 #include "sys/Directory.h"
 #include "sys/MessageService.h"
 
 namespace mv {
-namespace {
-
-// Shows the messages in their order; Cancel on a question turns silent mode on, so the rest of the
-// questions and errors of the run stay unshown.
-void ShowMessages(const std::vector<AnalysisMessage>& messages) {
-  for (const AnalysisMessage& m : messages) {
-    if (m.offersSilence) {
-      if (AppSettings().ChSilent) continue;
-      if (sys::ShowMessage(m.text, sys::MessageButtons::OkCancel, m.icon) == sys::MessageAnswer::Cancel)
-        TurnSilentModeOn();
-    } else {
-      sys::ShowMessage(m.text, sys::MessageButtons::Ok, m.icon);
-    }
-  }
-}
-
-}  // namespace
 
 AnalysisOptions CurrentAnalysisOptions() {
   return {AppSettings().ChSilent != 0, CheckBoxes().ChFastScan, AppSettings().ChHidePath != 0};
@@ -40,13 +24,13 @@ unsigned CurrentAnalysisJobs() {
 }
 
 int ListAnalysis::AnalyseFile(const sys::WidePath& path, bool saveHeader) {
-  return Add(path, mv::AnalyseFile(path, saveHeader, CurrentAnalysisOptions(), services_));
+  return Add(path, mv::AnalyseFile(path, saveHeader, options_(), services_));
 }
 
 void ListAnalysis::AnalyseFiles(const std::vector<sys::WidePath>& files, bool saveHeader) {
   if (!files.empty()) observer_->FilesToAnalyse(files.size());
   // The settings are read here, once: the worker threads must not read what the window may change.
-  const AnalysisOptions options = CurrentAnalysisOptions();
+  const AnalysisOptions options = options_();
   AnalyseInOrder(files, jobs_,
                  {[&](const sys::WidePath& path) { return OpenMedia(path, services_.containers); },
                   [&](const sys::WidePath& path, OpenedMedia&& opened) {
@@ -59,6 +43,21 @@ void ListAnalysis::AnalyseFiles(const std::vector<sys::WidePath>& files, bool sa
                   [&] { return !observer_->Cancelled(); }});
 }
 
+// Cancel on a question asks the settings' owner for silence: once it is on, the rest of the questions
+// (and, in the files analysed after, the errors) of the run stay unshown.
+void ListAnalysis::ShowMessages(const std::vector<AnalysisMessage>& messages) {
+  for (const AnalysisMessage& m : messages) {
+    const std::string text = AnalysisMessageText(m);
+    if (m.offersSilence) {
+      if (options_().silent) continue;
+      if (sys::ShowMessage(text, sys::MessageButtons::OkCancel, m.icon) == sys::MessageAnswer::Cancel)
+        observer_->SilenceAsked();
+    } else {
+      sys::ShowMessage(text, sys::MessageButtons::Ok, m.icon);
+    }
+  }
+}
+
 int ListAnalysis::Add(const sys::WidePath& path, FileAnalysis&& done) {
   ShowMessages(done.messages);
   if (done.record) {
@@ -66,7 +65,7 @@ int ListAnalysis::Add(const sys::WidePath& path, FileAnalysis&& done) {
     list_.SetCurrentRow(list_.AddRow(std::move(done.caption), std::move(done.record), done.icon, path, std::move(done.streams)));
     observer_->AfterRowAdded();
   } else {
-    observer_->FileNotAnalysed(path, done.messages.empty() ? std::string() : done.messages.back().text);
+    observer_->FileNotAnalysed(path, done.messages.empty() ? std::string() : AnalysisMessageText(done.messages.back()));
   }
   return done.result;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Analysing files into the file list: the analysis options come from the check boxes and settings of
-// the moment, the analysis' messages are shown (a box in the window, standard error in a batch run),
-// and each finished record becomes a row.
+// the moment (or from the caller), the analysis' messages are shown in the language of the moment (a
+// box in the window, standard error in a batch run), and each finished record becomes a row.
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +25,9 @@ class ListAnalysisObserver {
   virtual void FileNotAnalysed(const sys::WidePath& /*path*/, const std::string& /*reason*/) {}
   // Asked between files; true stops the run.
   virtual bool Cancelled() { return false; }
+  // The user answered Cancel to a message that offers silence: whoever owns the settings may turn
+  // silent mode on for the files that follow.
+  virtual void SilenceAsked() {}
 };
 
 // The options of the analysis as the settings stand now.
@@ -53,15 +56,21 @@ class ListAnalysis {
   // when the list has none.
   int AnalysePath(const sys::WidePath& path, bool saveHeader = false);
 
+  // The options each analysis starts with, asked for at its start; CurrentAnalysisOptions unless set.
+  void SetOptions(std::function<AnalysisOptions()> options) { options_ = std::move(options); }
+
  private:
   FileList& list_;
   const AnalysisServices& services_;
   // Shows the messages of a finished analysis and adds its row; returns its result.
   int Add(const sys::WidePath& path, FileAnalysis&& done);
+  // Shows the messages in their order; once silent, those that offer silence are left out.
+  void ShowMessages(const std::vector<AnalysisMessage>& messages);
 
   ListAnalysisObserver silent_;
   ListAnalysisObserver* observer_;
   unsigned jobs_;
+  std::function<AnalysisOptions()> options_ = CurrentAnalysisOptions;
 };
 
 }  // namespace mv

@@ -1,22 +1,6 @@
 #include "sys/CodecChecks.h"
 
 namespace mv::sys {
-namespace {
-
-class NothingInstalled final : public CodecChecks {
- public:
-  bool VideoCodecInstalled(uint32_t, std::string*) override { return false; }
-  bool AudioTagInstalled(uint16_t, std::string*) override { return false; }
-};
-
-NothingInstalled nothingInstalled;
-CodecChecks* current = &nothingInstalled;
-
-}  // namespace
-
-CodecChecks& SystemCodecChecks() { return *current; }
-
-void SetCodecChecks(CodecChecks* checks) { current = checks ? checks : &nothingInstalled; }
 
 uint32_t FourCCFromText(std::string_view text) {
   uint32_t code = 0;

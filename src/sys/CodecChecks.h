@@ -1,7 +1,7 @@
 #pragma once
 // The system's answer to "is a decoder for this code installed?", asked for the video FourCC and the
-// audio format tags of every analysed file. The program installs the media framework's checks;
-// tests install a table.
+// audio format tags of every analysed file. The program hands the media framework's checks to the
+// analysis; tests hand it a table.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,11 +18,6 @@ class CodecChecks {
   // for the tag (may be empty).
   virtual bool AudioTagInstalled(uint16_t tag, std::string* name) = 0;
 };
-
-// The checks in use. Until the program installs its own, nothing counts as installed.
-CodecChecks& SystemCodecChecks();
-// Installs checks (nullptr restores the default). The caller keeps ownership.
-void SetCodecChecks(CodecChecks* checks);
 
 // A FourCC's text as a code: its first four bytes little-endian, missing bytes zero ("DIVX" ->
 // 0x58564944).

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "list/AnalysisMessageText.h"
 #include "settings/LangTexts.h"
 #include "settings/Settings.h"
 #include "settings/TextFormat.h"
@@ -27,8 +28,8 @@ void TScanMessages::StartRun() {
 }
 
 void TScanMessages::Add(const AnalysisMessage& message) {
-  texts_.push_back(message.text);
-  if (list_) list_->appendPlainText(QString::fromStdString(message.text));
+  texts_.push_back(AnalysisMessageText(message));
+  if (list_) list_->appendPlainText(QString::fromStdString(texts_.back()));
   ApplyLanguageTexts();
   button_->show();
   // Silent mode keeps back the messages that offer it; the others have always been shown.
@@ -43,7 +44,7 @@ void TScanMessages::ShowBox(const AnalysisMessage& message) {
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::NonModal);
   const sys::MessageButtons buttons = message.offersSilence ? sys::MessageButtons::OkCancel : sys::MessageButtons::Ok;
-  sys::PrepareMessageBox(*box, message.text, buttons, message.icon, "Morvelin");
+  sys::PrepareMessageBox(*box, AnalysisMessageText(message), buttons, message.icon, "Morvelin");
   const bool offersSilence = message.offersSilence;
   QObject::connect(box, &QMessageBox::finished, window_, [offersSilence](int result) {
     // Cancel, Escape or the close button: the safe answer, as for a box that waits.

@@ -4,8 +4,8 @@
 
 #include "core/Analysis.h"
 #include "readers/ContainerTable.h"
-#include "settings/LangTexts.h"
 #include "support/AnalysisHarness.h"
+#include "support/FakeCodecChecks.h"
 #include "support/TestSupport.h"
 #include "text/TextField.h"
 
@@ -13,18 +13,10 @@ namespace mv {
 namespace {
 
 using test::Bytes;
+using test::Said;
 
 class AnalyseFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    test::ResetGlobalState();
-    test::SetLangText(TextId::kFileError, "Error: %s in %s");
-    test::SetLangText(TextId::kHeadersIncomplete, "generic reason");
-    test::SetLangText(TextId::kFileEmpty, "The file is empty");
-    test::SetLangText(TextId::kCannotCreateHeaderDump, "cannot create %s");
-  }
-  void TearDown() override { test::ResetGlobalState(); }
-
   test::TempDir dir;
   test::AnalysisHarness analysis;
 };
@@ -43,7 +35,7 @@ TEST_F(AnalyseFileTest, UnrecognisedFileAsksAndCancelSwitchesSilentModeOn) {
   analysis.cancelOnQuestions = true;
   EXPECT_EQ(analysis.Analyse(path), kNotRecognised);
   ASSERT_EQ(analysis.messages.size(), 1u);
-  EXPECT_EQ(analysis.messages[0].text, "Error: no decoder in " + path.string());
+  EXPECT_EQ(Said(analysis.messages[0]), "no decoder in " + path.string());
   EXPECT_TRUE(analysis.messages[0].offersSilence);
   EXPECT_TRUE(analysis.rows.empty());
   // Silent now: the next unrecognised file says nothing.
@@ -56,8 +48,9 @@ TEST_F(AnalyseFileTest, EmptyAndMissingFilesGetNoRowAndAReason) {
   EXPECT_EQ(analysis.Analyse(empty), kNotRecognised);
   EXPECT_EQ(analysis.Analyse(dir.path() / "missing.avi"), kNotRecognised);
   ASSERT_EQ(analysis.messages.size(), 2u);
-  EXPECT_EQ(analysis.messages[0].text, "Error: The file is empty in " + empty.string());
-  EXPECT_NE(analysis.messages[1].text.find("No such file"), std::string::npos);
+  EXPECT_EQ(Said(analysis.messages[0]), Said(TextId::kFileEmpty) + " in " + empty.string());
+  EXPECT_EQ(analysis.messages[1].fileInError, (dir.path() / "missing.avi").string());
+  EXPECT_NE(analysis.messages[1].text.literal.find("No such file"), std::string::npos);
   EXPECT_TRUE(analysis.rows.empty());
 }
 
@@ -87,7 +80,7 @@ TEST_F(AnalyseFileTest, DamagedMatroskaGetsTheFailureMessageAndARowFromThePlayba
   };
   ASSERT_EQ(analysis.Analyse(path), kRowAdded);
   EXPECT_EQ(probeCalls, 1);
-  EXPECT_EQ(analysis.MessageTexts(), std::vector<std::string>{"Error: generic reason in " + path.string()});
+  EXPECT_EQ(analysis.MessagesSaid(), std::vector<std::string>{Said(TextId::kHeadersIncomplete) + " in " + path.string()});
   ASSERT_EQ(analysis.rows.size(), 1u);
   EXPECT_EQ(analysis.rows[0].record->containerType, kContainerMatroska);
   EXPECT_EQ(analysis.rows[0].record->videoSupported, 1);
@@ -105,16 +98,33 @@ TEST_F(AnalyseFileTest, ReaderNotesAndReasonReachTheUserUnlessSilent) {
     r.notes.push_back(always);
     return r;
   });
-  test::SetLangText(TextId::kAviShorterThanHeader, "%s is short");
-  test::SetLangText(TextId::kNotAviForm, "not AVI");
   const auto path = dir.Write("a.avi", AviHead());
   ASSERT_EQ(analysis.Analyse(path), kRowAdded);
-  EXPECT_EQ(analysis.MessageTexts(), (std::vector<std::string>{path.string() + " is short", "always said",
-                                                               "Error: not AVI in " + path.string()}));
+  EXPECT_EQ(analysis.MessagesSaid(), (std::vector<std::string>{Said(TextId::kAviShorterThanHeader, {path.string()}), "always said",
+                                                               Said(TextId::kNotAviForm) + " in " + path.string()}));
   analysis.messages.clear();
   analysis.options.silent = true;
   ASSERT_EQ(analysis.Analyse(path), kRowAdded);
-  EXPECT_EQ(analysis.MessageTexts(), std::vector<std::string>{"always said"});
+  EXPECT_EQ(analysis.MessagesSaid(), std::vector<std::string>{"always said"});
+}
+
+TEST_F(AnalyseFileTest, CodecChecksAndQualityThresholdsComeWithTheServices) {
+  analysis.SetReader(kContainerAvi, [](ReaderContext&, MovieInfo& info) {
+    SetText(info.videoFourCC, "XVID");
+    info.width = 640;
+    return ReadResult{};
+  });
+  test::FakeCodecChecks checks;
+  checks.videoDrivers[sys::FourCCFromText("XVID")] = "xviddec.so";
+  analysis.services.codecChecks = &checks;
+  analysis.services.quality.videoWidth = {50, 0, 640};
+  ASSERT_EQ(analysis.Analyse(dir.Write("a.avi", AviHead())), kRowAdded);
+  const MovieInfo& m = *analysis.rows[0].record;
+  EXPECT_EQ(m.videoSupported, 1);
+  EXPECT_STREQ(m.videoDriver, "xviddec.so");
+  // The width scores its whole weight, half of it stands in for the unknown bit rate, and half the
+  // audio's weight for the unknown audio rate.
+  EXPECT_EQ(m.quality, 50 + 25 + 10);
 }
 
 TEST_F(AnalyseFileTest, FastAnalyseMarksUntestedFlagsAndGivesNoIcon) {

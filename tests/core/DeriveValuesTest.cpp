@@ -17,8 +17,8 @@
 namespace mv {
 namespace {
 
-// Every test runs with its own configuration folder (so no user's morvelin.ini counts), a codec
-// database of a few entries and codec checks that answer from a table.
+// Every test runs with a codec database of a few entries, codec checks that answer from a table and
+// the built-in quality thresholds.
 class DeriveValuesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -38,18 +38,17 @@ class DeriveValuesTest : public ::testing::Test {
   }
   void TearDown() override { test::ResetGlobalState(); }
 
-  void WriteIni(const std::string& text) { config_.Write("morvelin/morvelin.ini", text); }
+  void Derive() { DeriveValues(m_, &checks_, quality_); }
   // The rating with the record's container's divisor, as the analysis asks for it.
   uint16_t Rate() const {
     for (const ContainerDescriptor& c : Containers())
-      if (c.code == m_.containerType) return QualityRating(m_, c.videoScoreDivisor);
-    return QualityRating(m_);
+      if (c.code == m_.containerType) return QualityRating(m_, quality_, c.videoScoreDivisor);
+    return QualityRating(m_, quality_);
   }
 
-  test::TempDir config_;
-  test::ScopedEnv configHome_{"XDG_CONFIG_HOME", config_.path().c_str()};
   test::TempDir data_;
   test::FakeCodecChecks checks_;
+  QualityThresholds quality_;
   MovieInfo m_{};
 };
 
@@ -209,7 +208,7 @@ TEST_F(DeriveValuesTest, FillsTheGapsStepByStep) {
     SCOPED_TRACE(c.what);
     m_ = MovieInfo{};
     c.given(m_);
-    DeriveValues(m_);
+    Derive();
     c.expect(m_);
   }
 }
@@ -220,7 +219,7 @@ TEST_F(DeriveValuesTest, AsksTheSystemAndNamesFromTheDatabase) {
   m_.audio[0].formatTag = 0x0055;  // installed, named by the system
   m_.audio[1].formatTag = 0x2000;  // installed without a name: the database names it
   m_.audio[2].formatTag = 0x0161;  // not installed, not in the database
-  DeriveValues(m_);
+  Derive();
   EXPECT_EQ(m_.videoSupported, 1);
   EXPECT_STREQ(m_.videoDriver, "libgstlibav.so");
   EXPECT_STREQ(m_.videoCodecName, "DivX");
@@ -244,7 +243,7 @@ TEST_F(DeriveValuesTest, AsksTheSystemAndNamesFromTheDatabase) {
   m_.audio[0].formatTag = 0x0055;
   m_.audio[0].supported = 2;
   SetText(m_.audio[0].codecName, "Reader's name");
-  DeriveValues(m_);
+  Derive();
   EXPECT_EQ(checks_.videoQueries + checks_.audioQueries, 0) << "slot 1 has no tag: nothing to ask";
   EXPECT_EQ(m_.videoSupported, 2);
   EXPECT_STREQ(m_.videoCodecName, "From the file");
@@ -255,7 +254,7 @@ TEST_F(DeriveValuesTest, AsksTheSystemAndNamesFromTheDatabase) {
   // Not installed: 0, and no driver.
   m_ = MovieInfo{};
   SetText(m_.videoFourCC, "XVID");
-  DeriveValues(m_);
+  Derive();
   EXPECT_EQ(m_.videoSupported, 0);
   EXPECT_STREQ(m_.videoDriver, "");
 }
@@ -272,7 +271,7 @@ TEST_F(DeriveValuesTest, AspectRatiosAndTheirTexts) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     m_ = MovieInfo{};
     m_.width = c.width, m_.height = c.height;
-    DeriveValues(m_);
+    Derive();
     EXPECT_EQ(m_.aspectRatio100, c.ratio);
     EXPECT_STREQ(m_.aspectRatioText, c.text);
   }
@@ -311,26 +310,41 @@ TEST_F(DeriveValuesTest, QualityRatingWorkedExamples) {
   // DeriveValues ends with the rating.
   m_ = MovieInfo{};
   m_.audioCount = 1, m_.audio[0].sampleRate = 44100, m_.audio[0].byteRate = 16000;
-  DeriveValues(m_);
+  Derive();
   EXPECT_EQ(m_.quality, 46);
 }
 
-TEST_F(DeriveValuesTest, QualityRatingReadsTheIniAfreshEachTime) {
+TEST_F(DeriveValuesTest, QualityRatingFollowsTheThresholdsItIsGiven) {
   m_.frameRateMilli = 25000, m_.width = 640, m_.videoByteRate = 125000, m_.audio[0].byteRate = 16000;
-  WriteIni("[Other]\nVideoWidthPerc=99\n[quality]\nvideowidthperc = 60\nVideoWidthPerc=5\n");
-  EXPECT_EQ(Rate(), 10 + 60 + 10 + 6) << "names without regard to case; the first key wins";
-  // Min = Max scores 0 for that part; a value without digits gives the default; 16 bits are kept.
-  WriteIni("[Quality]\nVideoFramerateMin=25\nVideoFramerateMax=25\nVideoWidthPerc=wide\nAudioBitratePerc=65556\n");
+  quality_.videoWidth.perc = 60;
+  EXPECT_EQ(Rate(), 10 + 60 + 10 + 6);
+  // Min = Max scores 0 for that part.
+  quality_ = {};
+  quality_.videoFramerate.min = quality_.videoFramerate.max = 25;
   EXPECT_EQ(Rate(), 0 + 30 + 10 + 6);
   // The audio-only weight for the bit rate is what the frequency leaves of 100.
   m_ = MovieInfo{};
   m_.audio[0].sampleRate = 44100, m_.audio[0].byteRate = 24000;  // 192 kbit/s: the full rest
-  WriteIni("[Quality]\nAudioFreqPerc=70\n");
+  quality_ = {};
+  quality_.audioFreq.perc = 70;
   EXPECT_EQ(Rate(), 46 + 30);
-  WriteIni("[Quality]\nAudioFreqPerc=50\n");  // the same size, at once
+  quality_.audioFreq.perc = 50;
   EXPECT_EQ(Rate(), 33 + 50);
-  std::filesystem::remove(config_.path() / "morvelin/morvelin.ini");
-  EXPECT_EQ(Rate(), 26 + 60);
+  // DeriveValues rates with the thresholds it is given.
+  m_.audioCount = 1;
+  DeriveValues(m_, &checks_, quality_);
+  EXPECT_EQ(m_.quality, 33 + 50);
+}
+
+TEST_F(DeriveValuesTest, WithoutCodecChecksNoDecoderCountsAsInstalled) {
+  SetText(m_.videoFourCC, "DIVX");
+  m_.audioCount = 1;
+  m_.audio[0].formatTag = 0x0055;
+  DeriveValues(m_, nullptr, quality_);
+  EXPECT_EQ(m_.videoSupported, 0);
+  EXPECT_EQ(m_.audio[0].supported, 0);
+  EXPECT_STREQ(m_.videoCodecName, "DivX") << "the database still names the codecs";
+  EXPECT_STREQ(m_.audio[0].codecName, "MP3 from the database");
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include "core/HeaderDump.h"
 #include "readers/ContainerTable.h"
-#include "settings/LangTexts.h"
 #include "support/AnalysisHarness.h"
 #include "support/TestSupport.h"
 
@@ -11,8 +10,6 @@ namespace {
 
 class HeaderDumpTest : public ::testing::Test {
  protected:
-  void SetUp() override { test::ResetGlobalState(); }
-  void TearDown() override { test::ResetGlobalState(); }
   test::AnalysisHarness analysis;
   test::TempDir dir;
 };
@@ -70,14 +67,13 @@ TEST(HeaderDumpPathTest, OnlyTheOwnExtensionCounts) {
 }
 
 TEST_F(HeaderDumpTest, UncreatableDumpIsReportedEvenInSilentModeAndAnalysisGoesOn) {
-  test::SetLangText(TextId::kCannotCreateHeaderDump, "Cannot create %s");
   analysis.options.silent = true;
   const auto path = dir.Write("f.ogg", Numbered(100, {'O', 'g', 'g', 'S'}));
   std::filesystem::create_directory(path.string() + ".hdr");  // a folder is in the dump's way
   EXPECT_EQ(analysis.Analyse(path, true), kRowAdded);
   ASSERT_EQ(analysis.rows.size(), 1u);
   EXPECT_EQ(analysis.rows[0].record->containerType, kContainerOgg);
-  EXPECT_EQ(analysis.MessageTexts(), std::vector<std::string>{"Cannot create " + path.string() + ".hdr"});
+  EXPECT_EQ(analysis.MessagesSaid(), std::vector<std::string>{test::Said(TextId::kCannotCreateHeaderDump, {path.string() + ".hdr"})});
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 
 #include "readers/ContainerTable.h"
 #include "core/Analysis.h"
-#include "settings/LangTexts.h"
 #include "support/AnalysisHarness.h"
 #include "support/TestSupport.h"
 
@@ -57,15 +56,9 @@ bool CanOpen(const fs::path& path) {
 class ScanFaultTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::ResetGlobalState();
-    test::SetLangText(TextId::kFileError, "%s: %s");
-    test::SetLangText(TextId::kHeadersIncomplete, "generic reason");
-    test::SetLangText(TextId::kFileEmpty, "The file is empty");
     analysis.SetReader(kContainerAvi, [](ReaderContext&, MovieInfo&) { return ReadResult{}; });
     root = dir.path().string() + "/";
   }
-  void TearDown() override { test::ResetGlobalState(); }
-
   fs::path Avi(const std::string& name) { return dir.Write(name, test::Bytes().text("RIFF").u32(4).text("AVI ").data()); }
   void Scan() {
     // Before every file, after the folder was listed: the moment to change what was listed.
@@ -79,11 +72,10 @@ class ScanFaultTest : public ::testing::Test {
     for (const auto& [name, record] : rows) names.push_back(name);
     return names;
   }
-  // The message shown for the file at path (relative to the folder), or "" when there was none.
+  // The error said of the file at path (relative to the folder), or "" when there was none.
   std::string MessageFor(const std::string& name) const {
     for (const auto& m : analysis.messages)
-      if (m.text.size() >= name.size() && m.text.compare(m.text.size() - name.size(), name.size(), name) == 0)
-        return m.text.substr(0, m.text.size() - name.size() - root.size() - 2);
+      if (m.fileInError == root + name) return test::Said(m.text);
     return "";
   }
 
@@ -105,7 +97,7 @@ TEST_F(ScanFaultTest, FilesThatChangeBetweenListingAndReading) {
   EXPECT_EQ(RowNames(), (std::vector<std::string>{"kept.avi", "shortened.avi"}));
   EXPECT_EQ(rows["shortened.avi"].fileSize, 12u);
   EXPECT_EQ(MessageFor("gone.avi"), "No such file or directory");
-  EXPECT_EQ(MessageFor("emptied.avi"), "The file is empty");
+  EXPECT_EQ(MessageFor("emptied.avi"), test::Said(TextId::kFileEmpty));
   EXPECT_EQ(analysis.messages.size(), 2u);
 }
 
@@ -152,7 +144,7 @@ TEST_F(ScanFaultTest, EmptyAndSparseFilesBeyondFourGibibytes) {
   }
   Scan();
   EXPECT_EQ(RowNames(), (std::vector<std::string>{"exactly4g.avi", "over4g.avi"}));
-  EXPECT_EQ(MessageFor("empty.avi"), "The file is empty");
+  EXPECT_EQ(MessageFor("empty.avi"), test::Said(TextId::kFileEmpty));
   // The record keeps the low 32 bits of the size, and the size in KiB.
   EXPECT_EQ(rows["exactly4g.avi"].fileSize, 0u);
   EXPECT_EQ(rows["exactly4g.avi"].fileSizeKB, 4u << 20);

@@ -220,7 +220,7 @@ TEST(DifferentialExistingContainersTest, ReadersAgreeWithFfprobe) {
     ASSERT_EQ(probe.kind(), test::Json::Kind::Object) << json;
     MovieInfo info{};
     ReadContainerFile(clip.reader, test::Wide(path), info);
-    DeriveValues(info);
+    DeriveValues(info, nullptr, {});
     for (const Comparison& c : Compare(info, probe)) {
       auto& cell = table[clip.container][c.field];
       cell.second += 1;

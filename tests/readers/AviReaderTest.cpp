@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ReadContainerFile.h"
+#include "settings/MessageText.h"
 #include "text/TextField.h"
 #include "readers/AviBuilder.h"
 #include "settings/LangTexts.h"
@@ -39,7 +40,7 @@ class AviReaderTest : public ::testing::Test {
   }
   std::vector<std::string> Notes() const {
     std::vector<std::string> texts;
-    for (const ReaderMessage& note : last.result.notes) texts.push_back(ReaderMessageText(note));
+    for (const ReaderMessage& note : last.result.notes) texts.push_back(MessageText(note));
     return texts;
   }
 
@@ -290,7 +291,7 @@ TEST_F(AviReaderTest, FailuresGiveTheirCodeAndReason) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Read(c.bytes), c.failure);
-    EXPECT_EQ(ReaderMessageText(last.result.reason), c.reason);
+    EXPECT_EQ(MessageText(last.result.reason), c.reason);
   }
 }
 

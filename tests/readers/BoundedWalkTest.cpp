@@ -15,6 +15,7 @@
 
 #include "AviBuilder.h"
 #include "FlvBuilder.h"
+#include "settings/MessageText.h"
 
 namespace mv {
 namespace {
@@ -81,7 +82,7 @@ TEST_F(BoundedWalkTest, AviOfZerosEndsWithinTheBudget) {
       SCOPED_TRACE(std::string(c.name) + " to " + std::to_string(length));
       const ReaderRun run = ReadPadded(GetAviInfo, c.head, length);
       EXPECT_EQ(run.result.failure, c.failure);
-      EXPECT_EQ(ReaderMessageText(run.result.reason), "headers incomplete");
+      EXPECT_EQ(MessageText(run.result.reason), "headers incomplete");
       EXPECT_EQ(info.videoFourCC[0] != '\0', c.hasVideo);
       ExpectWithinBudget(run);
     }
@@ -128,7 +129,7 @@ TEST_F(BoundedWalkTest, FlvOfZerosOrAHugeScriptTagEndsWithinTheBudget) {
       SCOPED_TRACE(std::string(c.name) + " to " + std::to_string(length));
       const ReaderRun run = ReadPadded(GetFlvInfo, c.head, length);
       EXPECT_EQ(run.result.failure, ReadFailure::kHeadersIncomplete);
-      EXPECT_EQ(ReaderMessageText(run.result.reason), "headers incomplete");
+      EXPECT_EQ(MessageText(run.result.reason), "headers incomplete");
       ExpectWithinBudget(run);
     }
   }

@@ -10,6 +10,7 @@
 #include "support/TestSupport.h"
 
 #include "FlvBuilder.h"
+#include "settings/MessageText.h"
 
 namespace mv {
 namespace {
@@ -39,7 +40,7 @@ class FlvReaderTest : public ::testing::Test {
     last = ReadContainerFile(GetFlvInfo, test::Wide(dir.Write("clip" + std::to_string(files++) + ".flv", bytes)), info);
     return last.result.failure;
   }
-  std::string Reason() const { return ReaderMessageText(last.result.reason); }
+  std::string Reason() const { return MessageText(last.result.reason); }
 
   MovieInfo info{};
   ReaderRun last;

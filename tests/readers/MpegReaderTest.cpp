@@ -8,6 +8,7 @@
 #include "core/ReadContainerFile.h"
 #include "readers/MpegReader.h"
 #include "settings/LangTexts.h"
+#include "settings/MessageText.h"
 #include "settings/Settings.h"
 #include "support/TestSupport.h"
 
@@ -41,7 +42,7 @@ class MpegReaderTest : public ::testing::Test {
     notes.clear();
     const ReaderRun run = ReadContainerFile(GetMpegInfo, test::Wide(Write(stream.data())), info);
     EXPECT_EQ(run.result.failure, ReadFailure::kNone);
-    for (const ReaderMessage& note : run.result.notes) notes.push_back(ReaderMessageText(note));
+    for (const ReaderMessage& note : run.result.notes) notes.push_back(MessageText(note));
     return info;
   }
   static std::string Named(uint16_t tag, const char* suffix) { return std::string(AudioCodecName(tag)) + suffix; }

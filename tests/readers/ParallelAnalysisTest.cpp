@@ -11,6 +11,7 @@
 
 #include "codecdb/CodecDatabase.h"
 #include "core/Analysis.h"
+#include "list/AnalysisMessageText.h"
 #include "readers/ContainerTable.h"
 #include "settings/LangTexts.h"
 #include "support/TestSupport.h"
@@ -38,7 +39,7 @@ Outcome Analyse(const sys::WidePath& path, const AnalysisServices& services) {
   Outcome out;
   FileAnalysis done = AnalyseFile(path, false, AnalysisOptions{}, services);
   if (done.record) out.record = *done.record;
-  for (const AnalysisMessage& m : done.messages) out.messages += m.text + "\n";
+  for (const AnalysisMessage& m : done.messages) out.messages += AnalysisMessageText(m) + "\n";
   return out;
 }
 

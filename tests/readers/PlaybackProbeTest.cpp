@@ -9,6 +9,7 @@
 #include "readers/PlaybackProbe.h"
 #include "support/FakeMediaFramework.h"
 #include "support/TestSupport.h"
+#include "settings/MessageText.h"
 
 namespace mv {
 namespace {
@@ -38,7 +39,7 @@ class PlaybackProbeTest : public ::testing::Test {
     MediaSource source(none);
     ReaderContext context{kFile, sys::ToNative(kFile), source, false, probe.framework};
     const ReadResult result = GetDirectShowInfo(context, info);
-    reason = ReaderMessageText(result.reason);
+    reason = MessageText(result.reason);
     return result.failure;
   }
 

@@ -118,7 +118,7 @@ TEST_F(ProbedAnalysisTest, UnplayableUnsignedFileGetsNoRowAndTheFrameworksReason
   EXPECT_EQ(analysis.Analyse(path), kNotRecognised);
   EXPECT_TRUE(rows.empty());
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].text.find("Could not determine type of stream."), std::string::npos);
+  EXPECT_NE(analysis.MessageTexts()[0].find("Could not determine type of stream."), std::string::npos);
   EXPECT_EQ(media.renderCalls, 1);
 }
 
@@ -223,7 +223,7 @@ TEST_F(ProbedAnalysisTest, FastAnalyseAsksOnlyTheTypeOfUnsignedFiles) {
   EXPECT_EQ(f.audioCount, 0);
   EXPECT_EQ(f.videoSupported, 2);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0].text, "The media framework does not recognise this file's type in " + sys::ToNative(text));
+  EXPECT_EQ(analysis.MessageTexts()[0], "The media framework does not recognise this file's type in " + sys::ToNative(text));
 }
 
 }  // namespace

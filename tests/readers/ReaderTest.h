@@ -11,6 +11,7 @@
 #include "core/ReadContainerFile.h"
 #include "settings/LangTexts.h"
 #include "support/TestSupport.h"
+#include "settings/MessageText.h"
 
 namespace mv::test {
 
@@ -44,11 +45,11 @@ class ReaderTest : public ::testing::Test {
   }
 
   // The reason of the last run, as the user would read it.
-  std::string Reason() const { return ReaderMessageText(last.result.reason); }
+  std::string Reason() const { return MessageText(last.result.reason); }
   // The notes of the last run, as the user would read them.
   std::vector<std::string> Notes() const {
     std::vector<std::string> texts;
-    for (const ReaderMessage& note : last.result.notes) texts.push_back(ReaderMessageText(note));
+    for (const ReaderMessage& note : last.result.notes) texts.push_back(MessageText(note));
     return texts;
   }
 

@@ -1,5 +1,6 @@
 #include "support/AnalysisHarness.h"
 
+#include "list/AnalysisMessageText.h"
 #include "readers/ContainerTable.h"
 #include "support/TestSupport.h"
 
@@ -42,8 +43,25 @@ void AnalysisHarness::Scan(const std::filesystem::path& folder, bool recursive, 
 
 std::vector<std::string> AnalysisHarness::MessageTexts() const {
   std::vector<std::string> texts;
-  for (const AnalysisMessage& m : messages) texts.push_back(m.text);
+  for (const AnalysisMessage& m : messages) texts.push_back(AnalysisMessageText(m));
   return texts;
+}
+
+std::vector<std::string> AnalysisHarness::MessagesSaid() const {
+  std::vector<std::string> said;
+  for (const AnalysisMessage& m : messages) said.push_back(Said(m));
+  return said;
+}
+
+std::string Said(const TextMessage& message) {
+  if (!message.literal.empty()) return message.literal;
+  std::string said = "#" + std::to_string(static_cast<int>(message.text));
+  for (const std::string& arg : message.args) said += " " + arg;
+  return said;
+}
+
+std::string Said(const AnalysisMessage& message) {
+  return message.fileInError.empty() ? Said(message.text) : Said(message.text) + " in " + message.fileInError;
 }
 
 }  // namespace mv::test

@@ -36,8 +36,10 @@ class AnalysisHarness {
   void Scan(const std::filesystem::path& folder, bool recursive, const std::string& extensionList,
             const std::function<void()>& beforeEachFile = {});
 
-  // The texts of the messages so far.
+  // The texts of the messages so far, in the language of the moment.
   std::vector<std::string> MessageTexts() const;
+  // The messages so far as data, without a language (see Said).
+  std::vector<std::string> MessagesSaid() const;
 
   AnalysisServices services;
   AnalysisOptions options;
@@ -50,5 +52,12 @@ class AnalysisHarness {
  private:
   std::vector<ContainerDescriptor> table_;
 };
+
+// What a message says, as data: its literal words, or "#<text id>" and its arguments, each after a
+// space ("#12 /m/a.avi"); a file's error adds " in <path>". Tests of the analysis compare these, so
+// that they need no language texts.
+std::string Said(const TextMessage& message);
+inline std::string Said(TextId text, std::vector<std::string> args = {}) { return Said(TextMessage::Of(text, std::move(args))); }
+std::string Said(const AnalysisMessage& message);
 
 }  // namespace mv::test

@@ -1,5 +1,5 @@
 #pragma once
-// Codec checks that answer from tables, installed for the lifetime of the object.
+// Codec checks that answer from tables, for a test to hand to the analysis.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -10,8 +10,7 @@ namespace mv::test {
 
 class FakeCodecChecks final : public sys::CodecChecks {
  public:
-  FakeCodecChecks() { sys::SetCodecChecks(this); }
-  ~FakeCodecChecks() override { sys::SetCodecChecks(nullptr); }
+  FakeCodecChecks() = default;
   FakeCodecChecks(const FakeCodecChecks&) = delete;
   FakeCodecChecks& operator=(const FakeCodecChecks&) = delete;
 

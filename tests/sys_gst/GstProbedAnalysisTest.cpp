@@ -122,8 +122,8 @@ TEST_F(GstProbedAnalysisTest, RandomBytesAreNotRecognised) {
   EXPECT_EQ(analysis.Analyse(test::Wide(path)), kNotRecognised);
   EXPECT_TRUE(analysis.rows.empty());
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].text.find("Could not determine type of stream."), std::string::npos)
-      << messages[0].text;
+  EXPECT_NE(analysis.MessageTexts()[0].find("Could not determine type of stream."), std::string::npos)
+      << analysis.MessageTexts()[0];
 }
 
 // Runs in a fresh process (the death-test child), where GStreamer has not been started by anything else.
