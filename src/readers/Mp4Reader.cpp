@@ -8,7 +8,9 @@
 
 #include "readers/IsoBox.h"
 #include "readers/Mp4Fragments.h"
+#include "readers/Mp4Metadata.h"
 #include "readers/Mp4Movie.h"
+#include "readers/Mp4Streams.h"
 
 namespace mv {
 namespace {
@@ -189,10 +191,7 @@ void FillVideo(const Mp4Track& track, MovieInfo& info) {
   if (aspect > 0 && aspect < 600) info.aspectRatio100 = static_cast<uint16_t>(aspect * 100 + 0.5);
 
   info.frameCount = track.sampleCount;
-  if (track.commonDelta != 0)
-    info.frameRateMilli = Clamp32((uint64_t{track.timescale} * 1000 + track.commonDelta / 2) / track.commonDelta);
-  else if (track.duration != 0)
-    info.frameRateMilli = Clamp32(uint64_t{track.sampleCount} * track.timescale * 1000 / track.duration);
+  info.frameRateMilli = Mp4FrameRateMilli(track);
   info.videoDuration = Seconds(track.duration, track.timescale);
   info.videoSize = Clamp32(track.sampleBytes);
   info.videoByteRate = track.sampleBytes != 0 ? ByteRate(track.sampleBytes, track.duration, track.timescale)
@@ -284,6 +283,8 @@ ReadResult GetMp4Info(ReaderContext& context, MovieInfo& info) {
       if (slot < 3) FillAudio(track, info.audio[slot], info);
     }
   }
+  ListMp4Tracks(movie, context.streams);
+  ReadMp4Metadata(FindBox(moov, BoxType('u', 'd', 't', 'a')), info.durationMilli, context.streams);
   if (cut) return ReadResult::Fail(ReadFailure::kTruncated, TextId::kHeadersIncomplete);
   return {};
 }
