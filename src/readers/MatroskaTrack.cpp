@@ -110,9 +110,12 @@ void FillVideo(const MatroskaTrack& t, MediaStream& s) {
     s.bitDepth = config.bitDepth;
   }
   if (t.bitsPerChannel != 0 && t.bitsPerChannel <= 16) s.bitDepth = static_cast<uint8_t>(t.bitsPerChannel);
-  s.colourPrimaries = ColourPrimariesName(t.primaries);
-  s.transfer = TransferName(t.transfer);
-  s.matrix = MatrixName(t.matrix);
+  // The Colour element where it states a value, else the configuration's sequence header.
+  constexpr uint64_t kUnspecified = 2;
+  const bool fromConfig = parsed && config.statesColour;
+  s.colourPrimaries = ColourPrimariesName(t.primaries != kUnspecified || !fromConfig ? t.primaries : config.colourPrimaries);
+  s.transfer = TransferName(t.transfer != kUnspecified || !fromConfig ? t.transfer : config.transfer);
+  s.matrix = MatrixName(t.matrix != kUnspecified || !fromConfig ? t.matrix : config.matrix);
   s.rotation = RotationOf(t);
 }
 

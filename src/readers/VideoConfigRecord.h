@@ -15,8 +15,8 @@ struct VideoConfig {
   std::string profile;  // as decoders name it: "High", "Main 10", "Profile 0"
   std::string level;    // "3.1", "4"; empty when not stated
   uint8_t bitDepth = 0; // bits per luma sample; 0 when not stated
-  // H.273 code points where the record states them (vpcC version 1 only; the others leave colour to
-  // the container or the bitstream).
+  // H.273 code points where the record states them (vpcC from version 1; av1C where its sequence
+  // header has a colour description; avcC and hvcC leave colour to the container).
   bool statesColour = false;
   uint8_t colourPrimaries = 0, transfer = 0, matrix = 0;
 };
@@ -26,7 +26,8 @@ struct VideoConfig {
 bool ParseAvcConfig(ByteView record, VideoConfig& config);
 // hvcC (HEVCDecoderConfigurationRecord): general profile, tier and level, and the luma bit depth.
 bool ParseHevcConfig(ByteView record, VideoConfig& config);
-// av1C (AV1CodecConfigurationRecord): seq_profile, seq_level_idx_0 and the bit depth flags.
+// av1C (AV1CodecConfigurationRecord): seq_profile, seq_level_idx_0 and the bit depth flags, and the
+// colour description of the sequence header among its configOBUs.
 bool ParseAv1Config(ByteView record, VideoConfig& config);
 // vpcC (VPCodecConfigurationRecord) as ISO media holds it, after the box's version and flags: profile,
 // level, bit depth and, from version 1 on, colour primaries, transfer and matrix.

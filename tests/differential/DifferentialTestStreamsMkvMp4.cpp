@@ -36,10 +36,11 @@ std::string ProbeTag(const Json& tags, const std::string& key) {
 
 // ffprobe's level number as the bitstream's level name.
 std::string ProbeLevel(const std::string& codec, const Json& level) {
-  if (level.kind() != Json::Kind::Number || level.number() <= 0) return {};
+  if (level.kind() != Json::Kind::Number || level.number() < 0) return {};
   const unsigned n = static_cast<unsigned>(level.number());
   if (codec == "h264") return LevelText(n);
   if (codec == "hevc") return LevelText(n / 3);
+  if (codec == "av1") return LevelText((2 + n / 4) * 10 + n % 4);  // seq_level_idx
   return {};
 }
 
@@ -103,7 +104,9 @@ void CompareVideo(const Json& p, const MediaStream& s, bool profileInContainer, 
 void CompareAudio(const Json& p, const MediaStream& s, StreamComparison& c) {
   c.Number("channels", p["channels"].number(), s.channels);
   c.Number("sample rate", p["sample_rate"].number(), s.sampleRate);
-  if (p["bits_per_sample"].number() > 0) c.Number("bit depth", p["bits_per_sample"].number(), s.bitDepth);
+  // PCM states its sample size, lossless codings their decoded one; lossy codings have none.
+  const double bits = p["bits_per_sample"].number() > 0 ? p["bits_per_sample"].number() : p["bits_per_raw_sample"].number();
+  if (bits > 0 || s.bitDepth != 0) c.Number("bit depth", bits, s.bitDepth);
   // The readers state a stream's own rate where the container has it (MP4's sample tables, PCM);
   // ffprobe's rate of a Matroska stream comes from its frames.
   if (s.bitRate != 0) c.Number("bit rate", p["bit_rate"].number(), s.bitRate, p["bit_rate"].number() / 50);
@@ -192,7 +195,7 @@ TEST(DifferentialTestStreamsMkvMp4, EveryStreamTagAndChapterAgreesWithFfprobe) {
     all.insert(all.end(), extra.begin(), extra.end());
     return all;
   };
-  const std::vector<MadeFile> files = {
+  std::vector<MadeFile> files = {
       {"hdr.mkv", inputs({"-i", srt, "-i", meta}),
        {"-map", "0:v", "-map", "1:a", "-map", "1:a", "-map", "1:a", "-map", "2:s", "-map_metadata", "3", "-map_chapters", "3",
         "-c:v", "libx265", "-preset", "ultrafast", "-x265-params", "log-level=error", "-pix_fmt", "yuv420p10le",
@@ -220,6 +223,14 @@ TEST(DifferentialTestStreamsMkvMp4, EveryStreamTagAndChapterAgreesWithFfprobe) {
         "bt709", "-c:a:0", "pcm_s16le", "-c:a:1", "pcm_s24le", "-metadata:s:a:0", "language=ger"},
        &GetMp4Info, true},
   };
+
+  const std::vector<std::string> av1 = {"-c:v", "libaom-av1", "-cpu-used", "8"};
+  auto with = [](std::vector<std::string> a, std::vector<std::string> b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  files.push_back({"av1-flac.mkv", inputs({}), with(av1, {"-c:a", "flac"}), &GetMatroskaInfo, true});
+  files.push_back({"av1-10bit.mp4", inputs({}), with(av1, {"-pix_fmt", "yuv420p10le", "-c:a", "ac3"}), &GetMp4Info, true});
 
   test::Agreement agreement;
   for (const MadeFile& f : files) {

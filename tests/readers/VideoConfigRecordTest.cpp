@@ -48,6 +48,11 @@ const RecordCase kRecords[] = {
     {"av1C Professional 5.1 12-bit", &ParseAv1Config, {0x81, 0x4D, 0x60, 0x00}, true, "Professional", "5.1", 12},
     {"av1C without a level constraint", &ParseAv1Config, {0x81, 0x1F, 0x00, 0x00}, true, "Main", "", 8},
     {"av1C without its marker", &ParseAv1Config, {0x01, 0x08, 0x40, 0x00}, false, "", "", 0},
+    // As libaom writes it (through ffmpeg 5.1, 4:4:4 from an RGB source): a sequence header OBU with
+    // a colour description.
+    {"av1C with its sequence header", &ParseAv1Config,
+     {0x81, 0x20, 0x00, 0x00, 0x0A, 0x0D, 0x20, 0x00, 0x00, 0x02, 0xAF, 0xF7, 0x9B, 0x5F, 0x24, 0x04, 0x34, 0x00, 0x80},
+     true, "High", "2", 8},
     {"vpcC version 1", &ParseVpConfig, {0x01, 0x00, 0x00, 0x00, 0x02, 0x1F, 0xA2, 0x09, 0x10, 0x09, 0x00, 0x00}, true, "Profile 2", "3.1", 10},
     {"vpcC version 0", &ParseVpConfig, {0x00, 0x00, 0x00, 0x00, 0x00, 0x0A, 0x80, 0x00}, true, "Profile 0", "1", 8},
     {"vpcC of an unknown version", &ParseVpConfig, {0x02, 0x00, 0x00, 0x00, 0x00, 0x0A, 0x80, 0x00}, false, "", "", 0},
@@ -64,15 +69,20 @@ TEST(VideoConfigRecordTest, RecordsStateProfileLevelAndBitDepth) {
   }
 }
 
-TEST(VideoConfigRecordTest, VpConfigStatesItsColourFromVersionOne) {
+TEST(VideoConfigRecordTest, VpAndAv1ConfigsStateTheirColour) {
+  VideoConfig av1;
+  ASSERT_TRUE(ParseAv1Config(ByteView(kRecords[13].bytes), av1));
+  EXPECT_TRUE(av1.statesColour);
+  EXPECT_EQ(ColourPrimariesName(av1.colourPrimaries), "bt709");
+  EXPECT_EQ(TransferName(av1.transfer), "iec61966-2-1");
   VideoConfig config;
-  ASSERT_TRUE(ParseVpConfig(ByteView(kRecords[13].bytes), config));
+  ASSERT_TRUE(ParseVpConfig(ByteView(kRecords[14].bytes), config));
   EXPECT_TRUE(config.statesColour);
   EXPECT_EQ(ColourPrimariesName(config.colourPrimaries), "bt2020");
   EXPECT_EQ(TransferName(config.transfer), "smpte2084");
   EXPECT_EQ(MatrixName(config.matrix), "bt2020nc");
   VideoConfig old;
-  ASSERT_TRUE(ParseVpConfig(ByteView(kRecords[14].bytes), old));
+  ASSERT_TRUE(ParseVpConfig(ByteView(kRecords[15].bytes), old));
   EXPECT_FALSE(old.statesColour);
 }
 
