@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "readers/Ac3Header.h"
+#include "readers/ColourCodes.h"
 #include "readers/DtsHeader.h"
 #include "readers/Ebml.h"
 #include "readers/FourCC.h"
@@ -20,6 +21,7 @@
 #include "readers/MatroskaTags.h"
 #include "readers/MatroskaTrack.h"
 #include "readers/MpegAudioHeader.h"
+#include "readers/Vp9FrameHeader.h"
 #include "text/TextField.h"
 
 namespace mv {
@@ -310,6 +312,24 @@ uint32_t BlockFrameRate(ByteView clusters, uint64_t videoNumber, uint64_t timest
   return FrameRateFromTimes(std::move(times), timestampScale);
 }
 
+// VP9's profile and bit depth from the first block of each VP9 stream in the clusters the head window
+// holds (Matroska carries no configuration record for it), where the stream has none yet.
+void TakeVp9Headers(ByteView clusters, StreamList& list) {
+  ForEachEbmlChild(clusters, [&](const EbmlElement& e, ByteView body) {
+    if (e.id != kCluster) return;
+    ForEachBlock(body, [&](const Block& block) {
+      for (MediaStream& s : list.streams) {
+        if (s.id != block.track || s.codec != "vp9" || !s.profile.empty() || block.laced) continue;
+        VideoConfig config;
+        if (!ParseVp9FrameHeader(block.frames, config)) continue;
+        s.profile = config.profile;
+        if (s.bitDepth == 0) s.bitDepth = config.bitDepth;
+        if (s.matrix.empty() && config.statesColour) s.matrix = MatrixName(config.matrix);
+      }
+    });
+  });
+}
+
 // The time of the last block of the last cluster found in the tail window, in timestamp units.
 std::optional<uint64_t> LastClusterTime(ByteView tail) {
   int candidates = 0;
@@ -399,6 +419,7 @@ ReadResult GetMatroskaInfo(ReaderContext& context, MovieInfo& info) {
     ReadFileTags(tags, context.streams);
   }
   if (tracks && map.firstCluster != 0) TakeFrameBitRates(head.From(static_cast<size_t>(map.firstCluster)), *tracks, info);
+  if (map.firstCluster != 0) TakeVp9Headers(head.From(static_cast<size_t>(map.firstCluster)), context.streams);
 
   const SegmentInfo timing = segmentInfo.value_or(SegmentInfo{});
   // After the Tags, which name the same things with the last word.

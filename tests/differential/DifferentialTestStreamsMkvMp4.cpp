@@ -63,7 +63,7 @@ struct MadeFile {
   std::vector<std::string> inputs;   // after ffmpeg's common options; the lavfi sources and the files
   std::vector<std::string> options;  // maps, codings, metadata
   ContainerReader reader;
-  bool profileInContainer;  // the container carries the video coding's configuration record
+  bool profileKnown;        // the reader learns the video's profile: a configuration record, VP9's first frame
   bool rotate = false;      // a copy with the video track turned a quarter clockwise (tkhd matrix)
 };
 
@@ -83,14 +83,14 @@ class StreamComparison {
   std::string file_;
 };
 
-void CompareVideo(const Json& p, const MediaStream& s, bool profileInContainer, StreamComparison& c) {
+void CompareVideo(const Json& p, const MediaStream& s, bool profileKnown, StreamComparison& c) {
   c.Number("width", p["width"].number(), s.width);
   c.Number("height", p["height"].number(), s.height);
   const double theirs = test::FfprobeAspect100(p["display_aspect_ratio"].text());
   const double ours = s.displayAspectNum ? s.displayAspectNum * 100.0 / s.displayAspectDen : s.width * 100.0 / s.height;
   c.Number("aspect", theirs, ours, 1);
   c.Number("fps", test::FfprobeRateMilli(p["r_frame_rate"].text()), s.frameRateMilli, 1);
-  if (profileInContainer) {
+  if (profileKnown) {
     c.Text("profile", p["profile"].text(), s.profile);
     c.Text("level", ProbeLevel(p["codec_name"].text(), p["level"]), s.level);
     c.Number("bit depth", ProbeBitDepth(p["pix_fmt"].text()), s.bitDepth);
@@ -146,7 +146,7 @@ void CompareFile(const MadeFile& f, const Json& probe, const MovieInfo& info, co
     c.Text("title", title, s.title);
     c.Number("default", p["disposition"]["default"].number(), s.isDefault);
     c.Number("forced", p["disposition"]["forced"].number(), s.forced);
-    if (kind == "video") CompareVideo(p, s, f.profileInContainer, c);
+    if (kind == "video") CompareVideo(p, s, f.profileKnown, c);
     if (kind == "audio") CompareAudio(p, s, c);
   }
   for (const char* key : {"title", "artist", "album", "date", "comment", "encoder"})
@@ -210,7 +210,7 @@ TEST(DifferentialTestStreamsMkvMp4, EveryStreamTagAndChapterAgreesWithFfprobe) {
       {"vp9.webm", inputs({"-i", srt}),
        {"-map", "0:v", "-map", "1:a", "-map", "2:s", "-c:v", "libvpx-vp9", "-deadline", "realtime", "-c:a", "libopus",
         "-b:a", "24k", "-c:s", "webvtt", "-metadata:s:a", "language=fin", "-metadata:s:s", "language=fre"},
-       &GetMatroskaInfo, false},
+       &GetMatroskaInfo, true},
       {"avc.mp4", inputs({"-i", srt, "-i", meta}),
        {"-map", "0:v", "-map", "1:a", "-map", "1:a", "-map", "2:s", "-map_metadata", "3", "-map_chapters", "3", "-c:v",
         "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac", "-b:a", "32k", "-ac:a:1", "1", "-c:s",
@@ -229,6 +229,8 @@ TEST(DifferentialTestStreamsMkvMp4, EveryStreamTagAndChapterAgreesWithFfprobe) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
   };
+  files.push_back({"vp9-10bit.webm", inputs({}), {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-pix_fmt", "yuv420p10le", "-c:a", "libopus"},
+                   &GetMatroskaInfo, true});
   files.push_back({"av1-flac.mkv", inputs({}), with(av1, {"-c:a", "flac"}), &GetMatroskaInfo, true});
   files.push_back({"av1-10bit.mp4", inputs({}), with(av1, {"-pix_fmt", "yuv420p10le", "-c:a", "ac3"}), &GetMp4Info, true});
 

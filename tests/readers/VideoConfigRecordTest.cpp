@@ -9,6 +9,7 @@
 #include "readers/ColourCodes.h"
 #include "readers/Mp4Streams.h"
 #include "readers/VideoConfigRecord.h"
+#include "readers/Vp9FrameHeader.h"
 
 namespace mv {
 namespace {
@@ -98,6 +99,35 @@ TEST(VideoConfigRecordTest, RecordsCutAnywhereReadOnlyTheirBytes) {
       EXPECT_EQ(config.profile, c.profile);
       EXPECT_LE(config.bitDepth, 16u);
     }
+  }
+}
+
+// The first bytes of VP9 frames: marker, profile bits, frame type; a key frame's sync code and colour.
+TEST(VideoConfigRecordTest, Vp9FramesStateProfileAndKeyFramesTheirBitDepthAndColour) {
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool parsed;
+    const char* profile;
+    unsigned bitDepth;
+    const char* matrix;
+  } cases[] = {
+      {"key frame, profile 0, BT.709", {0x82, 0x49, 0x83, 0x42, 0x40}, true, "Profile 0", 8, "bt709"},
+      {"key frame, profile 2, 10-bit BT.2020", {0x92, 0x49, 0x83, 0x42, 0x50}, true, "Profile 2", 10, "bt2020nc"},
+      {"inter frame, profile 1", {0xA6, 0x00}, true, "Profile 1", 0, ""},
+      {"key frame without its sync code", {0x82, 0x49, 0x83, 0x43, 0x40}, true, "Profile 0", 0, ""},
+      {"key frame cut before its colour", {0x92, 0x49, 0x83, 0x42}, true, "Profile 2", 0, ""},
+      {"profile 3 with its reserved bit set", {0xB8, 0x00}, false, "", 0, ""},
+      {"not a frame marker", {0x02, 0x49, 0x83, 0x42, 0x40}, false, "", 0, ""},
+      {"nothing", {}, false, "", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    VideoConfig config;
+    EXPECT_EQ(ParseVp9FrameHeader(ByteView(c.bytes.data(), c.bytes.size()), config), c.parsed);
+    EXPECT_EQ(config.profile, c.profile);
+    EXPECT_EQ(config.bitDepth, c.bitDepth);
+    EXPECT_EQ(config.statesColour ? MatrixName(config.matrix) : "", c.matrix);
   }
 }
 
