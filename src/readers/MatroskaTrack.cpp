@@ -168,7 +168,8 @@ const MediaStream& ListMatroskaTrack(const MatroskaTrack& t, StreamList& list) {
   s.id = Clamp32(t.number);
   s.codecTag = BoundedText(t.codecId);
   s.codec = MatroskaCodecName(t.codecId, t.bitDepth);
-  s.language = BoundedText(t.language);
+  // Language's default is "eng"; where LanguageBCP47 is stated, Language is not read.
+  s.language = BoundedText(!t.language.empty() ? t.language : t.languageBcp47.empty() ? "eng" : "");
   s.languageBcp47 = BoundedText(t.languageBcp47);
   s.title = BoundedText(t.name);
   s.isDefault = t.flagDefault;

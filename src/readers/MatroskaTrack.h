@@ -26,7 +26,7 @@ struct MatroskaTrack {
   uint64_t channels = 1;  // the format's default
   uint64_t bitDepth = 0;
 
-  std::string_view language = "eng";  // the format's default
+  std::string_view language;  // empty when not stated: "eng", unless LanguageBCP47 takes its place
   std::string_view languageBcp47;
   std::string_view name;
   bool flagDefault = true, flagForced = false;  // the format's defaults

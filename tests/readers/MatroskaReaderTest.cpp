@@ -326,7 +326,7 @@ TEST_F(MatroskaReaderTest, ListsTracksChaptersTagsAndAttachments) {
       Element(0xAE, Cat({Uint(0xD7, 2), Uint(0x83, 2), Text(0x86, "A_PCM/INT/LIT"), Text(0x22B59C, "ger"),
                          Text(0x22B59D, "de-CH"), Text(0x536E, "Kommentar"),
                          Element(0xE1, Cat({Float(0xB5, 44100), Uint(0x9F, 2), Uint(0x6264, 24)}))})),
-      Element(0xAE, Cat({Uint(0xD7, 3), Uint(0x83, 0x11), Text(0x86, "S_HDMV/PGS"), Uint(0x55AA, 1)})),
+      Element(0xAE, Cat({Uint(0xD7, 3), Uint(0x83, 0x11), Text(0x86, "S_HDMV/PGS"), Uint(0x55AA, 1), Text(0x22B59D, "fr-CA")})),
       Element(0xAE, Cat({Uint(0xD7, 4), Uint(0x83, 0x21), Text(0x86, "D_SOMETHING")})),
   }));
   auto atom = [](uint64_t startMs, const std::string& title, bool hidden = false) {
@@ -369,6 +369,8 @@ TEST_F(MatroskaReaderTest, ListsTracksChaptersTagsAndAttachments) {
   EXPECT_EQ(list.streams[2].kind, MediaKind::Subtitle);
   EXPECT_EQ(list.streams[2].codec, "hdmv_pgs_subtitle");
   EXPECT_TRUE(list.streams[2].forced);
+  EXPECT_EQ(list.streams[2].language, "");  // LanguageBCP47 alone: no "eng" by default
+  EXPECT_EQ(list.streams[2].languageBcp47, "fr-CA");
   EXPECT_EQ(list.streams[3].kind, MediaKind::Data);
   EXPECT_EQ(list.streams[3].codecTag, "D_SOMETHING");
 
