@@ -434,6 +434,10 @@ ReadResult GetMatroskaInfo(ReaderContext& context, MovieInfo& info) {
   const uint32_t seconds = Clamp32(Rounded(durationNs / 1e9, UINT32_MAX));
   info.duration = seconds;
   info.durationMilli = Rounded(durationNs / 1e6, UINT64_MAX / 2);
+  // Chapters that state no end run to the next one's start, the last to the file's end.
+  std::vector<Chapter>& chapters = context.streams.chapters;
+  for (size_t i = 0; i < chapters.size(); ++i)
+    if (chapters[i].endMilli == 0) chapters[i].endMilli = i + 1 < chapters.size() ? chapters[i + 1].startMilli : info.durationMilli;
   if (info.videoFourCC[0] != '\0') info.videoDuration = seconds;
   return {};
 }

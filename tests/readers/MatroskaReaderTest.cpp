@@ -376,6 +376,8 @@ TEST_F(MatroskaReaderTest, ListsTracksChaptersTagsAndAttachments) {
 
   ASSERT_EQ(list.chapters.size(), 2u);
   EXPECT_EQ(list.chapters[0].title, "One");
+  EXPECT_EQ(list.chapters[0].endMilli, 1500u);  // no end stated: the next chapter's start
+  EXPECT_EQ(list.chapters[1].endMilli, 2000u);  // the last: the file's end
   EXPECT_EQ(list.chapters[1].title, "Two");
   EXPECT_EQ(list.chapters[1].startMilli, 1500u);
   EXPECT_EQ(list.Tag("title"), "Tagged");
@@ -384,6 +386,41 @@ TEST_F(MatroskaReaderTest, ListsTracksChaptersTagsAndAttachments) {
   EXPECT_EQ(list.Tag("encoder"), "muxer");
   EXPECT_EQ(list.attachments, 2u);
   EXPECT_TRUE(list.coverArt);
+}
+
+// mkvmerge's layout: Attachments and Chapters before the clusters, chapters without end times. What
+// ffprobe 5.1.9 says of the fixture: hevc Main 10 level 30 (1), 10-bit, bt2020/arib-std-b67/bt2020nc,
+// not default; ac3 "ger" "Stereo" 2 ch 48000 Hz, not default; subrip "ger" "Untertitel" default and
+// forced; cover.png as an attached picture; chapters "Anfang" 0-0.6 s and "Ende" 0.6-1.024 s; title
+// "Ein Titel", encoder "libebml v1.4.4 + libmatroska v1.7.1".
+TEST_F(MatroskaReaderTest, AFileMkvmergeMadeListsWhatFfprobeShows) {
+  ASSERT_EQ(RunOnPath(GetMatroskaInfo, test::FixturePath("mkv/rich-streams.mkv")), ReadFailure::kNone);
+  const StreamList& list = last.streams;
+  ASSERT_EQ(list.streams.size(), 3u);
+  const MediaStream& video = list.streams[0];
+  EXPECT_EQ(video.codec, "hevc");
+  EXPECT_EQ(video.profile, "Main 10");
+  EXPECT_EQ(video.level, "1");
+  EXPECT_EQ(video.bitDepth, 10);
+  EXPECT_EQ(video.transfer, "arib-std-b67");
+  EXPECT_FALSE(video.isDefault);
+  EXPECT_EQ(list.streams[1].language, "ger");
+  EXPECT_EQ(list.streams[1].title, "Stereo");
+  EXPECT_EQ(list.streams[1].channels, 2);
+  EXPECT_EQ(list.streams[2].codec, "subrip");
+  EXPECT_EQ(list.streams[2].title, "Untertitel");
+  EXPECT_TRUE(list.streams[2].isDefault);
+  EXPECT_TRUE(list.streams[2].forced);
+  EXPECT_EQ(list.attachments, 1u);
+  EXPECT_TRUE(list.coverArt);
+  ASSERT_EQ(list.chapters.size(), 2u);
+  EXPECT_EQ(list.chapters[0].title, "Anfang");
+  EXPECT_EQ(list.chapters[0].endMilli, 600u);
+  EXPECT_EQ(list.chapters[1].startMilli, 600u);
+  EXPECT_EQ(list.chapters[1].endMilli, 1024u);
+  EXPECT_EQ(list.Tag("title"), "Ein Titel");
+  EXPECT_EQ(list.Tag("encoder"), "libebml v1.4.4 + libmatroska v1.7.1");
+  EXPECT_EQ(last.reads.calls, 1u);  // all of it from the head window
 }
 
 }  // namespace
