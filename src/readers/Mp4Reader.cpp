@@ -38,8 +38,7 @@ uint32_t Seconds(uint64_t units, uint32_t timescale) {
 
 // Bytes per second of bytes over units of a time scale.
 uint32_t ByteRate(uint64_t bytes, uint64_t units, uint32_t timescale) {
-  if (units == 0) return 0;
-  return Clamp32(static_cast<uint64_t>(static_cast<double>(bytes) * timescale / static_cast<double>(units) + 0.5));
+  return Mp4RatePerSecond(static_cast<double>(bytes), units, timescale);
 }
 
 bool IsPcm(uint16_t tag) { return tag == kTagPcm || tag == kTagFloat || tag == kTagALaw || tag == kTagMuLaw; }

@@ -98,7 +98,7 @@ uint32_t Clamp32(uint64_t v) { return static_cast<uint32_t>(std::min<uint64_t>(v
 // Bits per second of the samples over the track's duration, else what the entry states.
 uint32_t SampleBitRate(const Mp4Track& t) {
   if (t.sampleBytes == 0 || t.duration == 0 || t.timescale == 0) return t.averageBitRate;
-  return Clamp32(static_cast<uint64_t>(static_cast<double>(t.sampleBytes) * 8 * t.timescale / static_cast<double>(t.duration) + 0.5));
+  return Mp4RatePerSecond(static_cast<double>(t.sampleBytes) * 8, t.duration, t.timescale);
 }
 
 void SetAspect(uint64_t num, uint64_t den, MediaStream& s) {

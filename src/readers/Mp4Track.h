@@ -42,6 +42,13 @@ struct Mp4Track {
   uint32_t defaultSampleDuration = 0;  // fragments' default (trex, tfhd)
 };
 
+// amount per second over units of a time scale, rounded and held to 32 bits (0 without units).
+inline uint32_t Mp4RatePerSecond(double amount, uint64_t units, uint32_t timescale) {
+  if (units == 0) return 0;
+  const double rate = amount * timescale / static_cast<double>(units) + 0.5;
+  return rate >= static_cast<double>(UINT32_MAX) ? UINT32_MAX : static_cast<uint32_t>(rate);
+}
+
 // Frames per second x 1000: from the usual sample duration, else the average over the duration.
 inline uint32_t Mp4FrameRateMilli(const Mp4Track& track) {
   uint64_t rate = 0;

@@ -393,6 +393,22 @@ TEST_F(Mp4StreamsTest, ListsTracksTagsAndChapters) {
   EXPECT_EQ(list.chapters[1].endMilli, 20000u);  // the movie's end
 }
 
+// Sample tables that claim 2^64 bytes in one unit of a fine time scale (as a fuzzer found): the rates
+// are held to 32 bits, with no conversion out of range on the way.
+TEST_F(Mp4StreamsTest, RatesOfHugeSampleTablesAreHeldTo32Bits) {
+  const Blob stsz = Box("stsz", Bytes().zeros(4).u32be(0xFFFFFFFF).u32be(0xFFFFFFFF));
+  const Blob video = TrakWith(TkhdTurned(1, 1, 0x10000, 0, 0, 0x10000), Mdhd(0xFFFFFFFF, 1), Hdlr("vide"),
+                              Boxes({Stsd(VideoEntry("avc1", 64, 48)), stsz}));
+  const Blob audio = TrakWith(TkhdTurned(2, 1, 0x10000, 0, 0, 0x10000), Mdhd(0xFFFFFFFF, 1), Hdlr("soun"),
+                              Boxes({Stsd(AudioEntry("mp4a", 2, 48000)), stsz}));
+  ASSERT_EQ(RunOn(GetMp4Info, Boxes({Ftyp(), Moov({Mvhd(1000, 1000), video, audio})})), ReadFailure::kNone);
+  EXPECT_EQ(info.videoByteRate, 0xFFFFFFFFu);
+  EXPECT_EQ(info.audio[0].byteRate, 0xFFFFFFFFu);
+  ASSERT_EQ(last.streams.streams.size(), 2u);
+  EXPECT_EQ(last.streams.streams[0].bitRate, 0xFFFFFFFFu);
+  EXPECT_EQ(last.streams.streams[1].bitRate, 0xFFFFFFFFu);
+}
+
 TEST_F(Mp4StreamsTest, AHandlerNameWithoutItsPascalLengthIsTakenToItsEnd) {
   const Blob hdlr = Box("hdlr", Bytes().zeros(8).text("soun").zeros(12).text("Core Media Audio"));
   const Blob trak = TrakWith(TkhdTurned(1, 1, 0x10000, 0, 0, 0x10000), Mdhd(1000, 1000), hdlr, Stsd(AudioEntry("mp4a", 2, 48000)));
