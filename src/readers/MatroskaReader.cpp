@@ -5,18 +5,23 @@
 #include <cstdlib>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "readers/Ac3Header.h"
+#include "readers/ColourCodes.h"
 #include "readers/DtsHeader.h"
 #include "readers/Ebml.h"
 #include "readers/FourCC.h"
 #include "readers/FrameSpacing.h"
 #include "readers/FrameStream.h"
+#include "readers/MatroskaChapters.h"
 #include "readers/MatroskaCodecs.h"
 #include "readers/MatroskaTags.h"
+#include "readers/MatroskaTrack.h"
 #include "readers/MpegAudioHeader.h"
+#include "readers/Vp9FrameHeader.h"
 #include "text/TextField.h"
 
 namespace mv {
@@ -26,17 +31,12 @@ namespace {
 constexpr uint32_t kEbmlHeader = 0x1A45DFA3, kDocType = 0x4282, kSegment = 0x18538067;
 constexpr uint32_t kSeekHead = 0x114D9B74, kSeek = 0x4DBB, kSeekId = 0x53AB, kSeekPosition = 0x53AC;
 constexpr uint32_t kInfo = 0x1549A966, kTimestampScale = 0x2AD7B1, kDuration = 0x4489;
-constexpr uint32_t kTracks = 0x1654AE6B, kTrackEntry = 0xAE, kTrackNumber = 0xD7, kTrackType = 0x83, kCodecId = 0x86;
-constexpr uint32_t kCodecPrivate = 0x63A2, kDefaultDuration = 0x23E383, kTrackUid = 0x73C5;
-constexpr uint32_t kVideo = 0xE0, kPixelWidth = 0xB0, kPixelHeight = 0xBA, kDisplayWidth = 0x54B0;
-constexpr uint32_t kDisplayHeight = 0x54BA, kDisplayUnit = 0x54B2;
-constexpr uint32_t kAudio = 0xE1, kSamplingFrequency = 0xB5, kOutputSamplingFrequency = 0x78B5;
-constexpr uint32_t kChannels = 0x9F, kBitDepth = 0x6264;
+constexpr uint32_t kTitle = 0x7BA9, kMuxingApp = 0x4D80;
+constexpr uint32_t kTracks = 0x1654AE6B, kTrackEntry = 0xAE;
+constexpr uint32_t kChapters = 0x1043A770, kAttachments = 0x1941A469;
 constexpr uint32_t kCluster = 0x1F43B675, kClusterTimestamp = 0xE7, kSimpleBlock = 0xA3, kBlockGroup = 0xA0;
 constexpr uint32_t kBlock = 0xA1, kTags = 0x1254C367;
 
-constexpr uint64_t kTrackTypeVideo = 1, kTrackTypeAudio = 2;
-constexpr uint64_t kDisplayUnitPixels = 0, kDisplayUnitAspect = 3;
 constexpr uint64_t kDefaultTimestampScale = 1'000'000;  // ns per timestamp unit
 
 // Info, Tracks or Tags outside the head window are read in one window of the first size, which
@@ -52,65 +52,18 @@ constexpr int kMaxClusterCandidates = 64;
 // How far into a laced block's data its first frame header is looked for (past the lace sizes).
 constexpr size_t kLacedFrameSearch = 256;
 
-struct Track {
-  uint64_t type = 0;
-  uint64_t number = 0;
-  uint64_t uid = 0;
-  std::string_view codecId;
-  ByteView codecPrivate;
-  uint64_t defaultDuration = 0;  // ns per frame
-  uint64_t pixelWidth = 0, pixelHeight = 0, displayWidth = 0, displayHeight = 0;
-  uint64_t displayUnit = kDisplayUnitPixels;
-  double samplingFrequency = 0, outputSamplingFrequency = 0;
-  uint64_t channels = 1;  // the format's default
-  uint64_t bitDepth = 0;
-};
-
 // A finite value in [0, limit] as an integer, rounded; 0 otherwise.
 uint64_t Rounded(double value, double limit) {
   return std::isfinite(value) && value >= 0 && value <= limit ? static_cast<uint64_t>(value + 0.5) : 0;
 }
 
-Track ParseTrackEntry(ByteView entry) {
-  Track t;
-  ForEachEbmlChild(entry, [&](const EbmlElement& e, ByteView body) {
-    switch (e.id) {
-      case kTrackType: t.type = EbmlUnsigned(body); break;
-      case kTrackNumber: t.number = EbmlUnsigned(body); break;
-      case kTrackUid: t.uid = EbmlUnsigned(body); break;
-      case kCodecId: t.codecId = EbmlText(body); break;
-      case kCodecPrivate: t.codecPrivate = body; break;
-      case kDefaultDuration: t.defaultDuration = EbmlUnsigned(body); break;
-      case kVideo:
-        ForEachEbmlChild(body, [&](const EbmlElement& v, ByteView value) {
-          const uint64_t n = EbmlUnsigned(value);
-          if (v.id == kPixelWidth) t.pixelWidth = n;
-          else if (v.id == kPixelHeight) t.pixelHeight = n;
-          else if (v.id == kDisplayWidth) t.displayWidth = n;
-          else if (v.id == kDisplayHeight) t.displayHeight = n;
-          else if (v.id == kDisplayUnit) t.displayUnit = n;
-        });
-        break;
-      case kAudio:
-        ForEachEbmlChild(body, [&](const EbmlElement& a, ByteView value) {
-          if (a.id == kSamplingFrequency) t.samplingFrequency = EbmlFloat(value);
-          else if (a.id == kOutputSamplingFrequency) t.outputSamplingFrequency = EbmlFloat(value);
-          else if (a.id == kChannels) t.channels = EbmlUnsigned(value);
-          else if (a.id == kBitDepth) t.bitDepth = EbmlUnsigned(value);
-        });
-        break;
-      default: break;
-    }
-  });
-  return t;
-}
-
 uint32_t Clamp32(uint64_t v) { return static_cast<uint32_t>(std::min<uint64_t>(v, UINT32_MAX)); }
 
-void FillVideo(const Track& t, MovieInfo& info) {
+// The record's video from the track and the stream listed for it.
+void FillVideo(const MatroskaTrack& t, const MediaStream& stream, MovieInfo& info) {
   const std::string_view fourCC = MatroskaVideoFourCC(t.codecId);
-  info.width = static_cast<int32_t>(std::min<uint64_t>(t.pixelWidth, INT32_MAX));
-  info.height = static_cast<int32_t>(std::min<uint64_t>(t.pixelHeight, INT32_MAX));
+  info.width = stream.width;
+  info.height = stream.height;
   if (t.codecId == "V_MS/VFW/FOURCC") {
     // A BITMAPINFOHEADER: biWidth at 4, biHeight at 8, biCompression at 16.
     SetFourCC(info.videoFourCC, t.codecPrivate, 16);
@@ -126,27 +79,20 @@ void FillVideo(const Track& t, MovieInfo& info) {
     // An id we do not know: its first four characters after the type, so that the row names it.
     SetText(info.videoFourCC, t.codecId.substr(2, 4));
   }
-  const bool displayIsAspect = t.displayUnit == kDisplayUnitPixels || t.displayUnit == kDisplayUnitAspect;
+  const bool displayIsAspect = t.displayUnit == kMatroskaDisplayPixels || t.displayUnit == kMatroskaDisplayAspect;
   if (displayIsAspect && t.displayWidth != 0 && t.displayHeight != 0)
     info.aspectRatio100 = static_cast<uint16_t>(std::min<uint64_t>(t.displayWidth * 100 / t.displayHeight, UINT16_MAX));
-  if (t.defaultDuration != 0) info.frameRateMilli = Clamp32((1'000'000'000'000ull + t.defaultDuration / 2) / t.defaultDuration);
+  info.frameRateMilli = stream.frameRateMilli;
 }
 
-void FillAudio(const Track& t, AudioStreamInfo& audio) {
-  if (t.codecId == "A_MS/ACM") {
-    // A WAVEFORMATEX: wFormatTag, nChannels, nSamplesPerSec, nAvgBytesPerSec.
-    audio.formatTag = t.codecPrivate.Le16(0);
-    audio.channels = t.codecPrivate.Le16(2);
-    audio.sampleRate = t.codecPrivate.Le32(4);
-    audio.byteRate = t.codecPrivate.Le32(8);
-    return;
-  }
-  audio.formatTag = MatroskaAudioTag(t.codecId);
-  audio.channels = static_cast<uint16_t>(std::min<uint64_t>(t.channels, UINT16_MAX));
-  // HE-AAC states the core's rate and the output rate; the listener hears the latter.
-  const double rate = t.outputSamplingFrequency > 0 ? t.outputSamplingFrequency : t.samplingFrequency;
-  audio.sampleRate = Clamp32(Rounded(rate, UINT32_MAX));
-  if (audio.formatTag == 0x0001 || audio.formatTag == 0x0003)
+// A record's audio slot from the track and the stream listed for it.
+void FillAudio(const MatroskaTrack& t, const MediaStream& stream, AudioStreamInfo& audio) {
+  audio.formatTag = stream.formatTag;
+  audio.channels = stream.channels;
+  audio.sampleRate = stream.sampleRate;
+  if (t.codecId == "A_MS/ACM")
+    audio.byteRate = t.codecPrivate.Le32(8);  // the WAVEFORMATEX's nAvgBytesPerSec
+  else if (audio.formatTag == 0x0001 || audio.formatTag == 0x0003)
     audio.byteRate = Clamp32(uint64_t{audio.sampleRate} * audio.channels * std::min<uint64_t>(t.bitDepth, 64) / 8);
 }
 
@@ -159,23 +105,25 @@ struct RecordTracks {
   uint64_t audioNumber[std::size(MovieInfo{}.audio)] = {};
 };
 
-RecordTracks ParseTracks(ByteView tracks, MovieInfo& info) {
+// Fills the record's slots, and lists every track in list.
+RecordTracks ParseTracks(ByteView tracks, MovieInfo& info, StreamList& list) {
   RecordTracks uids;
   bool haveVideo = false;
   ForEachEbmlChild(tracks, [&](const EbmlElement& e, ByteView body) {
     if (e.id != kTrackEntry) return;
-    const Track t = ParseTrackEntry(body);
-    if (t.type == kTrackTypeVideo && !haveVideo) {
+    const MatroskaTrack t = ParseMatroskaTrackEntry(body);
+    const MediaStream& stream = ListMatroskaTrack(t, list);
+    if (t.type == kMatroskaTrackVideo && !haveVideo) {
       haveVideo = true;
       uids.video = t.uid;
       uids.videoNumber = t.number;
-      FillVideo(t, info);
-    } else if (t.type == kTrackTypeAudio) {
+      FillVideo(t, stream, info);
+    } else if (t.type == kMatroskaTrackAudio) {
       const uint16_t slot = info.audioCount++;
       if (slot < std::size(info.audio)) {
         uids.audio[slot] = t.uid;
         uids.audioNumber[slot] = t.number;
-        FillAudio(t, info.audio[slot]);
+        FillAudio(t, stream, info.audio[slot]);
       }
     }
   });
@@ -197,10 +145,12 @@ void ApplyTrackStatistics(ByteView tags, const RecordTracks& uids, MovieInfo& in
   }
 }
 
-// The segment's Info: the timestamp scale and the duration in nanoseconds (none when not stated).
+// The segment's Info: the timestamp scale, the duration in nanoseconds (none when not stated), the
+// title and the programs that wrote the file.
 struct SegmentInfo {
   uint64_t timestampScale = kDefaultTimestampScale;
   std::optional<double> durationNs;
+  std::string title, muxingApp;
 };
 
 SegmentInfo ParseInfo(ByteView body) {
@@ -209,6 +159,8 @@ SegmentInfo ParseInfo(ByteView body) {
   ForEachEbmlChild(body, [&](const EbmlElement& e, ByteView value) {
     if (e.id == kTimestampScale && EbmlUnsigned(value) != 0) s.timestampScale = EbmlUnsigned(value);
     if (e.id == kDuration) duration = EbmlFloat(value);
+    if (e.id == kTitle) s.title = BoundedText(EbmlText(value));
+    if (e.id == kMuxingApp) s.muxingApp = BoundedText(EbmlText(value));
   });
   if (duration && std::isfinite(*duration) && *duration > 0) s.durationNs = *duration * double(s.timestampScale);
   return s;
@@ -216,7 +168,7 @@ SegmentInfo ParseInfo(ByteView body) {
 
 // Where the segment's top-level elements lie, as file offsets (0: not known).
 struct SegmentMap {
-  uint64_t info = 0, tracks = 0, tags = 0, firstCluster = 0;
+  uint64_t info = 0, tracks = 0, tags = 0, chapters = 0, attachments = 0, firstCluster = 0;
 };
 
 void ParseSeekHead(ByteView body, uint64_t segmentData, SegmentMap& map) {
@@ -232,7 +184,20 @@ void ParseSeekHead(ByteView body, uint64_t segmentData, SegmentMap& map) {
     if (id == kInfo && map.info == 0) map.info = segmentData + position;
     if (id == kTracks && map.tracks == 0) map.tracks = segmentData + position;
     if (id == kTags && map.tags == 0) map.tags = segmentData + position;
+    if (id == kChapters && map.chapters == 0) map.chapters = segmentData + position;
+    if (id == kAttachments && map.attachments == 0) map.attachments = segmentData + position;
   });
+}
+
+// The body of the element with this id at offset, as far as the head window holds it; empty when
+// the head does not reach it. Chapters and attachments are read only from there: they precede the
+// clusters in the files the usual muxers write, and a file that puts them at its end does not cost
+// another read for them.
+ByteView ElementInHead(ByteView head, uint64_t offset, uint32_t id) {
+  EbmlElement e;
+  if (offset >= head.size() || !ReadEbmlHeader(head, static_cast<size_t>(offset), e) || e.id != id) return {};
+  const ByteView rest = head.From(static_cast<size_t>(offset) + e.headerBytes);
+  return e.unknownSize ? rest : rest.Sub(0, static_cast<size_t>(std::min<uint64_t>(e.size, rest.size())));
 }
 
 // The body of the element with this id at offset, read in one window and cut to the window.
@@ -347,6 +312,24 @@ uint32_t BlockFrameRate(ByteView clusters, uint64_t videoNumber, uint64_t timest
   return FrameRateFromTimes(std::move(times), timestampScale);
 }
 
+// VP9's profile and bit depth from the first block of each VP9 stream in the clusters the head window
+// holds (Matroska carries no configuration record for it), where the stream has none yet.
+void TakeVp9Headers(ByteView clusters, StreamList& list) {
+  ForEachEbmlChild(clusters, [&](const EbmlElement& e, ByteView body) {
+    if (e.id != kCluster) return;
+    ForEachBlock(body, [&](const Block& block) {
+      for (MediaStream& s : list.streams) {
+        if (s.id != block.track || s.codec != "vp9" || !s.profile.empty() || block.laced) continue;
+        VideoConfig config;
+        if (!ParseVp9FrameHeader(block.frames, config)) continue;
+        s.profile = config.profile;
+        if (s.bitDepth == 0) s.bitDepth = config.bitDepth;
+        if (s.matrix.empty() && config.statesColour) s.matrix = MatrixName(config.matrix);
+      }
+    });
+  });
+}
+
 // The time of the last block of the last cluster found in the tail window, in timestamp units.
 std::optional<uint64_t> LastClusterTime(ByteView tail) {
   int candidates = 0;
@@ -407,8 +390,10 @@ ReadResult GetMatroskaInfo(ReaderContext& context, MovieInfo& info) {
     if (e.id == kInfo) map.info = at;
     if (e.id == kTracks) map.tracks = at;
     if (e.id == kTags) map.tags = at;
+    if (e.id == kChapters) map.chapters = at;
+    if (e.id == kAttachments) map.attachments = at;
     if (e.id == kInfo && inHead) segmentInfo = ParseInfo(body);
-    if (e.id == kTracks && inHead) tracks = ParseTracks(body, info);
+    if (e.id == kTracks && inHead) tracks = ParseTracks(body, info, context.streams);
     if (e.unknownSize) break;
     at = bodyAt + e.size;
   }
@@ -421,15 +406,25 @@ ReadResult GetMatroskaInfo(ReaderContext& context, MovieInfo& info) {
   }
   if (!tracks && map.tracks != 0) {
     const ByteView body = ReadElementAt(source, map.tracks, kTracks, buffer);
-    if (body.size() != 0) tracks = ParseTracks(body, info);
+    if (body.size() != 0) tracks = ParseTracks(body, info, context.streams);
   }
+  if (map.chapters != 0) ReadMatroskaChapters(ElementInHead(head, map.chapters, kChapters), context.streams);
+  if (map.attachments != 0) ReadAttachments(ElementInHead(head, map.attachments, kAttachments), context.streams);
   if (map.firstCluster != 0) info.headerSize = Clamp32(map.firstCluster);
   if (!segmentInfo && !tracks) return ReadResult::Fail(ReadFailure::kHeadersIncomplete, TextId::kHeadersIncomplete);
   // mkvmerge puts its statistics tags at the end of the file, where the SeekHead points.
-  if (tracks && map.tags != 0) ApplyTrackStatistics(ReadElementAt(source, map.tags, kTags, buffer), *tracks, info);
+  if (tracks && map.tags != 0) {
+    const ByteView tags = ReadElementAt(source, map.tags, kTags, buffer);
+    ApplyTrackStatistics(tags, *tracks, info);
+    ReadFileTags(tags, context.streams);
+  }
   if (tracks && map.firstCluster != 0) TakeFrameBitRates(head.From(static_cast<size_t>(map.firstCluster)), *tracks, info);
+  if (map.firstCluster != 0) TakeVp9Headers(head.From(static_cast<size_t>(map.firstCluster)), context.streams);
 
   const SegmentInfo timing = segmentInfo.value_or(SegmentInfo{});
+  // After the Tags, which name the same things with the last word.
+  context.streams.SetTag("title", timing.title);
+  context.streams.SetTag("encoder", timing.muxingApp);
   if (tracks && tracks->videoNumber != 0 && info.frameRateMilli == 0 && map.firstCluster != 0)
     info.frameRateMilli = BlockFrameRate(head.From(static_cast<size_t>(map.firstCluster)), tracks->videoNumber, timing.timestampScale);
   double durationNs = timing.durationNs.value_or(0);
@@ -439,6 +434,10 @@ ReadResult GetMatroskaInfo(ReaderContext& context, MovieInfo& info) {
   const uint32_t seconds = Clamp32(Rounded(durationNs / 1e9, UINT32_MAX));
   info.duration = seconds;
   info.durationMilli = Rounded(durationNs / 1e6, UINT64_MAX / 2);
+  // Chapters that state no end run to the next one's start, the last to the file's end.
+  std::vector<Chapter>& chapters = context.streams.chapters;
+  for (size_t i = 0; i < chapters.size(); ++i)
+    if (chapters[i].endMilli == 0) chapters[i].endMilli = i + 1 < chapters.size() ? chapters[i + 1].startMilli : info.durationMilli;
   if (info.videoFourCC[0] != '\0') info.videoDuration = seconds;
   return {};
 }

@@ -1,6 +1,10 @@
 #include "readers/Mp4Movie.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "core/StreamList.h"
 
 #include "readers/IsoBox.h"
 #include "readers/Mp4SampleEntry.h"
@@ -21,10 +25,19 @@ void ReadTimes(ByteView header, uint32_t& timescale, uint64_t& duration) {
   duration = wide ? header.Be64(24) : header.Be32(16);
 }
 
-// tkhd: the track ID after the times, and the display size (16.16) after the matrix.
+// tkhd: the flags, the track ID after the times, the display matrix (a, b, u, c, d, v, x, y, w) and
+// the display size (16.16) after it.
 void ReadTrackHeader(ByteView tkhd, Mp4Track& track) {
   const bool wide = tkhd.U8(0) == 1;
+  track.headerFlags = tkhd.Be24(1);
   track.id = tkhd.Be32(wide ? 20 : 12);
+  const size_t matrix = wide ? 52 : 40;
+  if (tkhd.Holds(matrix, 36)) {
+    track.matrix[0] = static_cast<int32_t>(tkhd.Be32(matrix));
+    track.matrix[1] = static_cast<int32_t>(tkhd.Be32(matrix + 4));
+    track.matrix[2] = static_cast<int32_t>(tkhd.Be32(matrix + 12));
+    track.matrix[3] = static_cast<int32_t>(tkhd.Be32(matrix + 16));
+  }
   const size_t size = wide ? 88 : 76;
   track.displayWidth = tkhd.Be32(size) >> 16;
   track.displayHeight = tkhd.Be32(size + 4) >> 16;
@@ -82,7 +95,8 @@ void ReadSampleTable(ByteView stbl, Mp4Track& track) {
         const uint64_t size = ReadBoxHeader(entries, 0, entries.size()).size;
         const ByteView bytes = entries.Sub(0, static_cast<size_t>(std::min<uint64_t>(size, entries.size())));
         if (track.handler == kVideoHandler) ReadVideoSampleEntry(bytes, track);
-        if (track.handler == kSoundHandler) ReadAudioSampleEntry(bytes, track);
+        else if (track.handler == kSoundHandler) ReadAudioSampleEntry(bytes, track);
+        else ReadSampleEntryCode(bytes, track);
         break;
       }
       case BoxType('s', 't', 't', 's'): ReadTimeToSample(body, track); break;
@@ -94,13 +108,38 @@ void ReadSampleTable(ByteView stbl, Mp4Track& track) {
   });
 }
 
-Mp4Track ReadTrack(ByteView trak) {
+// A text of a box, to its first NUL.
+std::string BoxText(ByteView bytes) {
+  const std::string_view text = bytes.Text(0, bytes.size());
+  return BoundedText(text.substr(0, text.find('\0')));
+}
+
+// hdlr: version and flags, pre_defined, the handler type, 12 reserved bytes, then the name: a C
+// string, or in QuickTime a Pascal string (its first byte its length).
+void ReadHandler(ByteView hdlr, Mp4Track& track) {
+  track.handler = hdlr.Be32(8);
+  const ByteView name = hdlr.From(24);
+  const bool pascal = name.size() > 1 && name.U8(0) == name.size() - 1;
+  track.handlerName = BoxText(pascal ? name.From(1) : name);
+}
+
+// tref 'chap': the IDs of the tracks that hold this track's chapter titles.
+void ReadChapterReferences(ByteView tref, std::vector<uint32_t>& chapterTracks) {
+  const ByteView chap = FindBox(tref, BoxType('c', 'h', 'a', 'p'));
+  for (size_t at = 0; chap.Holds(at, 4) && chapterTracks.size() < kMaxTracks; at += 4) chapterTracks.push_back(chap.Be32(at));
+}
+
+Mp4Track ReadTrack(ByteView trak, std::vector<uint32_t>& chapterTracks) {
   Mp4Track track;
   ReadTrackHeader(FindBox(trak, BoxType('t', 'k', 'h', 'd')), track);
   const ByteView mdia = FindBox(trak, BoxType('m', 'd', 'i', 'a'));
-  ReadTimes(FindBox(mdia, BoxType('m', 'd', 'h', 'd')), track.timescale, track.duration);
-  track.handler = FindBox(mdia, BoxType('h', 'd', 'l', 'r')).Be32(8);
+  const ByteView mdhd = FindBox(mdia, BoxType('m', 'd', 'h', 'd'));
+  ReadTimes(mdhd, track.timescale, track.duration);
+  if (mdhd.size() != 0) track.language = mdhd.Be16(mdhd.U8(0) == 1 ? 32 : 20);
+  ReadHandler(FindBox(mdia, BoxType('h', 'd', 'l', 'r')), track);
   ReadSampleTable(FindBox(FindBox(mdia, BoxType('m', 'i', 'n', 'f')), BoxType('s', 't', 'b', 'l')), track);
+  track.name = BoxText(FindBox(FindBox(trak, BoxType('u', 'd', 't', 'a')), BoxType('n', 'a', 'm', 'e')));
+  ReadChapterReferences(FindBox(trak, BoxType('t', 'r', 'e', 'f')), chapterTracks);
   return track;
 }
 
@@ -126,7 +165,7 @@ Mp4Movie ReadMovie(ByteView moov) {
   bool extended = false;
   ForEachBox(moov, [&](uint32_t type, ByteView body) {
     if (type == BoxType('m', 'v', 'h', 'd')) ReadTimes(body, movie.timescale, movie.duration);
-    if (type == BoxType('t', 'r', 'a', 'k') && movie.tracks.size() < kMaxTracks) movie.tracks.push_back(ReadTrack(body));
+    if (type == BoxType('t', 'r', 'a', 'k') && movie.tracks.size() < kMaxTracks) movie.tracks.push_back(ReadTrack(body, movie.chapterTracks));
     if (type == BoxType('m', 'v', 'e', 'x')) {
       mvex = body;
       extended = true;

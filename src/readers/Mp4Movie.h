@@ -14,6 +14,7 @@ struct Mp4Movie {
   bool fragmented = false;        // it has a movie extends box (mvex): samples follow in fragments
   uint64_t fragmentDuration = 0;  // mehd, in the movie's time scale; 0 none
   std::vector<Mp4Track> tracks;
+  std::vector<uint32_t> chapterTracks;  // IDs of the tracks a track's tref 'chap' names: chapter titles
 };
 
 // Reads a moov body. A body cut short (a window smaller than the box, or a cut file) gives what

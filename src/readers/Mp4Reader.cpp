@@ -8,7 +8,9 @@
 
 #include "readers/IsoBox.h"
 #include "readers/Mp4Fragments.h"
+#include "readers/Mp4Metadata.h"
 #include "readers/Mp4Movie.h"
+#include "readers/Mp4Streams.h"
 
 namespace mv {
 namespace {
@@ -36,8 +38,7 @@ uint32_t Seconds(uint64_t units, uint32_t timescale) {
 
 // Bytes per second of bytes over units of a time scale.
 uint32_t ByteRate(uint64_t bytes, uint64_t units, uint32_t timescale) {
-  if (units == 0) return 0;
-  return Clamp32(static_cast<uint64_t>(static_cast<double>(bytes) * timescale / static_cast<double>(units) + 0.5));
+  return Mp4RatePerSecond(static_cast<double>(bytes), units, timescale);
 }
 
 bool IsPcm(uint16_t tag) { return tag == kTagPcm || tag == kTagFloat || tag == kTagALaw || tag == kTagMuLaw; }
@@ -189,10 +190,7 @@ void FillVideo(const Mp4Track& track, MovieInfo& info) {
   if (aspect > 0 && aspect < 600) info.aspectRatio100 = static_cast<uint16_t>(aspect * 100 + 0.5);
 
   info.frameCount = track.sampleCount;
-  if (track.commonDelta != 0)
-    info.frameRateMilli = Clamp32((uint64_t{track.timescale} * 1000 + track.commonDelta / 2) / track.commonDelta);
-  else if (track.duration != 0)
-    info.frameRateMilli = Clamp32(uint64_t{track.sampleCount} * track.timescale * 1000 / track.duration);
+  info.frameRateMilli = Mp4FrameRateMilli(track);
   info.videoDuration = Seconds(track.duration, track.timescale);
   info.videoSize = Clamp32(track.sampleBytes);
   info.videoByteRate = track.sampleBytes != 0 ? ByteRate(track.sampleBytes, track.duration, track.timescale)
@@ -284,6 +282,8 @@ ReadResult GetMp4Info(ReaderContext& context, MovieInfo& info) {
       if (slot < 3) FillAudio(track, info.audio[slot], info);
     }
   }
+  ListMp4Tracks(movie, context.streams);
+  ReadMp4Metadata(FindBox(moov, BoxType('u', 'd', 't', 'a')), info.durationMilli, context.streams);
   if (cut) return ReadResult::Fail(ReadFailure::kTruncated, TextId::kHeadersIncomplete);
   return {};
 }

@@ -1,5 +1,6 @@
 #include "readers/Mp4SampleEntry.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "readers/AacConfig.h"
@@ -155,6 +156,7 @@ void ReadAudioChildren(ByteView children, Mp4Track& track, int depth) {
       case BoxType('w', 'a', 'v', 'e'):
         if (depth == 0) ReadAudioChildren(body, track, 1);
         break;
+      case BoxType('e', 'n', 'd', 'a'): track.littleEndian = body.Be16(0) == 1; break;
       default: break;
     }
     return true;
@@ -183,11 +185,40 @@ uint32_t EntryCode(ByteView entry, size_t childrenAt, uint32_t encryptedType, Mp
   return code;
 }
 
+// colr: the colour type, then for 'nclx' (ISO) and 'nclc' (QuickTime) the H.273 colour primaries,
+// transfer characteristics and matrix coefficients, 16 bits each.
+void ReadColr(ByteView colr, VideoConfig& config) {
+  const uint32_t type = colr.Be32(0);
+  if ((type != BoxType('n', 'c', 'l', 'x') && type != BoxType('n', 'c', 'l', 'c')) || !colr.Holds(4, 6)) return;
+  config.statesColour = true;
+  config.colourPrimaries = static_cast<uint8_t>(std::min<uint16_t>(colr.Be16(4), 255));
+  config.transfer = static_cast<uint8_t>(std::min<uint16_t>(colr.Be16(6), 255));
+  config.matrix = static_cast<uint8_t>(std::min<uint16_t>(colr.Be16(8), 255));
+}
+
+void ReadVideoChildren(ByteView children, Mp4Track& track) {
+  ForEachBox(children, [&](uint32_t type, ByteView body) {
+    switch (type) {
+      case BoxType('a', 'v', 'c', 'C'): track.configRead = ParseAvcConfig(body, track.config); break;
+      case BoxType('h', 'v', 'c', 'C'): track.configRead = ParseHevcConfig(body, track.config); break;
+      case BoxType('a', 'v', '1', 'C'): track.configRead = ParseAv1Config(body, track.config); break;
+      case BoxType('v', 'p', 'c', 'C'): track.configRead = ParseVpConfig(body, track.config); break;
+      default: break;
+    }
+    return true;
+  });
+  // After the configuration: a colr box says more than a vpcC record.
+  ReadColr(FindBox(children, BoxType('c', 'o', 'l', 'r')), track.config);
+}
+
 }  // namespace
+
+void ReadSampleEntryCode(ByteView entry, Mp4Track& track) { SetCode(track, entry.Be32(4)); }
 
 void ReadVideoSampleEntry(ByteView entry, Mp4Track& track) {
   constexpr size_t kChildren = 86;  // past the fixed fields of a visual sample entry
   EntryCode(entry, kChildren, BoxType('e', 'n', 'c', 'v'), track);
+  ReadVideoChildren(entry.From(kChildren), track);
   track.width = entry.Be16(32);
   track.height = entry.Be16(34);
   const ByteView pasp = FindBox(entry.From(kChildren), BoxType('p', 'a', 's', 'p'));
@@ -220,7 +251,10 @@ void ReadAudioSampleEntry(ByteView entry, Mp4Track& track) {
     if (known.bits) track.bitsPerSample = known.bits;
   }
   // lpcm (version 2) states float samples in its format flags.
-  if (code == BoxType('l', 'p', 'c', 'm') && (entry.Be32(60) & 1)) track.formatTag = kTagFloat;
+  if (code == BoxType('l', 'p', 'c', 'm')) {
+    track.lpcmFlags = entry.Be32(60);
+    if (track.lpcmFlags & 1) track.formatTag = kTagFloat;
+  }
   ReadAudioChildren(entry.From(childrenAt), track, 0);
 }
 

@@ -290,3 +290,138 @@ TEST_F(MatroskaReaderTest, TakesCodecsFromPrivateData) {
 
 }  // namespace
 }  // namespace mv
+
+namespace mv {
+namespace {
+
+// A video track whose projection pose is rolled, and whether the pose turns the picture.
+Blob RolledVideo(double roll, double yaw = 0) {
+  const Blob projection = Element(0x7670, Cat({Uint(0x7671, 0), Float(0x7673, yaw), Float(0x7675, roll)}));
+  return Element(0xAE, Cat({Uint(0xD7, 1), Uint(0x83, 1), Text(0x86, "V_VP9"),
+                            Element(0xE0, Cat({Uint(0xB0, 64), Uint(0xBA, 48), projection}))}));
+}
+
+TEST_F(MatroskaReaderTest, AProjectionRolledByQuarterTurnsIsARotation) {
+  const struct {
+    double roll, yaw;
+    int16_t rotation;  // clockwise, to turn the picture upright
+  } cases[] = {{0, 0, 0}, {-90, 0, 90}, {90, 0, 270}, {180, 0, 180}, {-180, 0, 180}, {45, 0, 0}, {90, 10, 0}, {1e300, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.roll);
+    ASSERT_EQ(RunOn(GetMatroskaInfo, Cat({EbmlHeader(), Segment(Cat({Info(1000), Element(0x1654AE6B, RolledVideo(c.roll, c.yaw))}))})),
+              ReadFailure::kNone);
+    ASSERT_EQ(last.streams.streams.size(), 1u);
+    EXPECT_EQ(last.streams.streams[0].rotation, c.rotation);
+  }
+}
+
+// Languages, names and flags of each kind of track; the default edition's chapters, hidden ones
+// left out; the whole file's tags before Info's title (a track's tags are the track's); the
+// attachments, one of them the cover.
+TEST_F(MatroskaReaderTest, ListsTracksChaptersTagsAndAttachments) {
+  const Blob tracks = Element(0x1654AE6B, Cat({
+      Element(0xAE, Cat({Uint(0xD7, 1), Uint(0x83, 1), Text(0x86, "V_MPEGH/ISO/HEVC"), Uint(0x88, 0),
+                         Element(0xE0, Cat({Uint(0xB0, 64), Uint(0xBA, 48),
+                                            Element(0x55B0, Cat({Uint(0x55B1, 9), Uint(0x55B2, 10), Uint(0x55BA, 18), Uint(0x55BB, 9)}))}))})),
+      Element(0xAE, Cat({Uint(0xD7, 2), Uint(0x83, 2), Text(0x86, "A_PCM/INT/LIT"), Text(0x22B59C, "ger"),
+                         Text(0x22B59D, "de-CH"), Text(0x536E, "Kommentar"),
+                         Element(0xE1, Cat({Float(0xB5, 44100), Uint(0x9F, 2), Uint(0x6264, 24)}))})),
+      Element(0xAE, Cat({Uint(0xD7, 3), Uint(0x83, 0x11), Text(0x86, "S_HDMV/PGS"), Uint(0x55AA, 1), Text(0x22B59D, "fr-CA")})),
+      Element(0xAE, Cat({Uint(0xD7, 4), Uint(0x83, 0x21), Text(0x86, "D_SOMETHING")})),
+  }));
+  auto atom = [](uint64_t startMs, const std::string& title, bool hidden = false) {
+    return Element(0xB6, Cat({Uint(0x91, startMs * 1'000'000), Uint(0x98, hidden), Element(0x80, Text(0x85, title))}));
+  };
+  const Blob chapters = Element(0x1043A770, Cat({Element(0x45B9, atom(0, "Other edition")),
+                                                 Element(0x45B9, Cat({Uint(0x45DB, 1), atom(0, "One"), atom(500, "Hidden", true), atom(1500, "Two")}))}));
+  auto simple = [](const std::string& name, const std::string& value) {
+    return Element(0x67C8, Cat({Text(0x45A3, name), Text(0x4487, value)}));
+  };
+  const Blob tags = Element(0x1254C367, Cat({Element(0x7373, Cat({Element(0x63C0, Uint(0x63C5, 7)), simple("TITLE", "Track title")})),
+                                             Element(0x7373, Cat({Element(0x63C0, Uint(0x68CA, 50)), simple("TITLE", "Tagged"),
+                                                                  simple("DATE_RELEASED", "2020"), simple("ARTIST", "Someone")}))}));
+  auto attached = [](const std::string& name, const std::string& mime) {
+    return Element(0x61A7, Cat({Text(0x466E, name), Text(0x4660, mime), Element(0x465C, Blob(32, 0xAA))}));
+  };
+  const Blob attachments = Element(0x1941A469, Cat({attached("font.ttf", "font/ttf"), attached("Cover.jpg", "image/jpeg")}));
+  const Blob info = Element(0x1549A966, Cat({Uint(0x2AD7B1, 1'000'000), Float(0x4489, 2000), Text(0x7BA9, "Info title"), Text(0x4D80, "muxer")}));
+  ASSERT_EQ(RunOn(GetMatroskaInfo, Cat({EbmlHeader("matroska"), Segment(Cat({info, tracks, chapters, tags, attachments, Cluster(0, 0)}))})),
+            ReadFailure::kNone);
+  const StreamList& list = last.streams;
+  ASSERT_EQ(list.streams.size(), 4u);
+  const MediaStream& video = list.streams[0];
+  EXPECT_EQ(video.codec, "hevc");
+  EXPECT_EQ(video.language, "eng");  // the format's default when the element is absent
+  EXPECT_FALSE(video.isDefault);
+  EXPECT_EQ(video.bitDepth, 10);
+  EXPECT_EQ(video.colourPrimaries, "bt2020");
+  EXPECT_EQ(video.transfer, "arib-std-b67");
+  EXPECT_EQ(video.matrix, "bt2020nc");
+  const MediaStream& audio = list.streams[1];
+  EXPECT_EQ(audio.codec, "pcm_s24le");
+  EXPECT_EQ(audio.id, 2u);
+  EXPECT_EQ(audio.language, "ger");
+  EXPECT_EQ(audio.languageBcp47, "de-CH");
+  EXPECT_EQ(audio.title, "Kommentar");
+  EXPECT_TRUE(audio.isDefault);
+  EXPECT_EQ(audio.bitDepth, 24);
+  EXPECT_EQ(audio.sampleRate, 44100u);
+  EXPECT_EQ(list.streams[2].kind, MediaKind::Subtitle);
+  EXPECT_EQ(list.streams[2].codec, "hdmv_pgs_subtitle");
+  EXPECT_TRUE(list.streams[2].forced);
+  EXPECT_EQ(list.streams[2].language, "");  // LanguageBCP47 alone: no "eng" by default
+  EXPECT_EQ(list.streams[2].languageBcp47, "fr-CA");
+  EXPECT_EQ(list.streams[3].kind, MediaKind::Data);
+  EXPECT_EQ(list.streams[3].codecTag, "D_SOMETHING");
+
+  ASSERT_EQ(list.chapters.size(), 2u);
+  EXPECT_EQ(list.chapters[0].title, "One");
+  EXPECT_EQ(list.chapters[0].endMilli, 1500u);  // no end stated: the next chapter's start
+  EXPECT_EQ(list.chapters[1].endMilli, 2000u);  // the last: the file's end
+  EXPECT_EQ(list.chapters[1].title, "Two");
+  EXPECT_EQ(list.chapters[1].startMilli, 1500u);
+  EXPECT_EQ(list.Tag("title"), "Tagged");
+  EXPECT_EQ(list.Tag("date"), "2020");
+  EXPECT_EQ(list.Tag("artist"), "Someone");
+  EXPECT_EQ(list.Tag("encoder"), "muxer");
+  EXPECT_EQ(list.attachments, 2u);
+  EXPECT_TRUE(list.coverArt);
+}
+
+// mkvmerge's layout: Attachments and Chapters before the clusters, chapters without end times. What
+// ffprobe 5.1.9 says of the fixture: hevc Main 10 level 30 (1), 10-bit, bt2020/arib-std-b67/bt2020nc,
+// not default; ac3 "ger" "Stereo" 2 ch 48000 Hz, not default; subrip "ger" "Untertitel" default and
+// forced; cover.png as an attached picture; chapters "Anfang" 0-0.6 s and "Ende" 0.6-1.024 s; title
+// "Ein Titel", encoder "libebml v1.4.4 + libmatroska v1.7.1".
+TEST_F(MatroskaReaderTest, AFileMkvmergeMadeListsWhatFfprobeShows) {
+  ASSERT_EQ(RunOnPath(GetMatroskaInfo, test::FixturePath("mkv/rich-streams.mkv")), ReadFailure::kNone);
+  const StreamList& list = last.streams;
+  ASSERT_EQ(list.streams.size(), 3u);
+  const MediaStream& video = list.streams[0];
+  EXPECT_EQ(video.codec, "hevc");
+  EXPECT_EQ(video.profile, "Main 10");
+  EXPECT_EQ(video.level, "1");
+  EXPECT_EQ(video.bitDepth, 10);
+  EXPECT_EQ(video.transfer, "arib-std-b67");
+  EXPECT_FALSE(video.isDefault);
+  EXPECT_EQ(list.streams[1].language, "ger");
+  EXPECT_EQ(list.streams[1].title, "Stereo");
+  EXPECT_EQ(list.streams[1].channels, 2);
+  EXPECT_EQ(list.streams[2].codec, "subrip");
+  EXPECT_EQ(list.streams[2].title, "Untertitel");
+  EXPECT_TRUE(list.streams[2].isDefault);
+  EXPECT_TRUE(list.streams[2].forced);
+  EXPECT_EQ(list.attachments, 1u);
+  EXPECT_TRUE(list.coverArt);
+  ASSERT_EQ(list.chapters.size(), 2u);
+  EXPECT_EQ(list.chapters[0].title, "Anfang");
+  EXPECT_EQ(list.chapters[0].endMilli, 600u);
+  EXPECT_EQ(list.chapters[1].startMilli, 600u);
+  EXPECT_EQ(list.chapters[1].endMilli, 1024u);
+  EXPECT_EQ(list.Tag("title"), "Ein Titel");
+  EXPECT_EQ(list.Tag("encoder"), "libebml v1.4.4 + libmatroska v1.7.1");
+  EXPECT_EQ(last.reads.calls, 1u);  // all of it from the head window
+}
+
+}  // namespace
+}  // namespace mv

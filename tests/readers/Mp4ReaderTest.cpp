@@ -296,3 +296,129 @@ TEST_F(Mp4ReaderTest, TheContainerTableRecognisesAndNamesIt) {
 
 }  // namespace
 }  // namespace mv
+
+namespace mv {
+namespace {
+
+// tkhd version 0 with its flags and the display matrix's a, b, c, d (16.16; u, v, w as usual).
+Blob TkhdTurned(uint32_t id, uint32_t flags, int32_t a, int32_t b, int32_t c, int32_t d) {
+  return Box("tkhd", Bytes().u32be(flags).zeros(8).u32be(id).zeros(24).u32be(uint32_t(a)).u32be(uint32_t(b)).zeros(4)
+                         .u32be(uint32_t(c)).u32be(uint32_t(d)).zeros(12).u32be(0x40000000).u32be(64 << 16).u32be(48 << 16));
+}
+Blob MdhdLanguage(uint16_t language) { return Box("mdhd", Bytes().zeros(12).u32be(1000).u32be(1000).u16be(language).zeros(2)); }
+Blob TrakWith(const Blob& tkhd, const Blob& mdhd, const Blob& hdlr, const Blob& stsd, const std::vector<Blob>& more = {}) {
+  std::vector<Blob> children = {tkhd, Box("mdia", Boxes({mdhd, hdlr, Box("minf", Box("stbl", stsd))}))};
+  children.insert(children.end(), more.begin(), more.end());
+  return Box("trak", Boxes(children));
+}
+
+class Mp4StreamsTest : public Mp4ReaderTest {};
+
+TEST_F(Mp4StreamsTest, TheDisplayMatrixTurnsThePictureByQuarterTurnsOnly) {
+  constexpr int32_t one = 0x10000;
+  const struct {
+    int32_t a, b, c, d;
+    int16_t rotation;
+  } cases[] = {{one, 0, 0, one, 0}, {0, one, -one, 0, 90}, {-one, 0, 0, -one, 180}, {0, -one, one, 0, 270},
+               {-one, 0, 0, one, 0} /* a mirror */, {0, one, one, 0, 0} /* a mirrored turn */, {2 * one, 0, 0, 2 * one, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.b) + " " + std::to_string(c.c) + " " + std::to_string(c.d));
+    const Blob trak = TrakWith(TkhdTurned(1, 1, c.a, c.b, c.c, c.d), Mdhd(25, 25), Hdlr("vide"), Stsd(VideoEntry("avc1", 64, 48)));
+    ASSERT_EQ(RunOn(GetMp4Info, Boxes({Ftyp(), Moov({Mvhd(1000, 1000), trak})})), ReadFailure::kNone);
+    ASSERT_EQ(last.streams.streams.size(), 1u);
+    EXPECT_EQ(last.streams.streams[0].rotation, c.rotation);
+  }
+}
+
+// Languages packed and as QuickTime's codes; a name in udta over the handler's (a Pascal string in
+// QuickTime); a disabled track is not the default; the chapter track a tref names is data; HEVC's
+// configuration and colr's colour; the movie's items and Nero chapters.
+TEST_F(Mp4StreamsTest, ListsTracksTagsAndChapters) {
+  const Blob hvcC = Box("hvcC", Blob{0x01, 0x02, 0x20, 0x00, 0x00, 0x00, 0x90, 0x00, 0x00, 0x00, 0x00, 0x00, 0x78, 0xF0, 0x00,
+                                     0xFC, 0xFD, 0xFA, 0xFA, 0x00, 0x00, 0x0F, 0x00});
+  const Blob colr = Box("colr", Bytes().text("nclx").u16be(9).u16be(16).u16be(9).u8(0));
+  const Blob video = TrakWith(TkhdTurned(1, 3, 0x10000, 0, 0, 0x10000), MdhdLanguage(0x55C4), Hdlr("vide"),
+                              Stsd(VideoEntry("hvc1", 64, 48, Boxes({hvcC, colr}))), {Box("tref", Box("chap", Bytes().u32be(3)))});
+  const Blob pascalHandler = Box("hdlr", Bytes().zeros(8).text("soun").zeros(12).u8(7).text("Kanal 2"));
+  const Blob audio = TrakWith(TkhdTurned(2, 0, 0x10000, 0, 0, 0x10000), MdhdLanguage(2), pascalHandler,
+                              Stsd(AudioEntry("sowt", 2, 44100)), {Box("udta", Box("name", Bytes().text("Director")))});
+  const Blob chapterTrack = TrakWith(TkhdTurned(3, 0, 0x10000, 0, 0, 0x10000), MdhdLanguage(0x15C7), Hdlr("text"),
+                                     Stsd(Box("text", Bytes().zeros(8))));
+  const Blob subtitles = TrakWith(TkhdTurned(4, 1, 0x10000, 0, 0, 0x10000), MdhdLanguage(0x7FFF), Hdlr("sbtl"),
+                                  Stsd(Box("tx3g", Bytes().zeros(8))));
+  auto item = [](const std::string& type, const Blob& data) { return Box(type, Box("data", data)); };
+  const Blob ilst = Box("ilst", Boxes({item("\xA9nam", Bytes().u32be(1).zeros(4).text("Song")),
+                                       item("trkn", Bytes().u32be(0).zeros(4).zeros(2).u16be(3).u16be(12).zeros(2)),
+                                       item("covr", Bytes().u32be(13).zeros(4).zeros(16))}));
+  const Blob meta = Box("meta", Bytes().zeros(4).append(Boxes({Hdlr("mdir"), ilst})));
+  const Blob chpl = Box("chpl", Bytes().u32be(0x01000000).zeros(4).u8(2).u32be(0).u32be(0).u8(5).text("Intro")
+                                    .u32be(0).u32be(90'000'000).u8(4).text("Rest"));
+  const Blob quickTimeText = Box("\xA9" "ART", Bytes().u16be(6).u16be(0).text("Singer"));
+  ASSERT_EQ(RunOn(GetMp4Info, Boxes({Ftyp(), Moov({Mvhd(1000, 20000), video, audio, chapterTrack, subtitles,
+                                                   Box("udta", Boxes({meta, chpl, quickTimeText}))})})),
+            ReadFailure::kNone);
+  const StreamList& list = last.streams;
+  ASSERT_EQ(list.streams.size(), 4u);
+  const MediaStream& v = list.streams[0];
+  EXPECT_EQ(v.codec, "hevc");
+  EXPECT_EQ(v.codecTag, "hvc1");
+  EXPECT_EQ(v.language, "und");
+  EXPECT_TRUE(v.isDefault);
+  EXPECT_EQ(v.profile, "Main 10");
+  EXPECT_EQ(v.level, "4");
+  EXPECT_EQ(v.bitDepth, 10);
+  EXPECT_EQ(v.colourPrimaries, "bt2020");
+  EXPECT_EQ(v.transfer, "smpte2084");
+  EXPECT_EQ(v.matrix, "bt2020nc");
+  const MediaStream& a = list.streams[1];
+  EXPECT_EQ(a.codec, "pcm_s16le");
+  EXPECT_EQ(a.language, "ger");
+  EXPECT_EQ(a.title, "Director");
+  EXPECT_FALSE(a.isDefault);
+  EXPECT_EQ(a.bitRate, 44100u * 2 * 16);
+  EXPECT_EQ(list.streams[2].kind, MediaKind::Data);
+  EXPECT_EQ(list.streams[2].language, "eng");
+  EXPECT_EQ(list.streams[3].kind, MediaKind::Subtitle);
+  EXPECT_EQ(list.streams[3].codec, "mov_text");
+  EXPECT_EQ(list.streams[3].language, "");
+
+  EXPECT_EQ(list.Tag("title"), "Song");
+  EXPECT_EQ(list.Tag("track"), "3/12");
+  EXPECT_EQ(list.Tag("artist"), "Singer");
+  EXPECT_TRUE(list.coverArt);
+  ASSERT_EQ(list.chapters.size(), 2u);
+  EXPECT_EQ(list.chapters[0].title, "Intro");
+  EXPECT_EQ(list.chapters[0].endMilli, 9000u);
+  EXPECT_EQ(list.chapters[1].startMilli, 9000u);
+  EXPECT_EQ(list.chapters[1].endMilli, 20000u);  // the movie's end
+}
+
+// Sample tables that claim 2^64 bytes in one unit of a fine time scale (as a fuzzer found): the rates
+// are held to 32 bits, with no conversion out of range on the way.
+TEST_F(Mp4StreamsTest, RatesOfHugeSampleTablesAreHeldTo32Bits) {
+  const Blob stsz = Box("stsz", Bytes().zeros(4).u32be(0xFFFFFFFF).u32be(0xFFFFFFFF));
+  const Blob video = TrakWith(TkhdTurned(1, 1, 0x10000, 0, 0, 0x10000), Mdhd(0xFFFFFFFF, 1), Hdlr("vide"),
+                              Boxes({Stsd(VideoEntry("avc1", 64, 48)), stsz}));
+  const Blob audio = TrakWith(TkhdTurned(2, 1, 0x10000, 0, 0, 0x10000), Mdhd(0xFFFFFFFF, 1), Hdlr("soun"),
+                              Boxes({Stsd(AudioEntry("mp4a", 2, 48000)), stsz}));
+  ASSERT_EQ(RunOn(GetMp4Info, Boxes({Ftyp(), Moov({Mvhd(1000, 1000), video, audio})})), ReadFailure::kNone);
+  EXPECT_EQ(info.videoByteRate, 0xFFFFFFFFu);
+  EXPECT_EQ(info.audio[0].byteRate, 0xFFFFFFFFu);
+  ASSERT_EQ(last.streams.streams.size(), 2u);
+  EXPECT_EQ(last.streams.streams[0].bitRate, 0xFFFFFFFFu);
+  EXPECT_EQ(last.streams.streams[1].bitRate, 0xFFFFFFFFu);
+}
+
+TEST_F(Mp4StreamsTest, AHandlerNameWithoutItsPascalLengthIsTakenToItsEnd) {
+  const Blob hdlr = Box("hdlr", Bytes().zeros(8).text("soun").zeros(12).text("Core Media Audio"));
+  const Blob trak = TrakWith(TkhdTurned(1, 1, 0x10000, 0, 0, 0x10000), Mdhd(1000, 1000), hdlr, Stsd(AudioEntry("mp4a", 2, 48000)));
+  // A chapter list that claims more chapters than it holds, and titles past its end.
+  const Blob chpl = Box("chpl", Bytes().u32be(0).u8(200).u32be(0).u32be(0).u8(250).text("cut"));
+  ASSERT_EQ(RunOn(GetMp4Info, Boxes({Ftyp(), Moov({Mvhd(1000, 1000), trak, Box("udta", chpl)})})), ReadFailure::kNone);
+  ASSERT_EQ(last.streams.streams.size(), 1u);
+  EXPECT_EQ(last.streams.streams[0].title, "Core Media Audio");
+  EXPECT_TRUE(last.streams.chapters.empty());
+}
+
+}  // namespace
+}  // namespace mv

@@ -11,12 +11,25 @@
 
 namespace mv::test {
 
-Json Ffprobe(const MadeMedia& media, const std::string& name) {
-  const std::string path = (media.path() / name).string();
+namespace {
+
+Json RunFfprobe(const MadeMedia& media, const std::string& name, const std::string& kept, std::vector<std::string> shows) {
+  std::vector<std::string> argv = {"ffprobe", "-v", "error", "-of", "json"};
+  argv.insert(argv.end(), shows.begin(), shows.end());
+  argv.push_back((media.path() / name).string());
   std::string output;
-  if (media.Output(name + ".json", {"ffprobe", "-v", "error", "-of", "json", "-show_streams", "-show_format", path}, output) != 0)
-    return {};
+  if (media.Output(kept, argv, output) != 0) return {};
   return Json::Parse(output);
+}
+
+}  // namespace
+
+Json Ffprobe(const MadeMedia& media, const std::string& name) {
+  return RunFfprobe(media, name, name + ".json", {"-show_streams", "-show_format"});
+}
+
+Json FfprobeWithChapters(const MadeMedia& media, const std::string& name) {
+  return RunFfprobe(media, name, name + ".chapters.json", {"-show_streams", "-show_format", "-show_chapters"});
 }
 
 uint32_t FfprobeRateMilli(const std::string& fraction) {
