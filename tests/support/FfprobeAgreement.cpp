@@ -11,12 +11,24 @@
 
 namespace mv::test {
 
-Json Ffprobe(const MadeMedia& media, const std::string& name) {
+namespace {
+
+Json RunFfprobe(const MadeMedia& media, const std::string& name, const std::string& kept, bool chapters) {
   const std::string path = (media.path() / name).string();
+  std::vector<std::string> argv = {"ffprobe", "-v", "error", "-of", "json", "-show_streams", "-show_format"};
+  if (chapters) argv.push_back("-show_chapters");
+  argv.push_back(path);
   std::string output;
-  if (media.Output(name + ".json", {"ffprobe", "-v", "error", "-of", "json", "-show_streams", "-show_format", path}, output) != 0)
-    return {};
+  if (media.Output(kept, argv, output) != 0) return {};
   return Json::Parse(output);
+}
+
+}  // namespace
+
+Json Ffprobe(const MadeMedia& media, const std::string& name) { return RunFfprobe(media, name, name + ".json", false); }
+
+Json FfprobeWithChapters(const MadeMedia& media, const std::string& name) {
+  return RunFfprobe(media, name, name + ".chapters.json", true);
 }
 
 uint32_t FfprobeRateMilli(const std::string& fraction) {

@@ -16,6 +16,8 @@ namespace mv::test {
 // ffprobe -v error -of json -show_streams -show_format on a file of media, parsed (Null when it
 // failed).
 Json Ffprobe(const MadeMedia& media, const std::string& name);
+// The same with -show_chapters too.
+Json FfprobeWithChapters(const MadeMedia& media, const std::string& name);
 
 // r_frame_rate "30000/1001" -> 29970 (frames per second x 1000).
 uint32_t FfprobeRateMilli(const std::string& fraction);
