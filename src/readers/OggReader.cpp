@@ -20,6 +20,7 @@ namespace {
 
 constexpr size_t kPageHeaderBytes = 27;  // up to the segment count; the segment table follows
 constexpr uint8_t kBeginningOfStream = 0x02;
+constexpr uint8_t kContinued = 0x01;
 constexpr uint8_t kHeaderPacket = 1;  // the packet type of OGM, DirectShow and Vorbis first headers
 constexpr uint16_t kVorbisTag = 0x674F;
 constexpr uint16_t kOpusTag = 0x704F;
@@ -305,17 +306,22 @@ void ListStreams(ByteView head, StreamList& list) {
     const size_t bodyAt = at + kPageHeaderBytes + segmentCount;
     if (segments.size() != segmentCount || !head.Holds(bodyAt, bodyBytes)) break;
     const uint32_t serial = head.Le32(at + 14);
-    const bool begins = head.U8(at + 5) & kBeginningOfStream;
+    const uint8_t flags = head.U8(at + 5);
     const ByteView body = head.Sub(bodyAt, bodyBytes);
     at = bodyAt + bodyBytes;
     auto found = std::find_if(streams.begin(), streams.end(), [serial](const ListedOggStream& s) { return s.serial == serial; });
-    if (begins) {
+    if (flags & kBeginningOfStream) {
       // The page holds the stream's first packet alone.
       if (found == streams.end() && streams.size() < StreamList::kMaxStreams)
         streams.push_back({serial, DescribeFirstPacket(FirstPacket(segments, body)), 1});
       continue;
     }
     if (found == streams.end()) continue;
+    // A packet left open that the page does not continue was cut: what was gathered of it is read.
+    if (found->packetsDone == 1 && !found->commentPacket.empty() && !(flags & kContinued)) {
+      found->packetsDone = 2;
+      continue;
+    }
     size_t segmentAt = 0;
     for (size_t i = 0; i < segmentCount && found->packetsDone < 2; ++i) {
       const size_t lacing = segments.U8(i);
