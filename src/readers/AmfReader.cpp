@@ -8,6 +8,12 @@
 namespace mv {
 namespace {
 
+// Where the values go: the record's known keys, and the texts as tags when a list is given.
+struct AmfTarget {
+  MovieInfo& record;
+  StreamList* tags;
+};
+
 // Keys are kept up to this length for the comparison; a longer key is consumed and matches nothing.
 constexpr uint16_t kKeyCapacity = 135;
 // Strings are kept up to this length; a longer one is skipped and gives an empty text.
@@ -24,10 +30,10 @@ enum AmfType : uint8_t {
   kDate = 11,
 };
 
-int ReadValue(AmfSource& in, MovieInfo& info, std::string_view key, int done, int depth);
+int ReadValue(AmfSource& in, const AmfTarget& info, std::string_view key, int done, int depth);
 
 // The value after a key length that has already been read.
-int ReadKeyedValue(AmfSource& in, MovieInfo& info, uint16_t keyLength, int depth) {
+int ReadKeyedValue(AmfSource& in, const AmfTarget& info, uint16_t keyLength, int depth) {
   char key[kKeyCapacity];
   std::string_view kept;  // stays empty for a key too long to keep: it matches nothing
   if (keyLength <= kKeyCapacity) {
@@ -44,7 +50,7 @@ int ReadKeyedValue(AmfSource& in, MovieInfo& info, uint16_t keyLength, int depth
 int AfterFailedChild(int childResult) { return childResult == kAmfTooDeep ? kAmfTooDeep : 1; }
 
 // The children of the containers; each returns the container's result.
-int ReadObject(AmfSource& in, MovieInfo& info, int done, int depth) {
+int ReadObject(AmfSource& in, const AmfTarget& info, int done, int depth) {
   for (;;) {
     uint16_t keyLength;
     if (!in.ReadU16(keyLength)) return 1;
@@ -54,7 +60,7 @@ int ReadObject(AmfSource& in, MovieInfo& info, int done, int depth) {
   }
 }
 
-int ReadEcmaArray(AmfSource& in, MovieInfo& info, int done, int depth) {
+int ReadEcmaArray(AmfSource& in, const AmfTarget& info, int done, int depth) {
   uint32_t count;
   if (!in.ReadU32(count)) return -2;
   for (uint32_t k = 0; k < count; ++k) {
@@ -66,7 +72,7 @@ int ReadEcmaArray(AmfSource& in, MovieInfo& info, int done, int depth) {
   return in.Skip(3) ? done : 1;  // end marker
 }
 
-int ReadStrictArray(AmfSource& in, MovieInfo& info, int done, int depth) {
+int ReadStrictArray(AmfSource& in, const AmfTarget& info, int done, int depth) {
   uint32_t count;
   if (!in.ReadU32(count)) return -2;
   for (uint32_t k = 0; k < count; ++k) {
@@ -76,7 +82,7 @@ int ReadStrictArray(AmfSource& in, MovieInfo& info, int done, int depth) {
   return done;
 }
 
-int ReadValue(AmfSource& in, MovieInfo& info, std::string_view key, int done, int depth) {
+int ReadValue(AmfSource& in, const AmfTarget& info, std::string_view key, int done, int depth) {
   uint8_t type;
   if (!in.ReadU8(type)) return -2;
   AmfScalar value;
@@ -131,17 +137,21 @@ int ReadValue(AmfSource& in, MovieInfo& info, std::string_view key, int done, in
     default:
       return -1;  // null, undefined, long string ...: the value cannot be passed over
   }
-  ApplyFlvMetadata(key, value, info);
+  ApplyFlvMetadata(key, value, info.record);
+  // Every text under a key is a tag of the file, as the muxers that write them mean it (title,
+  // encoder ...); the list keeps the first of a key.
+  if (info.tags && value.hasText) info.tags->SetTag(key, value.text);
   return done;
 }
 
 }  // namespace
 
-int ReadAmfValue(AmfSource& in, MovieInfo& info, bool element, int depth) {
-  if (element) return ReadValue(in, info, std::string_view(), 1, depth);
+int ReadAmfValue(AmfSource& in, MovieInfo& info, bool element, int depth, StreamList* tags) {
+  const AmfTarget target{info, tags};
+  if (element) return ReadValue(in, target, std::string_view(), 1, depth);
   uint16_t keyLength;
   if (!in.ReadU16(keyLength)) return -2;
-  return ReadKeyedValue(in, info, keyLength, depth);
+  return ReadKeyedValue(in, target, keyLength, depth);
 }
 
 }  // namespace mv

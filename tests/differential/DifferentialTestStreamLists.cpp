@@ -1,5 +1,5 @@
-// The stream lists, tags and chapters of the transport stream, Ogg, FLAC, MP3, WAV, AVI and ASF
-// readers against ffprobe (-show_streams -show_format -show_chapters) on files ffmpeg makes at test
+// The stream lists, tags and chapters of the transport stream, Ogg, FLAC, MP3, WAV, AVI, ASF and
+// FLV readers against ffprobe (-show_streams -show_format -show_chapters) on files ffmpeg makes at test
 // time, rich in languages, titles, tags and chapters. Every stream in order (cover art left out:
 // it is not a stream), its kind, codec, language, title and audio format; the file's tags; the
 // chapters. Prints the agreement per field and expects it whole.
@@ -16,6 +16,7 @@
 #include "readers/AsfReader.h"
 #include "readers/AviReader.h"
 #include "readers/FlacReader.h"
+#include "readers/FlvReader.h"
 #include "readers/MpegAudioReader.h"
 #include "readers/OggReader.h"
 #include "readers/TsReader.h"
@@ -194,6 +195,7 @@ TEST(DifferentialTestStreamLists, StreamsTagsAndChaptersAgreeWithFfprobe) {
              {"-t", "1", "-map", "0", "-map", "1", "-map", "2", "-c:v", "wmv2", "-c:a", "wmav2", "-metadata:s:a:0",
               "language=ger", "-metadata:s:a:1", "language=eng"}}),
        &GetAsfInfo, false, true},
+      {"tags.flv", Join({kVideo, Tone(44100, 440), kTags, {"-t", "1", "-c:v", "flv", "-c:a", "libmp3lame"}}), &GetFlvInfo},
   };
   test::Agreement agreement;
   for (const ListFile& f : files) {
