@@ -302,6 +302,14 @@ uint32_t StreamSeconds(const StreamHeader& header) {
   return uint32_t(std::min<uint64_t>((units + rate / 2) / rate, UINT32_MAX));
 }
 
+// The same in milliseconds.
+uint64_t StreamMilliseconds(const StreamHeader& header) {
+  const uint32_t rate = header.Word(kRate);
+  if (rate == 0) return 0;
+  const unsigned __int128 units = static_cast<unsigned __int128>(header.Word(kLength)) * header.Word(kScale) * 1000;
+  return static_cast<uint64_t>((units + rate / 2) / rate);
+}
+
 void FillVideo(MovieInfo& info, const StreamHeader& header) {
   SetText(info.videoFourCC, std::string_view(reinterpret_cast<const char*>(&header.bytes[kFccHandler]), 4));
   info.width = int16_t(header.Half(kFrameRight));
@@ -362,8 +370,10 @@ ReadFailure FillRecord(MovieInfo& info, const AviHeaders& h) {
     const uint32_t type = header.Word(kFccType);
     // The file plays as long as its longest stream; the main header's frame count and rate, from
     // which the play time would otherwise be derived, can round it a second or more short.
-    if (type == Id("vids") || type == Id("iavs") || type == Id("auds"))
+    if (type == Id("vids") || type == Id("iavs") || type == Id("auds")) {
       info.duration = std::max(info.duration, StreamSeconds(header));
+      info.durationMilli = std::max(info.durationMilli, StreamMilliseconds(header));
+    }
     if (type == Id("vids") || type == Id("iavs")) {
       FillVideo(info, header);
     } else if (type == Id("auds") && header.audioNumber >= 0 && header.audioNumber < kAudioSlots) {

@@ -77,6 +77,7 @@ ReadResult GetFlacInfo(ReaderContext& context, MovieInfo& info) {
     if (samples != 0) audio.byteRate = static_cast<uint32_t>(std::min<uint64_t>(frameBytes * rate / samples, UINT32_MAX));
   }
   info.duration = audio.duration;
+  if (rate != 0) info.durationMilli = (samples * 1000 + rate / 2) / rate;
   return {};
 }
 

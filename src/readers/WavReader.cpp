@@ -217,6 +217,11 @@ ReadResult GetWavInfo(ReaderContext& context, MovieInfo& info) {
     seconds = (dataSize + audio.byteRate / 2) / audio.byteRate;
   }
   info.duration = audio.duration = Clamp32(seconds);
+  if (samples != 0 && audio.sampleRate != 0) {
+    info.durationMilli = (samples * 1000 + audio.sampleRate / 2) / audio.sampleRate;
+  } else if (audio.byteRate != 0) {
+    info.durationMilli = (dataSize * 1000 + audio.byteRate / 2) / audio.byteRate;
+  }
   return {};
 }
 

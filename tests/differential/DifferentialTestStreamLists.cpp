@@ -134,6 +134,11 @@ void CheckFile(const test::MadeMedia& media, const ListFile& f, test::Agreement&
     agreement.Check(std::string("tag ") + key, ours.Tag(key) == expected, name, expected + " vs " + std::string(ours.Tag(key)));
   }
 
+  // The file's play time in milliseconds, to a frame or a packet of audio.
+  const double milli = probe["format"]["duration"].number() * 1000;
+  agreement.Check("duration ms", std::abs(milli - static_cast<double>(info.durationMilli)) <= 100, name,
+                  probe["format"]["duration"].text() + " vs " + std::to_string(info.durationMilli));
+
   const auto& chapters = probe["chapters"].items();
   agreement.Check("chapters", chapters.size() == ours.chapters.size(), name,
                   std::to_string(chapters.size()) + " vs " + std::to_string(ours.chapters.size()));
