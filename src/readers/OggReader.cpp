@@ -256,7 +256,7 @@ ListedCoding DescribeFirstPacket(ByteView packet) {
   if (packet.Equals(0, "OpusHead")) return {MediaKind::Audio, "opus", 8, "OpusTags"};
   if (packet.U8(0) == 0x7F && packet.Equals(1, "FLAC")) return {MediaKind::Audio, "flac", 4, ""};
   if (packet.Equals(0, "Speex   ")) return {MediaKind::Audio, "speex", 0, ""};
-  if (packet.U8(0) == 0x80 && packet.Equals(1, "kate\0\0\0")) {
+  if (packet.U8(0) == 0x80 && packet.Equals(1, "kate")) {
     c = {MediaKind::Subtitle, "kate", 8, "\x81kate"};
     const std::string_view language = packet.Text(32, 16);
     c.language = BoundedText(language.substr(0, language.find('\0')));

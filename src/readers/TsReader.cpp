@@ -226,7 +226,7 @@ class TransportWalk {
   }
   std::vector<Stream>& Streams() { return streams_; }
   const std::vector<ListedStream>& Listed() const { return listed_; }
-  const Stream* Find(uint16_t pid) const {
+  const Stream* Find(uint16_t pid) const {  // null when the PID carries no stream of a known coding
     for (const Stream& s : streams_)
       if (s.pid == pid) return &s;
     return nullptr;
@@ -235,11 +235,7 @@ class TransportWalk {
   std::optional<uint64_t> lastPts;  // of the PTS stream, in the tail
 
  private:
-  Stream* StreamOf(uint16_t pid) {
-    for (Stream& s : streams_)
-      if (s.pid == pid) return &s;
-    return nullptr;
-  }
+  Stream* StreamOf(uint16_t pid) { return const_cast<Stream*>(Find(pid)); }
 
   void Packet(ByteView packet, bool head) {
     const uint16_t pid = packet.Be16(1) & 0x1FFF;
@@ -302,6 +298,8 @@ class TransportWalk {
     }
   }
 
+  // Lists a stream of a program map (the first time its PID comes) with what its type and its
+  // descriptors say.
   void List(uint8_t type, uint16_t pid, Coding coding, ByteView descriptors) {
     if (listed_.size() >= kMaxListed ||
         std::any_of(listed_.begin(), listed_.end(), [pid](const ListedStream& l) { return l.pid == pid; }))
@@ -311,14 +309,15 @@ class TransportWalk {
     listed.type = type;
     listed.coding = coding;
     DescribeListed(descriptors, listed);
-    if (IsVideo(coding)) listed.kind = MediaKind::Video;
-    else if (coding != Coding::None) listed.kind = MediaKind::Audio;  // private data: decided by its frames
-    else if (type == kPgsSubtitles) {
+    if (IsVideo(coding)) {
+      listed.kind = MediaKind::Video;
+    } else if (coding != Coding::None) {
+      listed.kind = MediaKind::Audio;  // private data: decided by its frames
+    } else if (type == kPgsSubtitles) {
       listed.kind = MediaKind::Subtitle;
       listed.codec = "hdmv_pgs_subtitle";
     }
   }
-
 
   void ReadPes(Stream& s, ByteView payload, bool unitStart, bool head) {
     if (unitStart) {
