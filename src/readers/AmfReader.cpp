@@ -14,6 +14,10 @@ struct AmfTarget {
   StreamList* tags;
 };
 
+// The entries of the onMetaData array are read at this depth (the array itself at 0); deeper texts
+// (key frame tables, cue points) are not the file's tags.
+constexpr int kMetadataEntryDepth = 1;
+
 // Keys are kept up to this length for the comparison; a longer key is consumed and matches nothing.
 constexpr uint16_t kKeyCapacity = 135;
 // Strings are kept up to this length; a longer one is skipped and gives an empty text.
@@ -83,6 +87,9 @@ int ReadStrictArray(AmfSource& in, const AmfTarget& info, int done, int depth) {
 }
 
 int ReadValue(AmfSource& in, const AmfTarget& info, std::string_view key, int done, int depth) {
+  // Only the onMetaData value holds the file's tags, not cue points and other script data.
+  const AmfTarget untagged{info.record, nullptr};
+  const AmfTarget& inner = depth == 0 && key != "onMetaData" ? untagged : info;
   uint8_t type;
   if (!in.ReadU8(type)) return -2;
   AmfScalar value;
@@ -131,16 +138,16 @@ int ReadValue(AmfSource& in, const AmfTarget& info, std::string_view key, int do
     case kEcmaArray:
     case kStrictArray:
       if (depth >= kMaxAmfDepth) return kAmfTooDeep;
-      if (type == kObject) return ReadObject(in, info, done, depth);
-      if (type == kEcmaArray) return ReadEcmaArray(in, info, done, depth);
-      return ReadStrictArray(in, info, done, depth);
+      if (type == kObject) return ReadObject(in, inner, done, depth);
+      if (type == kEcmaArray) return ReadEcmaArray(in, inner, done, depth);
+      return ReadStrictArray(in, inner, done, depth);
     default:
       return -1;  // null, undefined, long string ...: the value cannot be passed over
   }
   ApplyFlvMetadata(key, value, info.record);
   // Every text under a key is a tag of the file, as the muxers that write them mean it (title,
   // encoder ...); the list keeps the first of a key.
-  if (info.tags && value.hasText) info.tags->SetTag(key, value.text);
+  if (info.tags && value.hasText && depth == kMetadataEntryDepth) info.tags->SetTag(key, value.text);
   return done;
 }
 

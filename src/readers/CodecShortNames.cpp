@@ -27,6 +27,8 @@ constexpr FourCCName kVideoNames[] = {
     {"WMV2", "wmv2"},
     {"WMV3", "wmv3"},
     {"WVC1 WMVA", "vc1"},
+    {"WVP2", "vc1image"},
+    {"WMVP", "wmv3image"},
     {"MJPG", "mjpeg"},
     {"THEO", "theora"},
     {"FLV1", "flv1"},

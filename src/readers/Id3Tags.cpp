@@ -79,6 +79,16 @@ std::string FrameText(ByteView body) {
   return DecodeText(text.Sub(0, TextEnd(text, 0, encoding).first), encoding);
 }
 
+// A genre as versions up to 2.3 write it, "(17)Rock": the text after the number in parentheses
+// where there is one, else as it stands.
+std::string GenreText(const std::string& genre) {
+  const size_t close = genre.find(')');
+  if (genre.size() < 3 || genre.front() != '(' || close == std::string::npos || close + 1 == genre.size()) return genre;
+  for (size_t i = 1; i < close; ++i)
+    if (genre[i] < '0' || genre[i] > '9') return genre;
+  return genre.substr(close + 1);
+}
+
 const char* TextFrameTag(std::string_view id, bool v22) {
   for (const FrameName& f : kTextFrames)
     if (id == (v22 ? f.id22 : f.id)) return f.tag;
@@ -131,6 +141,8 @@ class FrameWalk {
     if (const char* tag = TextFrameTag(id, v22)) {
       if (chapterTitle) {
         if (chapterTitle->empty() && std::string_view(tag) == "title") *chapterTitle = FrameText(body);
+      } else if (std::string_view(tag) == "genre") {
+        list.SetTag(tag, GenreText(FrameText(body)));
       } else {
         list.SetTag(tag, FrameText(body));
       }

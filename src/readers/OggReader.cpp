@@ -293,7 +293,7 @@ struct ListedOggStream {
 };
 
 // Lists the streams the head's beginning-of-stream pages start, in their order, and reads each one's
-// comment packet from the pages of the head: tags of the file, language and title of the stream,
+// comment packet from the pages of the head window: tags of the file, language and title of the stream,
 // cover art. Pages are taken as they come (no checksum: a damaged page gives at worst a wrong text);
 // a page the head cuts off ends the walk.
 void ListStreams(ByteView head, StreamList& list) {
@@ -317,6 +317,8 @@ void ListStreams(ByteView head, StreamList& list) {
       continue;
     }
     if (found == streams.end()) continue;
+    // Past the beginning-of-stream pages, once every stream's comments are whole, nothing more is sought.
+    if (std::all_of(streams.begin(), streams.end(), [](const ListedOggStream& s) { return s.packetsDone >= 2; })) break;
     // A packet left open that the page does not continue was cut: what was gathered of it is read.
     if (found->packetsDone == 1 && !found->commentPacket.empty() && !(flags & kContinued)) {
       found->packetsDone = 2;
@@ -517,7 +519,9 @@ ReadResult GetOggInfo(ReaderContext& context, MovieInfo& info) {
   NoteSink sink{result.notes, context.path8};
   info.headerSize = static_cast<uint32_t>(ReadBeginningPages(head, info, table, sink));
   TraceRead(context, "header pages end at %u", info.headerSize);
-  ListStreams(head, context.streams);
+  // The comments may run past the block of the beginning pages: the whole head window, read anyway,
+  // is searched for them.
+  ListStreams(source.Head(), context.streams);
 
   // A file shorter than the block is searched whole.
   std::vector<uint8_t> buffer;

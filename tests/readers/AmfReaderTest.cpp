@@ -86,6 +86,12 @@ TEST_F(AmfReaderTest, TextsAreTagsUnderTheirKeys) {
   EXPECT_EQ(tags.Tag("encoder"), "Lavf");
   EXPECT_EQ(tags.Tag("width"), "");  // numbers are the record's
   EXPECT_EQ(tags.Tag("comment"), "");
+
+  // Texts deeper in the metadata, and those of other script data (cue points), are not the file's.
+  tags = {};
+  ASSERT_EQ(Read(Amf().key("onMetaData").ecmaArray(1).key("inner").object().key("name").string("deep").objectEnd().objectEnd(), false), 0);
+  ASSERT_EQ(Read(Amf().key("onCuePoint").object().key("type").string("event").objectEnd(), false), 0);
+  EXPECT_TRUE(tags.tags.empty());
 }
 
 TEST_F(AmfReaderTest, KnownKeysAtAnyDepth) {

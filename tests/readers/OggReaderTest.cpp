@@ -413,6 +413,15 @@ TEST_F(OggReaderTest, ListsEveryStreamWithTheTagsAndLanguageOfItsComments) {
   EXPECT_EQ(list.streams[2].language, "fin");
   EXPECT_EQ(list.streams[3].codec, "text");
 
+  // Comments past the first 16 KiB (a picture in front), read from the head window.
+  const Blob bigComments = Concat({{0x03, 'v', 'o', 'r', 'b', 'i', 's'},
+                                   Comments({"METADATA_BLOCK_PICTURE=" + std::string(20000, 'p'), "ARTIST=After"})});
+  ASSERT_EQ(RunOn(GetOggInfo, Concat({Page(kBos, 0, 1, VorbisId(2, 44100, 8000)), Page(0, 0, 1, bigComments),
+                                      Page(0, 44100, 1, DataPacket(9))})),
+            ReadFailure::kNone);
+  EXPECT_EQ(last.streams.Tag("artist"), "After");
+  EXPECT_TRUE(last.streams.coverArt);
+
   // The comment packet cut off by the end of the head's pages: the comments it holds whole count.
   const Blob cut = Concat({Page(kBos, 0, 1, VorbisId(2, 44100, 8000)), RawPage(0, 1, {255, 255}, first)});
   ASSERT_EQ(RunOn(GetOggInfo, Concat({cut, Page(0, 44100, 1, DataPacket(9))})), ReadFailure::kNone);

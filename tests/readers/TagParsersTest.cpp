@@ -69,6 +69,13 @@ TEST(TagParsersTest, Id3v2FramesOfEachVersionAndEncoding) {
   EXPECT_EQ(list.Tag("comment"), "The comment");
   EXPECT_EQ(list.Tag("date"), "19");
 
+  // Genres by number in parentheses, as versions up to 2.3 write them: the text after the number.
+  for (const auto& [stored, genre] : {std::pair{"(17)Rock", "Rock"}, {"(17)", "(17)"}, {"Rock (live)", "Rock (live)"}, {"(x)Pop", "(x)Pop"}}) {
+    list = {};
+    ReadId3v2Tags(ByteView(Tag(3, Frame(3, "TCON", Text(0, stored)))), list);
+    EXPECT_EQ(list.Tag("genre"), genre);
+  }
+
   // Version 2.2: three-letter ids and three-byte sizes.
   Bytes v22frames;
   v22frames.text("TT2").u8(0).u16be(4).append(Text(0, "Old")).text("PIC").u8(0).u16be(1).u8(0);
