@@ -8,6 +8,16 @@
 namespace mv {
 namespace {
 
+// Where the values go: the record's known keys, and the texts as tags when a list is given.
+struct AmfTarget {
+  MovieInfo& record;
+  StreamList* tags;
+};
+
+// The entries of the onMetaData array are read at this depth (the array itself at 0); deeper texts
+// (key frame tables, cue points) are not the file's tags.
+constexpr int kMetadataEntryDepth = 1;
+
 // Keys are kept up to this length for the comparison; a longer key is consumed and matches nothing.
 constexpr uint16_t kKeyCapacity = 135;
 // Strings are kept up to this length; a longer one is skipped and gives an empty text.
@@ -24,10 +34,10 @@ enum AmfType : uint8_t {
   kDate = 11,
 };
 
-int ReadValue(AmfSource& in, MovieInfo& info, std::string_view key, int done, int depth);
+int ReadValue(AmfSource& in, const AmfTarget& info, std::string_view key, int done, int depth);
 
 // The value after a key length that has already been read.
-int ReadKeyedValue(AmfSource& in, MovieInfo& info, uint16_t keyLength, int depth) {
+int ReadKeyedValue(AmfSource& in, const AmfTarget& info, uint16_t keyLength, int depth) {
   char key[kKeyCapacity];
   std::string_view kept;  // stays empty for a key too long to keep: it matches nothing
   if (keyLength <= kKeyCapacity) {
@@ -44,7 +54,7 @@ int ReadKeyedValue(AmfSource& in, MovieInfo& info, uint16_t keyLength, int depth
 int AfterFailedChild(int childResult) { return childResult == kAmfTooDeep ? kAmfTooDeep : 1; }
 
 // The children of the containers; each returns the container's result.
-int ReadObject(AmfSource& in, MovieInfo& info, int done, int depth) {
+int ReadObject(AmfSource& in, const AmfTarget& info, int done, int depth) {
   for (;;) {
     uint16_t keyLength;
     if (!in.ReadU16(keyLength)) return 1;
@@ -54,7 +64,7 @@ int ReadObject(AmfSource& in, MovieInfo& info, int done, int depth) {
   }
 }
 
-int ReadEcmaArray(AmfSource& in, MovieInfo& info, int done, int depth) {
+int ReadEcmaArray(AmfSource& in, const AmfTarget& info, int done, int depth) {
   uint32_t count;
   if (!in.ReadU32(count)) return -2;
   for (uint32_t k = 0; k < count; ++k) {
@@ -66,7 +76,7 @@ int ReadEcmaArray(AmfSource& in, MovieInfo& info, int done, int depth) {
   return in.Skip(3) ? done : 1;  // end marker
 }
 
-int ReadStrictArray(AmfSource& in, MovieInfo& info, int done, int depth) {
+int ReadStrictArray(AmfSource& in, const AmfTarget& info, int done, int depth) {
   uint32_t count;
   if (!in.ReadU32(count)) return -2;
   for (uint32_t k = 0; k < count; ++k) {
@@ -76,7 +86,10 @@ int ReadStrictArray(AmfSource& in, MovieInfo& info, int done, int depth) {
   return done;
 }
 
-int ReadValue(AmfSource& in, MovieInfo& info, std::string_view key, int done, int depth) {
+int ReadValue(AmfSource& in, const AmfTarget& info, std::string_view key, int done, int depth) {
+  // Only the onMetaData value holds the file's tags, not cue points and other script data.
+  const AmfTarget untagged{info.record, nullptr};
+  const AmfTarget& inner = depth == 0 && key != "onMetaData" ? untagged : info;
   uint8_t type;
   if (!in.ReadU8(type)) return -2;
   AmfScalar value;
@@ -125,23 +138,27 @@ int ReadValue(AmfSource& in, MovieInfo& info, std::string_view key, int done, in
     case kEcmaArray:
     case kStrictArray:
       if (depth >= kMaxAmfDepth) return kAmfTooDeep;
-      if (type == kObject) return ReadObject(in, info, done, depth);
-      if (type == kEcmaArray) return ReadEcmaArray(in, info, done, depth);
-      return ReadStrictArray(in, info, done, depth);
+      if (type == kObject) return ReadObject(in, inner, done, depth);
+      if (type == kEcmaArray) return ReadEcmaArray(in, inner, done, depth);
+      return ReadStrictArray(in, inner, done, depth);
     default:
       return -1;  // null, undefined, long string ...: the value cannot be passed over
   }
-  ApplyFlvMetadata(key, value, info);
+  ApplyFlvMetadata(key, value, info.record);
+  // Every text under a key is a tag of the file, as the muxers that write them mean it (title,
+  // encoder ...); the list keeps the first of a key.
+  if (info.tags && value.hasText && depth == kMetadataEntryDepth) info.tags->SetTag(key, value.text);
   return done;
 }
 
 }  // namespace
 
-int ReadAmfValue(AmfSource& in, MovieInfo& info, bool element, int depth) {
-  if (element) return ReadValue(in, info, std::string_view(), 1, depth);
+int ReadAmfValue(AmfSource& in, MovieInfo& info, bool element, int depth, StreamList* tags) {
+  const AmfTarget target{info, tags};
+  if (element) return ReadValue(in, target, std::string_view(), 1, depth);
   uint16_t keyLength;
   if (!in.ReadU16(keyLength)) return -2;
-  return ReadKeyedValue(in, info, keyLength, depth);
+  return ReadKeyedValue(in, target, keyLength, depth);
 }
 
 }  // namespace mv

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "text/TextField.h"
 #include "core/ByteView.h"
+#include "readers/CodecShortNames.h"
 #include "readers/FourCC.h"
 #include "readers/FrameSpacing.h"
 #include "readers/Guid.h"
@@ -26,6 +29,9 @@ constexpr Guid kContentEncryptionObject = GuidFromString("{2211B3FB-BD23-11D2-B4
 constexpr Guid kExtendedContentEncryptionObject = GuidFromString("{298AE614-2622-4C17-B935-DAE07EE9289C}");
 constexpr Guid kHeaderExtensionObject = GuidFromString("{5FBF03B5-A92E-11CF-8EE3-00C00C205365}");
 constexpr Guid kExtendedStreamPropertiesObject = GuidFromString("{14E6A5CB-C672-4332-8399-A96952065B5A}");
+constexpr Guid kContentDescriptionObject = GuidFromString("{75B22633-668E-11CF-A6D9-00AA0062CE6C}");
+constexpr Guid kExtendedContentDescriptionObject = GuidFromString("{D2D0A440-E307-11D2-97F0-00A0C95EA850}");
+constexpr Guid kLanguageListObject = GuidFromString("{7C4346A9-EFE0-4BFC-B229-393EDE415C85}");
 constexpr Guid kAudioMedia = GuidFromString("{F8699E40-5B4D-11CF-A8FD-00805F5C442B}");
 constexpr Guid kVideoMedia = GuidFromString("{BC19EFC0-5B4D-11CF-A8FD-00805F5C442B}");
 
@@ -33,6 +39,8 @@ constexpr size_t kObjectHeaderBytes = 24;  // GUID and 64-bit size
 constexpr size_t kFirstObjectOffset = 30;  // past the Header Object's size, object count and reserved bytes
 constexpr size_t kDataObjectHeaderBytes = 50;  // GUID, size, file id, packet count, reserved
 constexpr uint16_t kVideoCodecEntry = 1;
+constexpr size_t kMaxLanguages = 32;
+constexpr uint16_t kMaxDescriptors = 256;
 
 // What the header says about stream numbers 0..9.
 struct StreamEntry {
@@ -42,8 +50,31 @@ struct StreamEntry {
   uint64_t averageTimePerFrame = 0;  // 100-ns units, from the extended stream properties; 0 = none
 };
 
+// A stream as its stream properties object states it, for the stream list.
+struct ListedAsfStream {
+  uint16_t number = 0;
+  MediaKind kind = MediaKind::Data;
+  char fourCC[5] = {};
+  uint16_t formatTag = 0;
+  uint16_t channels = 0;
+  uint32_t sampleRate = 0;
+  uint16_t bitsPerSample = 0;
+};
+
+// What the extended stream properties name a stream: its language (an index in the language list)
+// and its name.
+struct StreamNaming {
+  uint16_t number = 0;
+  uint16_t languageIndex = 0xFFFF;
+  std::string name;
+};
+
 struct WalkState {
   std::array<StreamEntry, 10> streams;
+  std::vector<ListedAsfStream> listed;
+  std::vector<StreamNaming> namings;
+  std::vector<std::string> languages;  // the language list, RFC 1766 codes
+  StreamList* list = nullptr;
   uint32_t maxByteRate = 0;
   uint32_t packetSize = 0;  // the data packets' size when all have one (minimum = maximum), else 0
   bool sawVideo = false;
@@ -70,11 +101,33 @@ bool ReadFileProperties(ByteView object, MovieInfo& info, WalkState& state) {
   return true;
 }
 
-// Stream number at offset 72, Average Time Per Frame (100-ns units) at offset 76.
+// Stream number at offset 72, its language's index in the language list at 74, Average Time Per
+// Frame (100-ns units) at offset 76; the count of stream names at 84, the names from 88 (a
+// language index, a length in bytes, UTF-16 text).
 bool ReadExtendedStreamProperties(ByteView object, WalkState& state) {
   if (!object.Holds(76, 8)) return false;
   if (StreamEntry* stream = StreamFor(state, object.Le16(72) & 0x7F)) stream->averageTimePerFrame = object.Le64(76);
+  if (state.namings.size() >= StreamList::kMaxStreams) return true;
+  StreamNaming& naming = state.namings.emplace_back();
+  naming.number = object.Le16(72) & 0x7F;
+  naming.languageIndex = object.Le16(74);
+  if (object.Le16(84) > 0 && object.Holds(88, 4)) {
+    const ByteView name = object.Sub(92, object.Le16(90));
+    naming.name = BoundedText(Utf16LeToUtf8(name));
+  }
   return true;
+}
+
+// Entries of a byte of length and a UTF-16 language code.
+void ReadLanguageList(ByteView object, WalkState& state) {
+  const uint16_t count = object.Le16(24);
+  size_t at = 26;
+  for (uint16_t n = 0; n < count && object.Holds(at, 1) && state.languages.size() < kMaxLanguages; ++n) {
+    const size_t bytes = object.U8(at);
+    if (!object.Holds(at + 1, bytes)) break;
+    state.languages.push_back(BoundedText(Utf16LeToUtf8(object.Sub(at + 1, bytes))));
+    at += 1 + bytes;
+  }
 }
 
 // The header extension's data (size at offset 42) from offset 46 hold further objects; of those
@@ -87,6 +140,7 @@ bool ReadHeaderExtension(ByteView object, WalkState& state) {
     if (size < kObjectHeaderBytes || !data.Holds(at, size)) break;
     if (GuidAt(data, at, kExtendedStreamPropertiesObject) && !ReadExtendedStreamProperties(data.Sub(at, size), state))
       break;
+    if (GuidAt(data, at, kLanguageListObject)) ReadLanguageList(data.Sub(at, size), state);
     at += size;
   }
   return true;
@@ -100,6 +154,10 @@ bool ReadStreamProperties(ByteView object, MovieInfo& info, WalkState& state) {
     if (!object.Holds(kTypeData, 12)) return false;  // WAVEFORMATEX up to nAvgBytesPerSec
     const uint16_t slot = info.audioCount++;
     if (stream) *stream = {StreamEntry::Audio, slot, stream->byteRate};
+    if (state.listed.size() < StreamList::kMaxStreams)
+      state.listed.push_back({.number = static_cast<uint16_t>(object.Le16(72) & 0x7F), .kind = MediaKind::Audio,
+                              .formatTag = object.Le16(kTypeData), .channels = object.Le16(kTypeData + 2),
+                              .sampleRate = object.Le32(kTypeData + 4), .bitsPerSample = object.Le16(kTypeData + 14)});
     if (slot < 3) {
       AudioStreamInfo& audio = info.audio[slot];
       audio.formatTag = object.Le16(kTypeData);
@@ -112,6 +170,12 @@ bool ReadStreamProperties(ByteView object, MovieInfo& info, WalkState& state) {
     if (!object.Holds(kCompression, 4)) return false;
     if (stream) stream->kind = StreamEntry::Video;
     state.sawVideo = true;
+    if (state.listed.size() < StreamList::kMaxStreams) {
+      ListedAsfStream& listed = state.listed.emplace_back();
+      listed.number = object.Le16(72) & 0x7F;
+      listed.kind = MediaKind::Video;
+      SetFourCC(listed.fourCC, object, kCompression);
+    }
     info.width = static_cast<int32_t>(object.Le32(kTypeData));
     info.height = static_cast<int32_t>(object.Le32(kTypeData + 4));
     SetFourCC(info.videoFourCC, object, kCompression);
@@ -162,6 +226,58 @@ bool ReadStreamBitrates(ByteView object, WalkState& state) {
   return true;
 }
 
+// Five lengths in bytes (title, author, copyright, description, rating), then the five UTF-16 texts.
+void ReadContentDescription(ByteView object, StreamList& list) {
+  static constexpr const char* kKeys[] = {"title", "artist", "copyright", "comment", "rating"};
+  size_t at = 34;
+  for (size_t i = 0; i < 5; ++i) {
+    const size_t bytes = object.Le16(24 + 2 * i);
+    if (!object.Holds(at, bytes)) return;
+    list.SetTag(kKeys[i], Utf16LeToUtf8(object.Sub(at, bytes)));
+    at += bytes;
+  }
+}
+
+// The tag an extended content descriptor's name is kept under.
+std::string_view DescriptorKey(std::string_view name) {
+  static constexpr struct {
+    std::string_view name, key;
+  } kKeys[] = {{"WM/AlbumTitle", "album"},       {"WM/AlbumArtist", "album_artist"}, {"WM/Genre", "genre"},
+               {"WM/Year", "date"},              {"WM/TrackNumber", "track"},        {"WM/Composer", "composer"},
+               {"WM/EncodingSettings", "encoder"}, {"WM/Tool", "encoder"},          {"WM/PartOfSet", "disc"},
+               {"WM/Publisher", "publisher"},    {"WM/Language", "language"},       {"Author", "artist"},
+               {"Description", "comment"}};
+  for (const auto& k : kKeys)
+    if (k.name == name) return k.key;
+  return name;
+}
+
+// Descriptors of a UTF-16 name, a value type and a value; the texts (type 0) and numbers (types
+// 3 to 5) become tags, a WM/Picture marks cover art.
+void ReadExtendedContentDescription(ByteView object, StreamList& list) {
+  const uint16_t count = std::min(object.Le16(24), kMaxDescriptors);
+  size_t at = 26;
+  for (uint16_t n = 0; n < count && object.Holds(at, 2); ++n) {
+    const size_t nameBytes = object.Le16(at);
+    if (!object.Holds(at + 2, nameBytes + 4)) return;
+    const std::string name = Utf16LeToUtf8(object.Sub(at + 2, nameBytes));
+    const uint16_t type = object.Le16(at + 2 + nameBytes);
+    const size_t valueBytes = object.Le16(at + 4 + nameBytes);
+    const size_t valueAt = at + 6 + nameBytes;
+    if (!object.Holds(valueAt, valueBytes)) return;
+    const ByteView value = object.Sub(valueAt, valueBytes);
+    at = valueAt + valueBytes;
+    if (name == "WM/Picture") {
+      list.coverArt = true;
+    } else if (type == 0) {
+      list.SetTag(DescriptorKey(name), Utf16LeToUtf8(value));
+    } else if (type >= 3 && type <= 5) {
+      const uint64_t number = type == 3 ? value.Le32(0) : type == 4 ? value.Le64(0) : value.Le16(0);
+      list.SetTag(DescriptorKey(name), std::to_string(number));
+    }
+  }
+}
+
 // False when the walk ends at this object.
 bool ReadObject(ByteView object, MovieInfo& info, WalkState& state) {
   if (GuidAt(object, 0, kFilePropertiesObject)) return ReadFileProperties(object, info, state);
@@ -169,6 +285,8 @@ bool ReadObject(ByteView object, MovieInfo& info, WalkState& state) {
   if (GuidAt(object, 0, kCodecListObject)) return ReadCodecList(object, info);
   if (GuidAt(object, 0, kStreamBitrateObject)) return ReadStreamBitrates(object, state);
   if (GuidAt(object, 0, kHeaderExtensionObject)) return ReadHeaderExtension(object, state);
+  if (GuidAt(object, 0, kContentDescriptionObject)) ReadContentDescription(object, *state.list);
+  if (GuidAt(object, 0, kExtendedContentDescriptionObject)) ReadExtendedContentDescription(object, *state.list);
   if (GuidAt(object, 0, kContentEncryptionObject) || GuidAt(object, 0, kExtendedContentEncryptionObject)) {
     info.drm = 1;
     return true;
@@ -284,6 +402,34 @@ void AssignFrameRate(const WalkState& state, ByteView head, MovieInfo& info) {
   }
 }
 
+// The streams in the order of their stream properties objects, with the language and name the
+// extended stream properties give them.
+void ListStreams(const WalkState& state, StreamList& list) {
+  for (const ListedAsfStream& listed : state.listed) {
+    MediaStream& stream = list.AddStream(listed.kind);
+    stream.id = listed.number;
+    if (listed.kind == MediaKind::Video) {
+      std::memcpy(stream.fourCC, listed.fourCC, sizeof stream.fourCC);
+      stream.codecTag = listed.fourCC;
+      stream.codec = VideoCodecOfFourCC(listed.fourCC);
+    } else {
+      stream.formatTag = listed.formatTag;
+      stream.codec = AudioCodecOfTag(listed.formatTag, listed.bitsPerSample);
+      stream.channels = listed.channels;
+      stream.sampleRate = listed.sampleRate;
+    }
+    for (const StreamNaming& naming : state.namings) {
+      if (naming.number != listed.number) continue;
+      if (naming.languageIndex < state.languages.size()) {
+        // The language list holds RFC 1766 codes, the forerunner of BCP 47.
+        stream.language = state.languages[naming.languageIndex];
+        stream.languageBcp47 = stream.language;
+      }
+      stream.title = naming.name;
+    }
+  }
+}
+
 }  // namespace
 
 ReadResult GetAsfInfo(ReaderContext& context, MovieInfo& info) {
@@ -293,6 +439,7 @@ ReadResult GetAsfInfo(ReaderContext& context, MovieInfo& info) {
 
   info.headerSize = head.Le32(16);
   WalkState state;
+  state.list = &context.streams;
   // The header goes past the file's end: the file was cut inside its headers. What was found is kept,
   // and the read fails, as a cut movie box does.
   const bool cut = info.headerSize > context.source.Size();
@@ -310,6 +457,7 @@ ReadResult GetAsfInfo(ReaderContext& context, MovieInfo& info) {
   }
   AssignByteRates(state, info);
   AssignFrameRate(state, context.source.Head(), info);
+  ListStreams(state, context.streams);
   if (cut) {
     TraceRead(context, "the header object (%u bytes) goes past the file's end", info.headerSize);
     return ReadResult::Fail(ReadFailure::kTruncated, TextId::kHeadersIncomplete);

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <vector>
 
+#include "readers/Id3Tags.h"
+
 namespace mv {
 namespace {
 
@@ -41,7 +43,7 @@ uint64_t SkipLeadingId3v2(MediaSource& source) {
   return std::min(at, source.Size());
 }
 
-uint64_t TrailingTagBytes(MediaSource& source, uint64_t audioStart) {
+uint64_t TrailingTagBytes(MediaSource& source, uint64_t audioStart, StreamList* tags) {
   if (source.Size() <= audioStart) return 0;
   std::vector<uint8_t> buffer;
   const size_t windowBytes = static_cast<size_t>(std::min<uint64_t>(kTrailingTagsWindow, source.Size() - audioStart));
@@ -55,6 +57,7 @@ uint64_t TrailingTagBytes(MediaSource& source, uint64_t audioStart) {
     uint64_t tag = 0;
     if (end >= kId3v1Bytes && tail.Equals(end - kId3v1Bytes, "TAG")) {
       tag = kId3v1Bytes;
+      if (tags) ReadId3v1Tag(tail.Sub(end - kId3v1Bytes, kId3v1Bytes), *tags);
     } else if (end >= kApeFooterBytes && tail.Equals(end - kApeFooterBytes, "APETAGEX")) {
       const size_t footer = end - kApeFooterBytes;
       tag = tail.Le32(footer + 12);  // items and footer

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "core/ByteView.h"
+#include "readers/CodecShortNames.h"
+#include "readers/RiffInfo.h"
 #include "text/Cp1252.h"
 #include "text/TextField.h"
 
@@ -63,6 +65,7 @@ constexpr size_t kFormatTag = 0, kChannels = 2, kSamplesPerSec = 4, kAvgBytesPer
 struct StreamHeader {
   std::array<uint8_t, kStreamHeaderBytes> bytes{};
   int audioNumber = -1;  // given when the stream's audio format chunk is read
+  std::string name;      // from the stream's strn chunk
 
   uint32_t Word(size_t offset) const { return ByteView(bytes.data(), bytes.size()).Le32(offset); }
   uint16_t Half(size_t offset) const { return ByteView(bytes.data(), bytes.size()).Le16(offset); }
@@ -97,8 +100,8 @@ constexpr uint32_t Type2(const char (&c)[3]) { return uint32_t(uint8_t(c[0])) | 
 // chunk size that lies ends the walk instead of stalling it; the step budget bounds the rest.
 class ChunkWalk {
  public:
-  ChunkWalk(SourceCursor& file, MovieInfo& info, AviHeaders& headers)
-      : file_(file), info_(info), h_(headers) {}
+  ChunkWalk(SourceCursor& file, MovieInfo& info, AviHeaders& headers, StreamList& list)
+      : file_(file), info_(info), h_(headers), list_(list) {}
 
   void Run() {
     for (int step = 0; !stop_; ++step) {
@@ -134,7 +137,11 @@ class ChunkWalk {
       case Id("strf"): return OnStreamFormat(size);
       case Id("ISRC"): case Id("ICRD"): case Id("IPRD"): case Id("ISBJ"):
       case Id("ISMP"): case Id("ISFT"): case Id("IART"):
-        return OnInfoText(size);
+        return OnInfoText(id, size, true);
+      case Id("INAM"): case Id("ICMT"): case Id("IGNR"): case Id("ICOP"): case Id("IPRT"): case Id("ITRK"):
+      case Id("ILNG"):
+        return OnInfoText(id, size, false);
+      case Id("strn"): return OnStreamName(size);
       default: break;
     }
     const int stream = StreamNumber(id);
@@ -197,22 +204,38 @@ class ChunkWalk {
     }
   }
 
-  bool OnInfoText(uint32_t size) {
-    // Only a text that fits (with its ", ") is read; a larger chunk is skipped unread. Counted in 64
-    // bits, so a size near 4 GiB cannot wrap into a small one.
-    if (uint64_t(h_.collectedInfo.size()) + size + 2 >= kInfoCapacity) return SkipChunk(size);
-    char text[kInfoCapacity];
-    const size_t got = file_.Read(text, size);
-    if (got == 0) return true;
+  // The first bytes of a text chunk (up to the list's bound for texts), then on to its end.
+  bool ReadText(uint32_t size, std::string& text) {
+    text.resize(std::min<size_t>(size, StreamList::kMaxTextBytes));
+    const size_t got = file_.Read(text.data(), text.size());
+    text.resize(got);
+    return got == 0 || SkipRemainder(size, got);
+  }
+
+  bool OnStreamName(uint32_t size) {
+    if (h_.streamsSeen == 0) return SkipChunk(size);  // a name that belongs to no stream
+    std::string name;
+    if (!ReadText(size, name)) return false;
+    h_.streamHeaders[h_.streamsSeen - 1].name = Utf8FromCp1252IfInvalid(name.substr(0, name.find('\0')));
+    return true;
+  }
+
+  // Every INFO text is a tag of the list; the record's INFO line collects those of some ids.
+  bool OnInfoText(uint32_t id, uint32_t size, bool collected) {
+    std::string tagText;
+    const bool more = ReadText(size, tagText);
+    const char idText[4] = {char(id), char(id >> 8), char(id >> 16), char(id >> 24)};
+    SetRiffInfoTag(std::string_view(idText, 4), ByteView(reinterpret_cast<const uint8_t*>(tagText.data()), tagText.size()), list_);
+    // Only a text that fits (with its ", ") is collected. Counted in 64 bits, so a size near 4 GiB
+    // cannot wrap into a small one.
+    if (!collected || uint64_t(h_.collectedInfo.size()) + size + 2 >= kInfoCapacity) return more;
     // INFO texts carry no code page; old muxers wrote the machine's, which is Windows-1252 in practice.
-    // Blanks that pad a text to a fixed width are not part of it, and a text of nothing adds nothing.
-    std::string_view item(text, strnlen(text, got));
-    while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) item.remove_prefix(1);
-    while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) item.remove_suffix(1);
-    if (item.empty()) return true;
+    // A text of nothing adds nothing.
+    const std::string_view item = TrimmedInfoText(tagText);
+    if (item.empty()) return more;
     h_.collectedInfo += Utf8FromCp1252IfInvalid(item);
     h_.collectedInfo += kInfoSeparator;
-    return true;
+    return more;
   }
 
   bool OnAudioData(int stream, uint32_t size) {
@@ -246,6 +269,7 @@ class ChunkWalk {
   SourceCursor& file_;
   MovieInfo& info_;
   AviHeaders& h_;
+  StreamList& list_;
   uint64_t moviEnd_ = 0;  // the end of the movi list while the walk is inside it
   int mediaChunks_ = 0;
   int zeroChunks_ = 0;
@@ -278,6 +302,14 @@ uint32_t StreamSeconds(const StreamHeader& header) {
   return uint32_t(std::min<uint64_t>((units + rate / 2) / rate, UINT32_MAX));
 }
 
+// The same in milliseconds.
+uint64_t StreamMilliseconds(const StreamHeader& header) {
+  const uint32_t rate = header.Word(kRate);
+  if (rate == 0) return 0;
+  const unsigned __int128 units = static_cast<unsigned __int128>(header.Word(kLength)) * header.Word(kScale) * 1000;
+  return static_cast<uint64_t>((units + rate / 2) / rate);
+}
+
 void FillVideo(MovieInfo& info, const StreamHeader& header) {
   SetText(info.videoFourCC, std::string_view(reinterpret_cast<const char*>(&header.bytes[kFccHandler]), 4));
   info.width = int16_t(header.Half(kFrameRight));
@@ -301,6 +333,30 @@ void FillAudio(AudioStreamInfo& audio, const StreamHeader& header, ByteView form
   audio.channels = format.Le16(kChannels);
 }
 
+// Every stream header in file order, with its name.
+void ListStreams(const AviHeaders& h, StreamList& list) {
+  for (int k = 0; k < h.streamsSeen; ++k) {
+    const StreamHeader& header = h.streamHeaders[k];
+    const uint32_t type = header.Word(kFccType);
+    const MediaKind kind = type == Id("vids") || type == Id("iavs") ? MediaKind::Video
+                           : type == Id("auds")                     ? MediaKind::Audio
+                           : type == Id("txts")                     ? MediaKind::Subtitle
+                                                                    : MediaKind::Data;
+    MediaStream& stream = list.AddStream(kind);
+    stream.id = static_cast<uint32_t>(k);
+    stream.title = BoundedText(header.name);
+    if (kind == MediaKind::Video) {
+      SetText(stream.fourCC, std::string_view(reinterpret_cast<const char*>(&header.bytes[kFccHandler]), 4));
+      stream.codecTag = stream.fourCC;
+      stream.codec = VideoCodecOfFourCC(stream.fourCC);
+    } else if (kind == MediaKind::Audio && header.audioNumber >= 0 && header.audioNumber < kAudioSlots) {
+      const ByteView format(h.audioFormats[header.audioNumber].data(), kWaveFormatBytes);
+      stream.formatTag = format.Le16(kFormatTag);
+      stream.codec = AudioCodecOfTag(stream.formatTag, format.Le16(14));
+    }
+  }
+}
+
 // Fails as unsupported when the first stream is neither video nor audio.
 ReadFailure FillRecord(MovieInfo& info, const AviHeaders& h) {
   // The texts are shown as a list: no separator after the last one.
@@ -314,8 +370,10 @@ ReadFailure FillRecord(MovieInfo& info, const AviHeaders& h) {
     const uint32_t type = header.Word(kFccType);
     // The file plays as long as its longest stream; the main header's frame count and rate, from
     // which the play time would otherwise be derived, can round it a second or more short.
-    if (type == Id("vids") || type == Id("iavs") || type == Id("auds"))
+    if (type == Id("vids") || type == Id("iavs") || type == Id("auds")) {
       info.duration = std::max(info.duration, StreamSeconds(header));
+      info.durationMilli = std::max(info.durationMilli, StreamMilliseconds(header));
+    }
     if (type == Id("vids") || type == Id("iavs")) {
       FillVideo(info, header);
     } else if (type == Id("auds") && header.audioNumber >= 0 && header.audioNumber < kAudioSlots) {
@@ -344,13 +402,14 @@ ReadResult GetAviInfo(ReaderContext& context, MovieInfo& info) {
   if (Le32(riff, 8) != Id("AVI ")) return fail(ReadFailure::kNotThisFormat, TextId::kNotAviForm);
 
   AviHeaders headers;
-  ChunkWalk(file, info, headers).Run();
+  ChunkWalk(file, info, headers, context.streams).Run();
   TraceRead(context, "%d stream headers%s", headers.streamsSeen,
             headers.incomplete ? "; the chunk walk ended on garbage or its budget before the media data" : "");
   if (headers.streamsSeen == 0)
     return fail(ReadFailure::kHeadersIncomplete, headers.incomplete ? TextId::kHeadersIncomplete : TextId::kNoAviStreamHeader);
   // A first stream neither video nor audio keeps the generic reason.
   result.failure = FillRecord(info, headers);
+  ListStreams(headers, context.streams);
   // What was read makes the row; the reason says it may be incomplete.
   if (result.ok() && headers.incomplete) return fail(ReadFailure::kHeadersIncomplete, TextId::kHeadersIncomplete);
   return result;

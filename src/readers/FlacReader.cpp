@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "readers/AudioTags.h"
+#include "readers/VorbisComment.h"
 
 namespace mv {
 namespace {
@@ -14,18 +15,26 @@ constexpr size_t kBlockHeaderBytes = 4;
 constexpr size_t kStreamInfoBytes = 34;
 constexpr uint8_t kLastBlockFlag = 0x80;
 constexpr uint8_t kStreamInfoType = 0;
+constexpr uint8_t kVorbisCommentType = 4;
+constexpr uint8_t kPictureType = 6;
 // Metadata blocks walked to find where the frames start; a file with more is given the rest as
 // metadata no further (the frames' size is then too large by what remains).
 constexpr int kMaxMetadataBlocks = 64;
 
 // Where the first frame starts: past the metadata blocks from the STREAMINFO block on, each header
-// read on its own (from the head window as long as the blocks lie there).
-uint64_t FramesStart(MediaSource& source, uint64_t firstBlock) {
+// read on its own (from the head window as long as the blocks lie there). A picture block marks
+// cover art; the Vorbis comment block gives the tags where the head window holds it whole.
+uint64_t FramesStart(MediaSource& source, uint64_t firstBlock, StreamList& list) {
   uint64_t at = firstBlock;
   for (int i = 0; i < kMaxMetadataBlocks && at < source.Size(); ++i) {
     uint8_t header[kBlockHeaderBytes];
     if (source.ReadInto(at, header, sizeof header) != sizeof header) break;
-    at += kBlockHeaderBytes + (uint32_t{header[1]} << 16 | uint32_t{header[2]} << 8 | header[3]);
+    const uint32_t length = uint32_t{header[1]} << 16 | uint32_t{header[2]} << 8 | header[3];
+    const uint8_t type = header[0] & 0x7F;
+    if (type == kPictureType) list.coverArt = true;
+    if (type == kVorbisCommentType && source.Head().Holds(at + kBlockHeaderBytes, length))
+      ReadVorbisComments(source.Head().Sub(static_cast<size_t>(at + kBlockHeaderBytes), length), list);
+    at += kBlockHeaderBytes + length;
     if (header[0] & kLastBlockFlag) break;
   }
   return std::min(at, source.Size());
@@ -45,11 +54,14 @@ ReadResult GetFlacInfo(ReaderContext& context, MovieInfo& info) {
     return ReadResult::Fail(ReadFailure::kHeadersIncomplete, TextId::kCannotReadHeader);
 
   // 20 bits sampling rate, 3 bits channels less one, 5 bits bits per sample less one (the record
-  // has no field for it), 36 bits samples in all (0: not known).
+  // has no field for it; the stream list has), 36 bits samples in all (0: not known).
   const uint64_t fields = head.Be64(8 + 10);
   const uint32_t rate = static_cast<uint32_t>(fields >> 44);
   const uint64_t samples = fields & 0xFFFFFFFFFull;
-  const uint64_t framesStart = FramesStart(source, start + kMarkerBytes);
+  MediaStream& stream = context.streams.AddStream(MediaKind::Audio);
+  stream.codec = "flac";
+  stream.bitDepth = static_cast<uint8_t>(((fields >> 36) & 0x1F) + 1);
+  const uint64_t framesStart = FramesStart(source, start + kMarkerBytes, context.streams);
   const uint64_t frameBytes = source.Size() - framesStart;
 
   info.headerSize = static_cast<uint32_t>(std::min<uint64_t>(framesStart, UINT32_MAX));
@@ -65,6 +77,7 @@ ReadResult GetFlacInfo(ReaderContext& context, MovieInfo& info) {
     if (samples != 0) audio.byteRate = static_cast<uint32_t>(std::min<uint64_t>(frameBytes * rate / samples, UINT32_MAX));
   }
   info.duration = audio.duration;
+  if (rate != 0) info.durationMilli = (samples * 1000 + rate / 2) / rate;
   return {};
 }
 

@@ -1,12 +1,15 @@
 #include "readers/FlvReader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "core/ByteView.h"
 #include "readers/AacConfig.h"
 #include "readers/AmfReader.h"
+#include "readers/CodecShortNames.h"
 #include "readers/FlvPictureSize.h"
 #include "readers/FrameSpacing.h"
 #include "text/TextField.h"
@@ -105,6 +108,18 @@ const char* VideoCodecFourCC(uint32_t codecId) {
   }
 }
 
+// The short name of the video coding a FourCC of VideoCodecFourCC (or of the extended header)
+// stands for in FLV, where "H263" is Sorenson's variant.
+const char* VideoCodecName(const char* fourCC) {
+  static constexpr struct {
+    std::string_view fourCC;
+    const char* name;
+  } kNames[] = {{"H263", "flv1"}, {"FSV1", "flashsv"}, {"VP60", "vp6f"}, {"VP61", "vp6a"}, {"FSV2", "flashsv2"}};
+  for (const auto& n : kNames)
+    if (n.fourCC == fourCC) return n.name;
+  return VideoCodecOfFourCC(fourCC);
+}
+
 // The extended video tag header (its first byte's top bit set) names the codec by a FourCC in the
 // four bytes after that byte.
 constexpr uint8_t kExtendedVideoHeader = 0x80;
@@ -119,12 +134,15 @@ const char* ExtendedVideoFourCC(ByteView fourCC) {
 
 class FlvWalk {
  public:
-  FlvWalk(SourceCursor& file, MovieInfo& info, uint8_t flags) : file_(file), info_(info), flags_(flags) {}
+  FlvWalk(SourceCursor& file, MovieInfo& info, uint8_t flags, StreamList& tags)
+      : file_(file), info_(info), tags_(tags), flags_(flags) {}
 
   // From the first tag until every announced stream has been seen; false when the tags end first.
   bool WalkToAnnouncedStreams();
   // The rest of the tag headers, within the budget: play time, frame rate and stream sizes.
   void CountRemainingTags();
+  // The streams seen, into the list.
+  void ListStreams(StreamList& list) const;
 
  private:
   // Reads the tag at next_ and moves past it, keeping the streams' totals and the video stamps;
@@ -138,9 +156,11 @@ class FlvWalk {
 
   SourceCursor& file_;
   MovieInfo& info_;
+  StreamList& tags_;  // the metadata's texts
   uint32_t flags_;
   int64_t next_ = kFirstTagOffset;
   bool audioSeen_ = false;
+  bool audioFirst_ = false;  // the first audio tag came before the first video tag
   bool videoSeen_ = false;
   uint64_t audioTotal_ = 0;
   uint64_t videoTotal_ = 0;
@@ -201,6 +221,7 @@ bool FlvWalk::TakeFirstAudioTag(int64_t dataOffset, uint32_t dataSize) {
   if (!file_.Seek(dataOffset, sys::SeekOrigin::Begin) || file_.Read(bytes, 1) != 1) return false;
   const size_t more = file_.Read(bytes + 1, std::min<size_t>(PayloadAfterCodecByte(dataSize), sizeof bytes - 1));
   audioSeen_ = true;
+  audioFirst_ = !videoSeen_;
   info_.audioCount = 1;
   TakeAudioFormat(bytes[0], info_.audio[0]);
   if (bytes[0] >> 4 == 10) TakeAacConfig(ByteView(bytes + 1, more), info_.audio[0]);
@@ -224,6 +245,22 @@ bool FlvWalk::TakeFirstVideoTag(int64_t dataOffset) {
   return true;
 }
 
+void FlvWalk::ListStreams(StreamList& list) const {
+  const bool video = info_.videoFourCC[0] != '\0', audio = info_.audioCount != 0;
+  // In the order their first tags come; the record gives the rest.
+  for (const bool audioNow : {audioFirst_, !audioFirst_}) {
+    if (audioNow && audio) {
+      MediaStream& stream = list.AddStream(MediaKind::Audio);
+      stream.formatTag = info_.audio[0].formatTag;
+      stream.codec = AudioCodecOfTag(stream.formatTag);
+    } else if (!audioNow && video) {
+      MediaStream& stream = list.AddStream(MediaKind::Video);
+      std::memcpy(stream.fourCC, info_.videoFourCC, sizeof stream.fourCC);
+      stream.codec = VideoCodecName(info_.videoFourCC);
+    }
+  }
+}
+
 void FlvWalk::TakeMetadata(int64_t dataOffset, uint32_t dataSize) {
   // The first byte is the type of the name (a string, "onMetaData" in practice); the name and its
   // value follow. The metadata is read only within its tag and within kMaxScriptBytes.
@@ -231,7 +268,7 @@ void FlvWalk::TakeMetadata(int64_t dataOffset, uint32_t dataSize) {
   const int64_t length = std::min<int64_t>({dataSize, fileEnd - dataOffset, kMaxScriptBytes});
   AmfSource source(file_, dataOffset, length);
   uint8_t nameType;
-  if (source.ReadU8(nameType)) ReadAmfValue(source, info_, false, 0);
+  if (source.ReadU8(nameType)) ReadAmfValue(source, info_, false, 0, &tags_);
   if (info_.width != 0) flags_ |= 1;  // the metadata has a picture size: a video tag is awaited
 }
 
@@ -286,11 +323,12 @@ ReadResult GetFlvInfo(ReaderContext& context, MovieInfo& info) {
   uint8_t header[9];
   if (file.Read(header, sizeof header) != sizeof header || ByteView(header, sizeof header).Be32(5) < 9)
     return ReadResult::Fail(ReadFailure::kHeadersIncomplete, TextId::kCannotReadHeader);
-  FlvWalk walk(file, info, header[4]);
+  FlvWalk walk(file, info, header[4], context.streams);
   TraceRead(context, "header announces%s%s", header[4] & 0x01 ? " video" : "", header[4] & 0x04 ? " audio" : "");
   if (!walk.WalkToAnnouncedStreams()) return ReadResult::Fail(ReadFailure::kHeadersIncomplete, TextId::kHeadersIncomplete);
   if (info.duration == 0 || info.frameRateMilli == 0 || info.videoSize == 0 || info.audioSize == 0)
     walk.CountRemainingTags();
+  walk.ListStreams(context.streams);
   return {};
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "readers/AudioTags.h"
+#include "readers/Id3Tags.h"
 #include "text/TextField.h"
 
 namespace mv {
@@ -94,7 +95,10 @@ ReadResult ReadFrameStream(ReaderContext& context, MovieInfo& info, const FrameS
   TraceRead(context, "first confirmed frame at %llu", static_cast<unsigned long long>(audioStart + offset));
 
   const uint64_t streamStart = audioStart + offset;
-  const uint64_t trailing = format.trailingTags ? TrailingTagBytes(source, streamStart) : 0;
+  // The tags: an ID3v2 tag in front as far as the head window holds it, then an ID3v1 tag at the
+  // end for what the first did not say.
+  ReadId3v2Tags(source.Head(), context.streams);
+  const uint64_t trailing = format.trailingTags ? TrailingTagBytes(source, streamStart, &context.streams) : 0;
   const uint64_t streamBytes = source.Size() - streamStart - trailing;
   // The walk stops at the window's end or the first frame that does not follow; a window holding
   // the whole stream ends where the tags start.

@@ -14,6 +14,9 @@ inline constexpr size_t kMpegAudioHeaderBytes = 4;
 // A free-format frame (bitrate_index 0) has no length a header states: it does not parse.
 bool ParseMpegAudioFrame(ByteView bytes, AudioFrame& frame);
 
+// The layer (1 to 3) of a parsed frame.
+inline uint32_t MpegAudioLayer(const AudioFrame& frame) { return 4 - ((frame.kind >> 17) & 3); }
+
 // What a Xing/Info or VBRI header in the first frame states; zero where it states nothing.
 struct MpegVbrHeader {
   bool found = false;

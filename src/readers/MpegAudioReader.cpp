@@ -28,7 +28,15 @@ constexpr size_t kProbeSearchBytes = 128;
 }  // namespace
 
 ReadResult GetMpegAudioInfo(ReaderContext& context, MovieInfo& info) {
-  return ReadFrameStream(context, info, kMpegAudio);
+  ReadResult result = ReadFrameStream(context, info, kMpegAudio);
+  if (!result.ok()) return result;
+  // The layer by name, from the first frame where the head holds it.
+  MediaSource& source = context.source;
+  AudioFrame first;
+  MediaStream& stream = context.streams.AddStream(MediaKind::Audio);
+  if (ParseMpegAudioFrame(source.Head().From(info.headerSize), first))
+    stream.codec = first.formatTag == kMpegLayer3FormatTag ? "mp3" : MpegAudioLayer(first) == 1 ? "mp1" : "mp2";
+  return result;
 }
 
 bool ProbeId3v2(ByteView head) { return Id3v2TagSize(head) != 0; }

@@ -11,13 +11,16 @@
 
 #include "text/TextField.h"
 #include "core/ByteView.h"
+#include "readers/CodecShortNames.h"
 #include "readers/FourCC.h"
+#include "readers/VorbisComment.h"
 
 namespace mv {
 namespace {
 
 constexpr size_t kPageHeaderBytes = 27;  // up to the segment count; the segment table follows
 constexpr uint8_t kBeginningOfStream = 0x02;
+constexpr uint8_t kContinued = 0x01;
 constexpr uint8_t kHeaderPacket = 1;  // the packet type of OGM, DirectShow and Vorbis first headers
 constexpr uint16_t kVorbisTag = 0x674F;
 constexpr uint16_t kOpusTag = 0x704F;
@@ -238,6 +241,114 @@ size_t ReadBeginningPages(ByteView block, MovieInfo& info, StreamTable& table, N
   return at;
 }
 
+// What a stream's first packet says it is, for the stream list.
+struct ListedCoding {
+  MediaKind kind = MediaKind::Data;
+  std::string codec;
+  size_t commentsAt = 0;  // where the comments start in the stream's comment packet (its second)
+  std::string_view commentMark;  // the comment packet's first bytes; empty: none to check
+  std::string language;  // stated in the first packet (Kate)
+};
+
+ListedCoding DescribeFirstPacket(ByteView packet) {
+  ListedCoding c;
+  if (packet.U8(0) == 0x80 && packet.Equals(1, "theora")) return {MediaKind::Video, "theora", 7, "\x81theora"};
+  if (packet.Equals(0, "OpusHead")) return {MediaKind::Audio, "opus", 8, "OpusTags"};
+  if (packet.U8(0) == 0x7F && packet.Equals(1, "FLAC")) return {MediaKind::Audio, "flac", 4, ""};
+  if (packet.Equals(0, "Speex   ")) return {MediaKind::Audio, "speex", 0, ""};
+  if (packet.U8(0) == 0x80 && packet.Equals(1, "kate")) {
+    c = {MediaKind::Subtitle, "kate", 8, "\x81kate"};
+    const std::string_view language = packet.Text(32, 16);
+    c.language = BoundedText(language.substr(0, language.find('\0')));
+    return c;
+  }
+  if (packet.U8(0) != kHeaderPacket) return c;
+  if (packet.Equals(1, "vorbis")) return {MediaKind::Audio, "vorbis", 7, "\x03vorbis"};
+  // OGM streams carry their comments as Vorbis does.
+  if (packet.Equals(1, "video") && packet.Holds(9, 4)) {
+    char fourCC[5] = {};
+    SetFourCC(fourCC, packet, 9);
+    return {MediaKind::Video, VideoCodecOfFourCC(fourCC), 7, "\x03vorbis"};
+  }
+  if (packet.Equals(1, "audio") && packet.Holds(9, 4)) {
+    const std::string subtype(packet.Text(9, 4));
+    return {MediaKind::Audio, AudioCodecOfTag(static_cast<uint16_t>(std::strtoul(subtype.c_str(), nullptr, 16))), 7, "\x03vorbis"};
+  }
+  if (packet.Equals(1, "text")) return {MediaKind::Subtitle, "text", 7, "\x03vorbis"};
+  if (packet.Equals(1, "Direct") && packet.Holds(68, 4)) {
+    char fourCC[5] = {};
+    SetFourCC(fourCC, packet, 68);
+    return {MediaKind::Video, VideoCodecOfFourCC(fourCC), 0, ""};
+  }
+  return c;
+}
+
+// A logical stream of the head being listed: its first packet's description and its second
+// (comment) packet as far as the head holds it.
+struct ListedOggStream {
+  uint32_t serial = 0;
+  ListedCoding coding;
+  int packetsDone = 0;                // packets of the stream completed so far
+  std::vector<uint8_t> commentPacket;
+};
+
+// Lists the streams the head's beginning-of-stream pages start, in their order, and reads each one's
+// comment packet from the pages of the head window: tags of the file, language and title of the stream,
+// cover art. Pages are taken as they come (no checksum: a damaged page gives at worst a wrong text);
+// a page the head cuts off ends the walk.
+void ListStreams(ByteView head, StreamList& list) {
+  std::vector<ListedOggStream> streams;
+  for (size_t at = 0; head.Holds(at, kPageHeaderBytes) && head.Equals(at, "OggS");) {
+    const size_t segmentCount = head.U8(at + 26);
+    const ByteView segments = head.Sub(at + kPageHeaderBytes, segmentCount);
+    size_t bodyBytes = 0;
+    for (size_t i = 0; i < segments.size(); ++i) bodyBytes += segments.U8(i);
+    const size_t bodyAt = at + kPageHeaderBytes + segmentCount;
+    if (segments.size() != segmentCount || !head.Holds(bodyAt, bodyBytes)) break;
+    const uint32_t serial = head.Le32(at + 14);
+    const uint8_t flags = head.U8(at + 5);
+    const ByteView body = head.Sub(bodyAt, bodyBytes);
+    at = bodyAt + bodyBytes;
+    auto found = std::find_if(streams.begin(), streams.end(), [serial](const ListedOggStream& s) { return s.serial == serial; });
+    if (flags & kBeginningOfStream) {
+      // The page holds the stream's first packet alone.
+      if (found == streams.end() && streams.size() < StreamList::kMaxStreams)
+        streams.push_back({serial, DescribeFirstPacket(FirstPacket(segments, body)), 1});
+      continue;
+    }
+    if (found == streams.end()) continue;
+    // Past the beginning-of-stream pages, once every stream's comments are whole, nothing more is sought.
+    if (std::all_of(streams.begin(), streams.end(), [](const ListedOggStream& s) { return s.packetsDone >= 2; })) break;
+    // A packet left open that the page does not continue was cut: what was gathered of it is read.
+    if (found->packetsDone == 1 && !found->commentPacket.empty() && !(flags & kContinued)) {
+      found->packetsDone = 2;
+      continue;
+    }
+    size_t segmentAt = 0;
+    for (size_t i = 0; i < segmentCount && found->packetsDone < 2; ++i) {
+      const size_t lacing = segments.U8(i);
+      if (found->packetsDone == 1) {
+        const ByteView part = body.Sub(segmentAt, lacing);
+        found->commentPacket.insert(found->commentPacket.end(), part.data(), part.data() + part.size());
+      }
+      segmentAt += lacing;
+      if (lacing < 255) ++found->packetsDone;
+    }
+  }
+  for (const ListedOggStream& s : streams) {
+    MediaStream& m = list.AddStream(s.coding.kind);
+    m.id = s.serial;
+    m.codec = s.coding.codec;
+    m.language = s.coding.language;
+    const ByteView comments(s.commentPacket);
+    if (comments.size() == 0 || !comments.Equals(0, s.coding.commentMark)) continue;
+    const VorbisCommentStream said = ReadVorbisComments(comments.From(s.coding.commentsAt), list);
+    if (!said.language.empty()) m.language = said.language;
+    m.title = said.title;
+    if (said.picture) list.coverArt = true;
+  }
+}
+
 // The Ogg page checksum: CRC-32 with polynomial 0x04C11DB7, not reflected, initial value 0, taken
 // over the page with its checksum field as zeros.
 constexpr std::array<uint32_t, 256> kCrcTable = [] {
@@ -408,6 +519,9 @@ ReadResult GetOggInfo(ReaderContext& context, MovieInfo& info) {
   NoteSink sink{result.notes, context.path8};
   info.headerSize = static_cast<uint32_t>(ReadBeginningPages(head, info, table, sink));
   TraceRead(context, "header pages end at %u", info.headerSize);
+  // The comments may run past the block of the beginning pages: the whole head window, read anyway,
+  // is searched for them.
+  ListStreams(source.Head(), context.streams);
 
   // A file shorter than the block is searched whole.
   std::vector<uint8_t> buffer;

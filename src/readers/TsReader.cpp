@@ -1,6 +1,8 @@
 #include "readers/TsReader.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "readers/LatmConfig.h"
 #include "readers/MpegAudioHeader.h"
 #include "readers/AvcSps.h"
+#include "readers/CodecShortNames.h"
 #include "readers/MpegTables.h"
 #include "text/TextField.h"
 
@@ -40,6 +43,13 @@ enum StreamType : uint8_t {
 constexpr uint8_t kRegistrationDescriptor = 0x05, kAc3Descriptor = 0x6A, kEac3Descriptor = 0x7A, kDtsDescriptor = 0x7B,
                   kExtensionDescriptor = 0x7F;
 constexpr uint8_t kTeletextDescriptor = 0x56, kSubtitlingDescriptor = 0x59, kVbiTeletextDescriptor = 0x46;
+constexpr uint8_t kLanguageDescriptor = 0x0A;
+constexpr uint8_t kPgsSubtitles = 0x90;  // Blu-ray presentation graphics
+// Elementary streams listed from the program maps, whatever their coding: every program's streams
+// in PMT order, each PID once.
+constexpr size_t kMaxListed = 64;
+// Languages kept from one stream's descriptors (a subtitling descriptor may name one per page).
+constexpr size_t kMaxLanguages = 8;
 constexpr uint8_t kOpusExtension = 0x80;  // the extension descriptor's tag for Opus' channel configuration
 constexpr uint16_t kOpusTag = 0x704F;
 constexpr uint32_t kOpusRate = 48000;
@@ -58,6 +68,16 @@ struct Stream {
   bool fromTail = false;       // the head held none of its payload: its bytes are taken from the tail
   std::optional<uint64_t> firstPts, previousDts;
   uint64_t frameTicks = 0;     // the first positive DTS step between PES packets
+};
+
+// An elementary stream as a program map lists it.
+struct ListedStream {
+  uint16_t pid = 0;
+  uint8_t type = 0;
+  Coding coding = Coding::None;
+  MediaKind kind = MediaKind::Data;
+  const char* codec = "";  // for the streams the coding does not name: subtitles, teletext
+  std::string language;    // the descriptors' ISO 639-2 codes, joined by commas
 };
 
 struct Layout {
@@ -127,6 +147,43 @@ uint16_t OpusChannels(ByteView descriptors) {
   return 0;
 }
 
+// Appends the three-letter code at at to list (comma separated), unless it is not printable.
+void AddLanguage(ByteView descriptors, size_t at, std::string& list, size_t& count) {
+  const std::string_view code = descriptors.Text(at, 3);
+  if (code.size() != 3 || count >= kMaxLanguages) return;
+  for (char c : code)
+    if (c < 0x20 || c > 0x7E) return;
+  if (!list.empty()) list += ',';
+  list += code;
+  ++count;
+}
+
+// The kind, subtitle coding and language the descriptors of a stream give: the ISO 639 language
+// descriptor (a code and an audio type per entry), and the subtitling and teletext descriptors (a
+// code per page). Each entry is read only where the descriptor holds it whole.
+void DescribeListed(ByteView descriptors, ListedStream& listed) {
+  size_t languages = 0;
+  for (size_t at = 0; descriptors.Holds(at, 2); at += 2 + descriptors.U8(at + 1)) {
+    const uint8_t tag = descriptors.U8(at);
+    const ByteView body = descriptors.Sub(at + 2, descriptors.U8(at + 1));  // empty when cut short
+    size_t entryBytes = 0;
+    if (tag == kLanguageDescriptor) {
+      entryBytes = 4;
+    } else if (tag == kSubtitlingDescriptor) {
+      entryBytes = 8;
+      listed.kind = MediaKind::Subtitle;
+      listed.codec = "dvb_subtitle";
+    } else if (tag == kTeletextDescriptor || tag == kVbiTeletextDescriptor) {
+      entryBytes = 5;
+      listed.kind = MediaKind::Subtitle;
+      listed.codec = "dvb_teletext";
+    } else {
+      continue;
+    }
+    for (size_t entry = 0; body.Holds(entry, entryBytes); entry += entryBytes) AddLanguage(body, entry, listed.language, languages);
+  }
+}
+
 // A PSI section's body from a packet payload that starts one (pointer field first); empty when the
 // section does not fit in the packet (the tables of one program do).
 ByteView SectionIn(ByteView payload, uint8_t tableId) {
@@ -168,15 +225,17 @@ class TransportWalk {
     for (Stream& s : streams_) s.fromTail = s.bytes.empty();
   }
   std::vector<Stream>& Streams() { return streams_; }
+  const std::vector<ListedStream>& Listed() const { return listed_; }
+  const Stream* Find(uint16_t pid) const {  // null when the PID carries no stream of a known coding
+    for (const Stream& s : streams_)
+      if (s.pid == pid) return &s;
+    return nullptr;
+  }
   std::optional<uint64_t> firstPcr, lastPcr;
   std::optional<uint64_t> lastPts;  // of the PTS stream, in the tail
 
  private:
-  Stream* StreamOf(uint16_t pid) {
-    for (Stream& s : streams_)
-      if (s.pid == pid) return &s;
-    return nullptr;
-  }
+  Stream* StreamOf(uint16_t pid) { return const_cast<Stream*>(Find(pid)); }
 
   void Packet(ByteView packet, bool head) {
     const uint16_t pid = packet.Be16(1) & 0x1FFF;
@@ -234,7 +293,29 @@ class TransportWalk {
       const Coding coding = CodingOf(type, descriptors);
       if (coding != Coding::None && !StreamOf(pid))
         streams_.push_back({.pid = pid, .coding = coding, .opusChannels = coding == Coding::Opus ? OpusChannels(descriptors) : uint16_t{0}});
+      List(type, pid, coding, descriptors);
       at += 5 + infoLength;
+    }
+  }
+
+  // Lists a stream of a program map (the first time its PID comes) with what its type and its
+  // descriptors say.
+  void List(uint8_t type, uint16_t pid, Coding coding, ByteView descriptors) {
+    if (listed_.size() >= kMaxListed ||
+        std::any_of(listed_.begin(), listed_.end(), [pid](const ListedStream& l) { return l.pid == pid; }))
+      return;
+    ListedStream& listed = listed_.emplace_back();
+    listed.pid = pid;
+    listed.type = type;
+    listed.coding = coding;
+    DescribeListed(descriptors, listed);
+    if (IsVideo(coding)) {
+      listed.kind = MediaKind::Video;
+    } else if (coding != Coding::None) {
+      listed.kind = MediaKind::Audio;  // private data: decided by its frames
+    } else if (type == kPgsSubtitles) {
+      listed.kind = MediaKind::Subtitle;
+      listed.codec = "hdmv_pgs_subtitle";
     }
   }
 
@@ -263,6 +344,7 @@ class TransportWalk {
   std::vector<uint16_t> pmtPids_, pmtsRead_;
   std::optional<uint16_t> pcrPid_;
   std::vector<Stream> streams_;
+  std::vector<ListedStream> listed_;
 };
 
 // The NAL unit after each Annex B start code, until the next one.
@@ -387,6 +469,56 @@ void FillAudio(const Stream& s, AudioStreamInfo& audio) {
   audio.byteRate = frame.bitRate / 8;
 }
 
+// The short name of an audio stream's coding: by its first frame's format tag, or by the coding
+// where the tag does not tell.
+const char* AudioCodecOf(Coding c, uint16_t formatTag) {
+  switch (c) {
+    case Coding::Latm: return "aac_latm";
+    case Coding::Lpcm: return "pcm_bluray";
+    case Coding::TrueHd: return "truehd";
+    default: return AudioCodecOfTag(formatTag);
+  }
+}
+
+// Every stream the program maps list, in their order, with what the kept bytes of each tell.
+void ListStreams(const TransportWalk& walk, StreamList& list) {
+  for (const ListedStream& l : walk.Listed()) {
+    const Stream* s = walk.Find(l.pid);
+    MediaKind kind = l.kind;
+    // Private data whose bytes hold no audio frames: data, as the record does not count it as audio.
+    if (s && s->coding == Coding::Private && !PrivateAudio(ByteView(s->bytes))) kind = MediaKind::Data;
+    MediaStream& m = list.AddStream(kind);
+    m.id = l.pid;
+    char tag[8];
+    std::snprintf(tag, sizeof tag, "0x%02x", l.type);
+    m.codecTag = tag;
+    m.codec = l.codec;
+    m.language = l.language;
+    if (!s) continue;
+    if (kind == MediaKind::Video) {
+      MovieInfo video{};
+      FillVideo(*s, video);
+      std::memcpy(m.fourCC, video.videoFourCC, sizeof m.fourCC);
+      m.codec = VideoCodecOfFourCC(video.videoFourCC);
+      m.width = video.width;
+      m.height = video.height;
+      m.frameRateMilli = video.frameRateMilli;
+      if (video.aspectRatio100 != 0) {
+        m.displayAspectNum = video.aspectRatio100;
+        m.displayAspectDen = 100;
+      }
+    } else if (kind == MediaKind::Audio) {
+      AudioStreamInfo audio{};
+      FillAudio(*s, audio);
+      m.formatTag = audio.formatTag;
+      m.codec = AudioCodecOf(s->coding, audio.formatTag);
+      m.channels = audio.channels;
+      m.sampleRate = audio.sampleRate;
+      m.bitRate = audio.byteRate * 8;
+    }
+  }
+}
+
 // Clock ticks from first to last, across a wrap of the 33-bit clock.
 uint64_t TicksBetween(uint64_t first, uint64_t last) { return (last + kTimestampWrap - first) % kTimestampWrap; }
 
@@ -433,6 +565,7 @@ ReadResult GetTsInfo(ReaderContext& context, MovieInfo& info) {
       if (slot < 3) FillAudio(s, info.audio[slot]);
     }
   }
+  ListStreams(walk, context.streams);
   uint64_t ticks = 0;
   if (walk.firstPcr && walk.lastPcr) ticks = TicksBetween(*walk.firstPcr, *walk.lastPcr);
   else if (!walk.Streams().empty() && walk.Streams().front().firstPts && walk.lastPts)

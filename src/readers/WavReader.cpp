@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "readers/CodecShortNames.h"
 #include "readers/Guid.h"
+#include "readers/RiffInfo.h"
 
 namespace mv {
 namespace {
@@ -31,6 +33,11 @@ constexpr uint32_t kFmt = SignatureWord('f', 'm', 't', ' ');
 constexpr uint32_t kFact = SignatureWord('f', 'a', 'c', 't');
 constexpr uint32_t kData = SignatureWord('d', 'a', 't', 'a');
 constexpr uint32_t kDs64 = SignatureWord('d', 's', '6', '4');
+constexpr uint32_t kList = SignatureWord('L', 'I', 'S', 'T');
+constexpr uint32_t kBext = SignatureWord('b', 'e', 'x', 't');
+// The broadcast extension's texts: description, originator, its reference, the date.
+constexpr size_t kBextDescriptionBytes = 256, kBextOriginatorAt = 256, kBextOriginatorBytes = 32, kBextDateAt = 320,
+                 kBextDateBytes = 10;
 
 bool Is64BitForm(ByteView head) { return head.Equals(0, "RF64") || head.Equals(0, "BW64"); }
 
@@ -52,11 +59,29 @@ struct WavChunks {
   uint64_t ds64RiffSize = 0, ds64DataSize = 0, ds64Samples = 0;
 };
 
+// A text field of fixed width (NUL padded) as a tag.
+void SetFixedTextTag(std::string_view key, ByteView body, size_t at, size_t n, StreamList& list) {
+  std::string_view text = body.Text(at, n);
+  list.SetTag(key, text.substr(0, text.find('\0')));
+}
+
+// The tags of an INFO list or a broadcast extension chunk whose body the window holds whole.
+void ReadTagChunk(uint32_t id, ByteView body, StreamList& list) {
+  if (id == kList && body.Equals(0, "INFO")) {
+    ReadRiffInfo(body.From(4), list);
+  } else if (id == kBext) {
+    SetFixedTextTag("description", body, 0, kBextDescriptionBytes, list);
+    SetFixedTextTag("originator", body, kBextOriginatorAt, kBextOriginatorBytes, list);
+    SetFixedTextTag("date", body, kBextDateAt, kBextDateBytes, list);
+  }
+}
+
 // Walks the chunks from the first one. Reads each chunk header (and the first bytes of the bodies it
 // needs) from the head window or from a window read where the walk leaves it, so a file costs the
 // head plus at most kWindowBudget windows. Ends at the data chunk once fmt is known, at zeros or
-// garbage, at the end of the file or when the budget is spent.
-WavChunks WalkChunks(MediaSource& source, bool is64) {
+// garbage, at the end of the file or when the budget is spent. Tag chunks are read where the window
+// holds them whole.
+WavChunks WalkChunks(MediaSource& source, bool is64, StreamList& list) {
   WavChunks chunks;
   ByteView window = source.Head();
   uint64_t windowAt = 0;
@@ -77,6 +102,8 @@ WavChunks WalkChunks(MediaSource& source, bool is64) {
     const uint32_t size32 = window.Le32(local + 4);
     const ByteView body = window.Sub(local + kChunkHeaderBytes, std::min<size_t>(size32, kBodyBytesRead));
     uint64_t size = size32;
+    if ((id == kList || id == kBext) && window.Holds(local + kChunkHeaderBytes, size32))
+      ReadTagChunk(id, window.Sub(local + kChunkHeaderBytes, size32), list);
     if (id == kDs64 && is64) {
       chunks.ds64RiffSize = body.Le64(0);
       chunks.ds64DataSize = body.Le64(8);
@@ -110,6 +137,29 @@ uint16_t ExtensibleTag(ByteView fmt) {
 // Codings whose every block holds one sample per channel: the sample count follows from the size.
 bool IsLinear(uint16_t tag) { return tag == kTagPcm || tag == kTagFloat || tag == kTagAlaw || tag == kTagMulaw; }
 
+// The usual name of a speaker mask of WAVE_FORMAT_EXTENSIBLE; "" for others.
+const char* LayoutOfMask(uint32_t mask) {
+  static constexpr struct {
+    uint32_t mask;
+    const char* name;
+  } kLayouts[] = {{0x4, "mono"},   {0x3, "stereo"},    {0xB, "2.1"},  {0x7, "3.0"},  {0x33, "quad"}, {0x603, "quad(side)"},
+                  {0x37, "5.0"},   {0x607, "5.0(side)"}, {0x3F, "5.1"}, {0x60F, "5.1(side)"}, {0x63F, "7.1"}};
+  for (const auto& l : kLayouts)
+    if (l.mask == mask) return l.name;
+  return "";
+}
+
+// The audio stream of the list: its coding by name, bits per sample and, from an extensible format,
+// the speaker layout.
+void ListStream(ByteView fmt, uint16_t tag, StreamList& list) {
+  MediaStream& stream = list.AddStream(MediaKind::Audio);
+  const bool extensible = fmt.Le16(0) == kTagExtensible && fmt.Holds(kSubFormatAt, 16);
+  const uint16_t bits = extensible && fmt.Le16(18) != 0 ? fmt.Le16(18) : fmt.Le16(14);
+  stream.codec = AudioCodecOfTag(tag, fmt.Le16(14));
+  if (IsLinear(tag) && bits <= UINT8_MAX) stream.bitDepth = static_cast<uint8_t>(bits);
+  if (extensible) stream.channelLayout = LayoutOfMask(fmt.Le32(20));
+}
+
 uint32_t Clamp32(uint64_t v) { return static_cast<uint32_t>(std::min<uint64_t>(v, 0xFFFFFFFF)); }
 
 }  // namespace
@@ -125,7 +175,7 @@ ReadResult GetWavInfo(ReaderContext& context, MovieInfo& info) {
   if (!IsWavHead(head)) return ReadResult::Fail(ReadFailure::kNotThisFormat, TextId::kHeadersIncomplete);
   const bool is64 = Is64BitForm(head);
 
-  const WavChunks chunks = WalkChunks(source, is64);
+  const WavChunks chunks = WalkChunks(source, is64, context.streams);
   TraceRead(context, "%s; fmt chunk of %zu bytes", is64 ? "64-bit form" : "RIFF form", chunks.fmt.size());
   const uint32_t riffSize = head.Le32(4);
   info.calcSize = Clamp32((is64 && riffSize == kSizeInDs64 ? chunks.ds64RiffSize : riffSize) + 8);
@@ -140,6 +190,7 @@ ReadResult GetWavInfo(ReaderContext& context, MovieInfo& info) {
   audio.sampleRate = fmt.Le32(4);
   audio.byteRate = fmt.Le32(8);
   const uint16_t blockAlign = fmt.Le16(12);
+  ListStream(fmt, tag, context.streams);
   if (!chunks.sawData) return {};  // the coding is known, the length is not
 
   // The samples the file holds: a stated size of 0 (a stream written without seeking back) or one
@@ -166,6 +217,11 @@ ReadResult GetWavInfo(ReaderContext& context, MovieInfo& info) {
     seconds = (dataSize + audio.byteRate / 2) / audio.byteRate;
   }
   info.duration = audio.duration = Clamp32(seconds);
+  if (samples != 0 && audio.sampleRate != 0) {
+    info.durationMilli = (samples * 1000 + audio.sampleRate / 2) / audio.sampleRate;
+  } else if (audio.byteRate != 0) {
+    info.durationMilli = (dataSize * 1000 + audio.byteRate / 2) / audio.byteRate;
+  }
   return {};
 }
 

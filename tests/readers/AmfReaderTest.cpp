@@ -35,10 +35,11 @@ class AmfReaderTest : public ::testing::Test {
     media.emplace(file);
     cursor.emplace(*media);
     AmfSource source(*cursor, 2, static_cast<int64_t>(std::min(limit, amf.bytes().size())));
-    return ReadAmfValue(source, info, element, 0);
+    return ReadAmfValue(source, info, element, 0, &tags);
   }
 
   MovieInfo info{};
+  StreamList tags;
   test::TempDir dir;
   sys::File file;
   std::optional<MediaSource> media;
@@ -70,6 +71,27 @@ TEST_F(AmfReaderTest, ResultsByKindOfValue) {
   for (const Case& c : cases) {
     EXPECT_EQ(Read(c.amf, c.element), c.result) << c.name;
   }
+}
+
+TEST_F(AmfReaderTest, TextsAreTagsUnderTheirKeys) {
+  Amf amf;
+  amf.key("onMetaData").ecmaArray(4)
+      .key("title").string("A title")
+      .key("Encoder").string("Lavf")
+      .key("width").number(640)
+      .key("comment").string(std::string(200, 'c'))  // longer than the texts the reader keeps
+      .objectEnd();
+  ASSERT_EQ(Read(amf, false), 0);
+  EXPECT_EQ(tags.Tag("title"), "A title");
+  EXPECT_EQ(tags.Tag("encoder"), "Lavf");
+  EXPECT_EQ(tags.Tag("width"), "");  // numbers are the record's
+  EXPECT_EQ(tags.Tag("comment"), "");
+
+  // Texts deeper in the metadata, and those of other script data (cue points), are not the file's.
+  tags = {};
+  ASSERT_EQ(Read(Amf().key("onMetaData").ecmaArray(1).key("inner").object().key("name").string("deep").objectEnd().objectEnd(), false), 0);
+  ASSERT_EQ(Read(Amf().key("onCuePoint").object().key("type").string("event").objectEnd(), false), 0);
+  EXPECT_TRUE(tags.tags.empty());
 }
 
 TEST_F(AmfReaderTest, KnownKeysAtAnyDepth) {

@@ -368,6 +368,50 @@ TEST_F(AsfReaderTest, CountsEveryAudioStreamButFillsThreeSlots) {
   EXPECT_EQ(info.width, 0);
 }
 
+constexpr Guid kLanguageList = GuidFromString("{7C4346A9-EFE0-4BFC-B229-393EDE415C85}");
+constexpr Guid kContentDescription = GuidFromString("{75B22633-668E-11CF-A6D9-00AA0062CE6C}");
+
+// Extended stream properties with a language index and one stream name of nameBytes (its text
+// as given, so that a length can lie).
+Blob NamedStream(uint16_t streamNumber, uint16_t languageIndex, const std::u16string& name, uint16_t nameBytes) {
+  Bytes b;
+  b.zeros(48).u16(streamNumber).u16(languageIndex).u64(0).u16(1).u16(0).u16(0).u16(nameBytes);
+  for (char16_t c : name) b.u16(c);
+  return Object(kExtendedStreamProperties, b.data());
+}
+
+TEST_F(AsfReaderTest, StreamsWithTheirLanguagesAndNamesAndTheContentDescription) {
+  Bytes languages;
+  languages.u16(2).u8(6);  // lengths in bytes, the terminating NUL counted
+  for (char16_t c : std::u16string(u"de\0", 3)) languages.u16(c);
+  languages.u8(12);
+  for (char16_t c : std::u16string(u"en-us\0", 6)) languages.u16(c);
+  Bytes description;  // title and author; copyright says more bytes than the object holds
+  description.u16(6).u16(4).u16(200).u16(0).u16(0);
+  for (char16_t c : std::u16string(u"TitAu")) description.u16(c);
+  const Blob file = Header({VideoStream(1, 320, 240, "WMV2"), AudioStream(2, 0x161, 2, 44100, 16000), AudioStream(3, 0x161, 1, 22050, 8000),
+                            AudioStream(4, 0x161, 1, 22050, 8000), Object(kContentDescription, description.data()),
+                            HeaderExtension({Object(kLanguageList, languages.data()), NamedStream(2, 0, u"Deutsch", 14),
+                                             NamedStream(3, 1, u"Comments", 16), NamedStream(4, 7, u"Lies", 400)})});
+  ASSERT_EQ(RunOn(GetAsfInfo, file), ReadFailure::kNone);
+  const auto& streams = last.streams.streams;
+  ASSERT_EQ(streams.size(), 4u);
+  EXPECT_EQ(streams[0].kind, MediaKind::Video);
+  EXPECT_EQ(streams[0].codec, "wmv2");
+  EXPECT_EQ(streams[1].codec, "wmav2");
+  EXPECT_EQ(streams[1].language, "de");
+  EXPECT_EQ(streams[1].languageBcp47, "de");
+  EXPECT_EQ(streams[1].title, "Deutsch");
+  EXPECT_EQ(streams[2].language, "en-us");
+  EXPECT_EQ(streams[2].title, "Comments");
+  EXPECT_EQ(streams[2].channels, 1);
+  EXPECT_EQ(streams[3].language, "");  // an index past the list
+  EXPECT_EQ(streams[3].title, "");     // a name past the object
+  EXPECT_EQ(last.streams.Tag("title"), "Tit");
+  EXPECT_EQ(last.streams.Tag("artist"), "Au");
+  EXPECT_EQ(last.streams.Tag("copyright"), "");
+}
+
 struct WalkEndCase {
   const char* name;
   Blob file;

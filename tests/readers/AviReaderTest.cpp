@@ -224,12 +224,47 @@ TEST_F(AviReaderTest, InfoTextsAreJoinedWhileTheyFit) {
   ASSERT_EQ(Read(Riff({Headers({VideoStream()}), info_list})), ReadFailure::kNone);
   // Listed with ", " between the texts, none after the last.
   EXPECT_EQ(GetText(info.infoText), "soft, Gr\u00FC\u00DFe!, " + long80);
+  // Every text is a tag of the stream list, those the line leaves out too.
+  const StreamList& list = last.streams;
+  EXPECT_EQ(list.Tag("encoder"), "soft");
+  EXPECT_EQ(list.Tag("title"), "title");
+  EXPECT_EQ(list.Tag("artist"), "Gr\u00FC\u00DFe!");
+  EXPECT_EQ(list.Tag("comment"), "comment");
+  EXPECT_EQ(list.Tag("subject"), long80);
+  EXPECT_EQ(list.Tag("date"), "2024");
+  EXPECT_EQ(list.Tag("isrc"), "s");
 
   // Blanks that pad a text are left out, and a text of blanks adds nothing.
   ASSERT_EQ(Read(Riff({Headers({VideoStream()}), List("INFO", {Chunk("ISFT", "  tool   "), Chunk("IART", "    "),
                                                                Chunk("ICRD", "2024\0\0")})})),
             ReadFailure::kNone);
   EXPECT_STREQ(info.infoText, "tool, 2024");
+}
+
+TEST_F(AviReaderTest, EveryStreamHeaderIsListedWithItsName) {
+  // Video, two audio streams, a text stream; names in strn chunks, one of them longer than a list's
+  // text holds, one that belongs to no stream (before the first header).
+  const std::string longName(3000, 'n');
+  const Blob file = Riff({List("hdrl", {Chunk("avih", Blob(56, 0)), Chunk("strn", "orphan"),
+                                        List("strl", {StreamHeader({.handler = "XVID"}), BitmapFormat(320, 240, "XVID"), Chunk("strn", "Picture")}),
+                                        List("strl", {StreamHeader({.type = "auds", .rate = 44100}), WaveFormat(0x55, 2, 44100, 16000),
+                                                      Chunk("strn", std::string("Main\0", 5))}),
+                                        List("strl", {StreamHeader({.type = "auds", .rate = 8000}), WaveFormat(1, 1, 8000, 16000),
+                                                      Chunk("strn", longName)}),
+                                        List("strl", {StreamHeader({.type = "txts", .handler = "\0\0\0\0"}), Chunk("strn", "Lyrics")})})});
+  ASSERT_EQ(Read(file), ReadFailure::kNone);
+  const auto& streams = last.streams.streams;
+  ASSERT_EQ(streams.size(), 4u);
+  EXPECT_EQ(streams[0].kind, MediaKind::Video);
+  EXPECT_EQ(streams[0].codec, "mpeg4");
+  EXPECT_EQ(streams[0].title, "Picture");
+  EXPECT_EQ(streams[1].codec, "mp3");
+  EXPECT_EQ(streams[1].title, "Main");
+  EXPECT_EQ(streams[2].codec, "pcm_s16le");
+  EXPECT_EQ(streams[2].title, std::string(StreamList::kMaxTextBytes, 'n'));
+  EXPECT_EQ(streams[3].kind, MediaKind::Subtitle);
+  EXPECT_EQ(streams[3].title, "Lyrics");
+  EXPECT_EQ(info.audioCount, 2);
 }
 
 TEST_F(AviReaderTest, FormatsThatDoNotFillTheirStructureAreReadWithoutLosingThePlace) {

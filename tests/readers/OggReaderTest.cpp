@@ -355,6 +355,81 @@ TEST_F(OggReaderTest, CodecIdentificationHeadersAndTheirGranules) {
 // no play time. The page a cut file ends in cannot be checked and is read by its header. A stream
 // that never ends (no end-of-stream page, positions that never stop) gives the time of its last
 // page, however large.
+// A Vorbis comment structure: the vendor, then the comments as they are given.
+Blob Comments(const std::vector<std::string>& comments) {
+  Bytes b;
+  b.u32(6).text("vendor").u32(uint32_t(comments.size()));
+  for (const std::string& c : comments) b.u32(uint32_t(c.size())).text(c);
+  return b.data();
+}
+
+// A page of the bytes with the lacing values given (a last value of 255 leaves the packet open).
+Blob RawPage(uint8_t flags, uint32_t serial, const Blob& lacing, const Blob& bytes) {
+  Bytes b;
+  b.text("OggS").u8(0).u8(flags).u64(0).u32(serial).u32(0).u32(0).u8(uint32_t(lacing.size())).append(lacing).append(bytes);
+  return b.data();
+}
+
+TEST_F(OggReaderTest, ListsEveryStreamWithTheTagsAndLanguageOfItsComments) {
+  // Vorbis (serial 1), whose comment packet spans two pages; Opus (serial 2) with its own title and
+  // language, and a comment whose length runs past the packet (it ends the reading, the comments
+  // before it stay); a Kate stream (serial 3) that names its language in its first header; OGM
+  // text (serial 4).
+  const Blob vorbisComments = Concat({{0x03, 'v', 'o', 'r', 'b', 'i', 's'},
+                                      Comments({"TITLE=Album opener", "ARTIST=\xC3\x84rztin", "TRACKNUMBER=4", "LANGUAGE=ger",
+                                                "METADATA_BLOCK_PICTURE=AAAA", "COMMENT=" + std::string(600, 'c')})});
+  const size_t split = 255 * 2;
+  const Blob first(vorbisComments.begin(), vorbisComments.begin() + split);
+  const Blob rest(vorbisComments.begin() + split, vorbisComments.end());
+  Blob restLacing(rest.size() / 255, 255);
+  restLacing.push_back(uint8_t(rest.size() % 255));
+  Bytes opusTags;
+  opusTags.text("OpusTags").append(Comments({"LANGUAGE=eng", "TITLE=Commentary"}));
+  Blob opusPacket = opusTags.data();
+  opusPacket[8 + 4 + 6] = 3;  // three comments announced: the third's length runs past the packet
+  opusPacket.insert(opusPacket.end(), {0xF0, 0xFF, 0xFF, 0xFF, 'A', 'L', 'B', 'U', 'M', '=', 'x'});
+  Bytes kate;
+  kate.u8(0x80).text("kate").zeros(3).zeros(24).text("fin").zeros(13).zeros(16);
+  const Blob file = Concat({Page(kBos, 0, 1, VorbisId(2, 44100, 8000)), Page(kBos, 0, 2, OpusHead(2, 312)),
+                            Page(kBos, 0, 3, kate.data()), Page(kBos, 0, 4, OgmText()), RawPage(0, 1, {255, 255}, first),
+                            Page(0, 0, 2, opusPacket), RawPage(0x01, 1, restLacing, rest), Page(0, 44100, 1, DataPacket(9))});
+  ASSERT_EQ(RunOn(GetOggInfo, file), ReadFailure::kNone);
+  const StreamList& list = last.streams;
+  ASSERT_EQ(list.streams.size(), 4u);
+  EXPECT_EQ(list.streams[0].codec, "vorbis");
+  EXPECT_EQ(list.streams[0].language, "ger");
+  EXPECT_EQ(list.streams[0].title, "Album opener");
+  EXPECT_EQ(list.Tag("title"), "Album opener");
+  EXPECT_EQ(list.Tag("artist"), "\xC3\x84rztin");
+  EXPECT_EQ(list.Tag("track"), "4");
+  EXPECT_EQ(list.Tag("comment"), std::string(600, 'c'));
+  EXPECT_TRUE(list.coverArt);
+  EXPECT_EQ(list.streams[1].codec, "opus");
+  EXPECT_EQ(list.streams[1].language, "eng");
+  EXPECT_EQ(list.streams[1].title, "Commentary");
+  EXPECT_EQ(list.Tag("album"), "");
+  EXPECT_EQ(list.streams[2].kind, MediaKind::Subtitle);
+  EXPECT_EQ(list.streams[2].codec, "kate");
+  EXPECT_EQ(list.streams[2].language, "fin");
+  EXPECT_EQ(list.streams[3].codec, "text");
+
+  // Comments past the first 16 KiB (a picture in front), read from the head window.
+  const Blob bigComments = Concat({{0x03, 'v', 'o', 'r', 'b', 'i', 's'},
+                                   Comments({"METADATA_BLOCK_PICTURE=" + std::string(20000, 'p'), "ARTIST=After"})});
+  ASSERT_EQ(RunOn(GetOggInfo, Concat({Page(kBos, 0, 1, VorbisId(2, 44100, 8000)), Page(0, 0, 1, bigComments),
+                                      Page(0, 44100, 1, DataPacket(9))})),
+            ReadFailure::kNone);
+  EXPECT_EQ(last.streams.Tag("artist"), "After");
+  EXPECT_TRUE(last.streams.coverArt);
+
+  // The comment packet cut off by the end of the head's pages: the comments it holds whole count.
+  const Blob cut = Concat({Page(kBos, 0, 1, VorbisId(2, 44100, 8000)), RawPage(0, 1, {255, 255}, first)});
+  ASSERT_EQ(RunOn(GetOggInfo, Concat({cut, Page(0, 44100, 1, DataPacket(9))})), ReadFailure::kNone);
+  ASSERT_EQ(last.streams.streams.size(), 1u);
+  EXPECT_EQ(last.streams.streams[0].language, "ger");
+  EXPECT_EQ(last.streams.Tag("comment"), "");
+}
+
 TEST_F(OggReaderTest, TailPagesMustBeTrusted) {
   const Blob head = Page(kBos, 0, 1, VorbisId(2, 44100, 128000));
   Blob badCrc = Page(0, 44100 * 50, 1, DataPacket(20));

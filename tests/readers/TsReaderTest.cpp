@@ -241,6 +241,31 @@ TEST_F(TsReaderTest, StreamsOfEveryProgramAndCodingsTheirBytesTell) {
   ExpectAudio(info.audio[0], 0x00FF, 24000, 1);
   ExpectAudio(info.audio[1], 0x704F, 48000, 2);
   ExpectAudio(info.audio[2], 0x00FF, 44100, 6);
+  // The list holds every stream of both programs in PMT order, the ones the record has no slot for too.
+  const struct {
+    MediaKind kind;
+    uint32_t pid;
+    const char* codecTag;
+    const char* codec;
+    uint32_t sampleRate;
+  } listed[] = {
+      {MediaKind::Video, 0x100, "0x02", "mpeg2video", 0}, {MediaKind::Audio, 0x101, "0x11", "aac_latm", 24000},
+      {MediaKind::Audio, 0x201, "0x06", "opus", 48000},   {MediaKind::Audio, 0x202, "0x06", "aac", 44100},
+      {MediaKind::Data, 0x203, "0x06", "", 0},            {MediaKind::Subtitle, 0x204, "0x06", "dvb_subtitle", 0},
+  };
+  ASSERT_EQ(last.streams.streams.size(), std::size(listed));
+  for (size_t i = 0; i < std::size(listed); ++i) {
+    const MediaStream& s = last.streams.streams[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(s.kind, listed[i].kind);
+    EXPECT_EQ(s.id, listed[i].pid);
+    EXPECT_EQ(s.codecTag, listed[i].codecTag);
+    EXPECT_EQ(s.codec, listed[i].codec);
+    EXPECT_EQ(s.sampleRate, listed[i].sampleRate);
+  }
+  EXPECT_EQ(last.streams.streams[0].width, 720);
+  EXPECT_EQ(last.streams.streams[3].channels, 6);
+  EXPECT_EQ(last.streams.streams[5].language, "eng");
 
   // LOAS frames that never carry their configuration, or bytes that are not LOAS: the tag alone.
   for (const Blob& bytes : {test::Concat({LoasFrame(false), LoasFrame(false), LoasFrame(false)}), Blob(300, 0x56)}) {
@@ -249,6 +274,37 @@ TEST_F(TsReaderTest, StreamsOfEveryProgramAndCodingsTheirBytesTell) {
     EXPECT_EQ(info.audio[0].formatTag, 0x00FF);
     EXPECT_EQ(info.audio[0].sampleRate, 0u);
   }
+}
+
+TEST_F(TsReaderTest, LanguagesFromTheDescriptorsAsFarAsTheyHoldWholeEntries) {
+  // 0x101: MPEG audio in two languages (ISO 639 descriptor, two entries); 0x102: teletext with a
+  // page in Finnish; 0x103: DVB subtitles in English and German; 0x104: AC-3 whose language
+  // descriptor says 8 bytes where the stream's descriptors end after 3 of them; 0x105: an ISO 639
+  // descriptor of 5 bytes (one entry and a byte); 0x106: a code that is not text.
+  const Blob pmt = Packet(0x1000, true, Section(0x02, {0xE1, 0x01, 0xF0, 0x00,
+                                                       0x03, 0xE1, 0x01, 0xF0, 0x0A, 0x0A, 0x08, 'g', 'e', 'r', 0, 'e', 'n', 'g', 3,
+                                                       0x06, 0xE1, 0x02, 0xF0, 0x07, 0x56, 0x05, 'f', 'i', 'n', 0x09, 0x00,
+                                                       0x06, 0xE1, 0x03, 0xF0, 0x12, 0x59, 0x10, 'e', 'n', 'g', 0x10, 0, 1, 0, 1,
+                                                       'g', 'e', 'r', 0x20, 0, 2, 0, 2,
+                                                       0x81, 0xE1, 0x04, 0xF0, 0x05, 0x0A, 0x08, 'f', 'r', 'a',
+                                                       0x81, 0xE1, 0x05, 0xF0, 0x07, 0x0A, 0x05, 's', 'p', 'a', 0, 'x',
+                                                       0x81, 0xE1, 0x06, 0xF0, 0x06, 0x0A, 0x04, 0x01, 0x02, 0x03, 0}));
+  ASSERT_EQ(RunOn(GetTsInfo, test::Concat({Pat(), pmt, Fill(0x1FFF, 3)})), ReadFailure::kNone);
+  const struct {
+    MediaKind kind;
+    const char* codec;
+    const char* language;
+  } listed[] = {{MediaKind::Audio, "mp2", "ger,eng"}, {MediaKind::Subtitle, "dvb_teletext", "fin"},
+                {MediaKind::Subtitle, "dvb_subtitle", "eng,ger"}, {MediaKind::Audio, "ac3", ""},
+                {MediaKind::Audio, "ac3", "spa"}, {MediaKind::Audio, "ac3", ""}};
+  ASSERT_EQ(last.streams.streams.size(), std::size(listed));
+  for (size_t i = 0; i < std::size(listed); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(last.streams.streams[i].kind, listed[i].kind);
+    EXPECT_EQ(last.streams.streams[i].codec, listed[i].codec);
+    EXPECT_EQ(last.streams.streams[i].language, listed[i].language);
+  }
+  EXPECT_EQ(info.audioCount, 4);  // the record counts the audio streams as before
 }
 
 TEST_F(TsReaderTest, AudioWhoseFirstPacketLiesBeyondTheHeadWindow) {

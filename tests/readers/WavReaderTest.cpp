@@ -174,5 +174,34 @@ TEST_F(WavReaderTest, ReadsDoNotGrowWithTheFile) {
   EXPECT_LE(last.reads.calls, shortFile.calls + 4);
 }
 
+TEST_F(WavReaderTest, StreamAndTagsFromTheChunksBeforeTheSamples) {
+  // An extensible 5.1 stream of 24 bits (speaker mask 0x3F), INFO texts and a broadcast extension.
+  Bytes bext;
+  bext.text("Recorded live").zeros(256 - 13).text("Studio B").zeros(32 - 8).zeros(32).text("2024-05-01").zeros(200);
+  const Blob info = Bytes().text("INFO").append(Chunk("INAM", Bytes().text("Title").u8(0).data()))
+                        .append(Chunk("ISFT", Bytes().text("Lavf").data())).append(Chunk("ICRD", Bytes().text("1999").data())).data();
+  // A LIST whose stated size runs past the file: its texts are not read, nothing is read out of bounds.
+  const Blob lying = Bytes().text("LIST").u32(0xFFFFFF00).text("INFO").append(Chunk("IART", Bytes().text("never").data())).data();
+  const Blob data = Chunk("data", Blob(6 * 3 * 10, 0));
+  ASSERT_EQ(RunOn(GetWavInfo, Riff("RIFF", {Chunk("fmt ", Extensible(6, 48000, 18, 1, kBaseGuidRest)), Chunk("bext", bext.data()),
+                                             Chunk("LIST", info), data})),
+            ReadFailure::kNone);
+  ASSERT_EQ(last.streams.streams.size(), 1u);
+  const MediaStream& s = last.streams.streams[0];
+  EXPECT_EQ(s.codec, "pcm_s24le");
+  EXPECT_EQ(s.bitDepth, 24);
+  EXPECT_EQ(s.channelLayout, "5.1");
+  EXPECT_EQ(last.streams.Tag("title"), "Title");
+  EXPECT_EQ(last.streams.Tag("encoder"), "Lavf");
+  EXPECT_EQ(last.streams.Tag("description"), "Recorded live");
+  EXPECT_EQ(last.streams.Tag("originator"), "Studio B");
+  EXPECT_EQ(last.streams.Tag("date"), "2024-05-01");  // the broadcast extension's came first
+
+  ASSERT_EQ(RunOn(GetWavInfo, Riff("RIFF", {Chunk("fmt ", Fmt(1, 2, 8000, 32000, 4)), lying})), ReadFailure::kNone);
+  EXPECT_TRUE(last.streams.tags.empty());
+  EXPECT_EQ(last.streams.streams[0].bitDepth, 16);
+  EXPECT_EQ(last.streams.streams[0].channelLayout, "");
+}
+
 }  // namespace
 }  // namespace mv
