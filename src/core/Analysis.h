@@ -12,6 +12,7 @@
 #include "core/MovieInfo.h"
 #include "core/StreamList.h"
 #include "core/OpenedMedia.h"
+#include "sys/IdentifyMemory.h"
 #include "sys/MediaFramework.h"
 #include "sys/MessageService.h"
 #include "sys/WidePath.h"
@@ -37,6 +38,8 @@ struct AnalysisServices {
   ContainerTable containers;  // recognition, names and readers
   PlaybackTest testPlayback;  // may be empty: files without a signature are then not recognised
   sys::MediaFramework* framework = nullptr;  // for the readers of framework-only containers
+  // The framework's type detections of earlier runs (fast analyse); may be null.
+  sys::IdentifyMemory* identified = nullptr;
   ReadTraceSink* trace = nullptr;  // the readers' trace (--trace); null: off
 };
 
