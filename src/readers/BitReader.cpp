@@ -1,9 +1,10 @@
 #include "readers/BitReader.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 #include <vector>
+
+#include "readers/ZeroBytePair.h"
 
 namespace mv {
 
@@ -91,17 +92,13 @@ uint32_t BitReader::TakeUntilTwoZeroBytes(uint32_t w) {
     }
     const uint8_t* window = window_;
     const int32_t first = windowPos_;
-    int32_t next = windowCount_;  // one past the last byte taken
-    for (int32_t from = first; from < windowCount_;) {
-      const auto* zero = static_cast<const uint8_t*>(std::memchr(window + from, 0, size_t(windowCount_ - from)));
-      if (!zero) break;
-      const int32_t at = static_cast<int32_t>(zero - window);
-      const bool zeroBefore = at == first ? (w & 0xFF) == 0 : window[at - 1] == 0;
-      from = at + 1;
-      if (zeroBefore) {
-        next = from;
-        break;
-      }
+    // One past the last byte taken: past the first zero when the byte before it (taken before) was
+    // zero too, else past the first pair in the window, else past the window.
+    int32_t next = windowCount_;
+    if ((w & 0xFF) == 0 && window[first] == 0) {
+      next = first + 1;
+    } else if (const size_t pair = FindZeroBytePair(window, size_t(first), size_t(windowCount_)); pair < size_t(windowCount_)) {
+      next = static_cast<int32_t>(pair) + 2;
     }
     w = next - first >= 2 ? uint32_t(window[next - 2]) << 8 | window[next - 1] : ((w << 8) | window[next - 1]) & 0xFFFF;
     windowPos_ = next - 1;
