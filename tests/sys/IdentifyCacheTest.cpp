@@ -1,0 +1,67 @@
+// The type detections kept between runs: a kept answer comes back field for field, damaged lines cost
+// nothing but themselves, and what a line cannot hold (a failure, a tab in a name) is not kept.
+#include "sys/linux/IdentifyCache.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TestSupport.h"
+
+namespace mv::sys {
+namespace {
+
+TEST(IdentifyCache, KeptAnswersComeBackWholeAndDamagedLinesAreLetGo) {
+  test::TempDir dir;
+  const auto path = dir.Write("identified.txt",
+                              "stamp\n"
+                              "k1\t1\t0\t0\t0\t0\t0\t85\t2\t44100\t16000\t0x0p+0\t\tMPEG-1 Layer 3\n"  // kept
+                              "k2\t9\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0x0p+0\t\tkind out of range\n"
+                              "k3\t0\t-1\t0\t0\t0\t0\t0\t0\t0\t0\t0x0p+0\t\tnegative width\n"
+                              "k4\t0\t0\t0\t0\t0\t0\t70000\t0\t0\t0\t0x0p+0\t\ttag too large\n"
+                              "k5\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\tnan?\t\tlength not a number\n"
+                              "k6\t0\t0\t0\n"
+                              "\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0x0p+0\t\tno key\n");
+  IdentifyCache cache(path.string(), "stamp");
+  const auto kept = cache.Find("k1");
+  ASSERT_TRUE(kept && kept->ok && kept->streams.size() == 1);
+  const DiscoveredStream& mp3 = kept->streams[0];
+  EXPECT_EQ(mp3.kind, StreamKind::Audio);
+  EXPECT_EQ(mp3.formatTag, 85);
+  EXPECT_EQ(mp3.channels, 2);
+  EXPECT_EQ(mp3.sampleRate, 44100u);
+  EXPECT_EQ(mp3.byteRate, 16000u);
+  EXPECT_EQ(mp3.codingName, "MPEG-1 Layer 3");
+  for (const char* key : {"k2", "k3", "k4", "k5", "k6", ""}) EXPECT_FALSE(cache.Find(key)) << key;
+
+  DiscoveredStream video;
+  video.kind = StreamKind::Video;
+  video.width = 1920;
+  video.height = 1080;
+  video.frameRateNum = 30000;
+  video.frameRateDen = 1001;
+  video.lengthSeconds = 0.1;
+  video.fourCC = "H264";
+  video.codingName = "H.264";
+  cache.Keep("v", {true, "", {video}});
+  cache.Keep("failed", {false, "the worker ended", {}});
+  DiscoveredStream tabbed = video;
+  tabbed.codingName = "a\tb";
+  cache.Keep("tabbed", {true, "", {tabbed}});
+  IdentifyCache later(path.string(), "stamp");
+  const auto back = later.Find("v");
+  ASSERT_TRUE(back && back->streams.size() == 1);
+  const DiscoveredStream& v = back->streams[0];
+  EXPECT_EQ(v.kind, StreamKind::Video);
+  EXPECT_EQ(v.width, 1920);
+  EXPECT_EQ(v.height, 1080);
+  EXPECT_EQ(v.frameRateNum, 30000u);
+  EXPECT_EQ(v.frameRateDen, 1001u);
+  EXPECT_EQ(v.lengthSeconds, 0.1);
+  EXPECT_EQ(v.fourCC, "H264");
+  EXPECT_EQ(v.codingName, "H.264");
+  EXPECT_TRUE(later.Find("k1"));
+  EXPECT_FALSE(later.Find("failed"));
+  EXPECT_FALSE(later.Find("tabbed"));
+}
+
+}  // namespace
+}  // namespace mv::sys
