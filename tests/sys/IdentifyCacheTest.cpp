@@ -9,6 +9,22 @@
 namespace mv::sys {
 namespace {
 
+void ExpectSameStream(const DiscoveredStream& a, const DiscoveredStream& b) {
+  EXPECT_EQ(a.kind, b.kind);
+  EXPECT_EQ(a.lengthSeconds, b.lengthSeconds);
+  EXPECT_EQ(a.width, b.width);
+  EXPECT_EQ(a.height, b.height);
+  EXPECT_EQ(a.frameRateNum, b.frameRateNum);
+  EXPECT_EQ(a.frameRateDen, b.frameRateDen);
+  EXPECT_EQ(a.bitRate, b.bitRate);
+  EXPECT_EQ(a.formatTag, b.formatTag);
+  EXPECT_EQ(a.channels, b.channels);
+  EXPECT_EQ(a.sampleRate, b.sampleRate);
+  EXPECT_EQ(a.byteRate, b.byteRate);
+  EXPECT_EQ(a.fourCC, b.fourCC);
+  EXPECT_EQ(a.codingName, b.codingName);
+}
+
 TEST(IdentifyCache, KeptAnswersComeBackWholeAndDamagedLinesAreLetGo) {
   test::TempDir dir;
   const auto path = dir.Write("identified.txt",
@@ -23,13 +39,14 @@ TEST(IdentifyCache, KeptAnswersComeBackWholeAndDamagedLinesAreLetGo) {
   IdentifyCache cache(path.string(), "stamp");
   const auto kept = cache.Find("k1");
   ASSERT_TRUE(kept && kept->ok && kept->streams.size() == 1);
-  const DiscoveredStream& mp3 = kept->streams[0];
-  EXPECT_EQ(mp3.kind, StreamKind::Audio);
-  EXPECT_EQ(mp3.formatTag, 85);
-  EXPECT_EQ(mp3.channels, 2);
-  EXPECT_EQ(mp3.sampleRate, 44100u);
-  EXPECT_EQ(mp3.byteRate, 16000u);
-  EXPECT_EQ(mp3.codingName, "MPEG-1 Layer 3");
+  DiscoveredStream mp3;
+  mp3.kind = StreamKind::Audio;
+  mp3.formatTag = 85;
+  mp3.channels = 2;
+  mp3.sampleRate = 44100;
+  mp3.byteRate = 16000;
+  mp3.codingName = "MPEG-1 Layer 3";
+  ExpectSameStream(kept->streams[0], mp3);
   for (const char* key : {"k2", "k3", "k4", "k5", "k6", ""}) EXPECT_FALSE(cache.Find(key)) << key;
 
   DiscoveredStream video;
@@ -39,6 +56,7 @@ TEST(IdentifyCache, KeptAnswersComeBackWholeAndDamagedLinesAreLetGo) {
   video.frameRateNum = 30000;
   video.frameRateDen = 1001;
   video.lengthSeconds = 0.1;
+  video.bitRate = 8000000;
   video.fourCC = "H264";
   video.codingName = "H.264";
   cache.Keep("v", {true, "", {video}});
@@ -49,15 +67,7 @@ TEST(IdentifyCache, KeptAnswersComeBackWholeAndDamagedLinesAreLetGo) {
   IdentifyCache later(path.string(), "stamp");
   const auto back = later.Find("v");
   ASSERT_TRUE(back && back->streams.size() == 1);
-  const DiscoveredStream& v = back->streams[0];
-  EXPECT_EQ(v.kind, StreamKind::Video);
-  EXPECT_EQ(v.width, 1920);
-  EXPECT_EQ(v.height, 1080);
-  EXPECT_EQ(v.frameRateNum, 30000u);
-  EXPECT_EQ(v.frameRateDen, 1001u);
-  EXPECT_EQ(v.lengthSeconds, 0.1);
-  EXPECT_EQ(v.fourCC, "H264");
-  EXPECT_EQ(v.codingName, "H.264");
+  ExpectSameStream(back->streams[0], video);
   EXPECT_TRUE(later.Find("k1"));
   EXPECT_FALSE(later.Find("failed"));
   EXPECT_FALSE(later.Find("tabbed"));
