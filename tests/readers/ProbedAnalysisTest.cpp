@@ -237,14 +237,8 @@ TEST_F(ProbedAnalysisTest, FastAnalyseKeepsTypeAnswersByTheBytesTheyCameFrom) {
   const std::string kept = (dir.path() / "cache" / "identified.txt").string();
   sys::IdentifyCache memory(kept, "plugins");
   analysis.services.identified = &memory;
-  sys::DiscoveredStream h264;
-  h264.kind = StreamKind::Video;
-  h264.width = 320;
-  h264.height = 240;
-  h264.frameRateNum = 25;
-  h264.frameRateDen = 1;
-  h264.fourCC = "H264";
-  h264.codingName = "H.264 (High Profile)";
+  const sys::DiscoveredStream h264{.kind = StreamKind::Video, .width = 320, .height = 240, .frameRateNum = 25,
+                                   .frameRateDen = 1, .fourCC = "H264", .codingName = "H.264 (High Profile)"};
   const std::string bytes(300, '\x55'), tagged = "ID3\xff" + std::string(296, '\0');  // a tag no reader takes
   struct File {
     const char* name;

@@ -39,26 +39,13 @@ TEST(IdentifyCache, KeptAnswersComeBackWholeAndDamagedLinesAreLetGo) {
   IdentifyCache cache(path.string(), "stamp");
   const auto kept = cache.Find("k1");
   ASSERT_TRUE(kept && kept->ok && kept->streams.size() == 1);
-  DiscoveredStream mp3;
-  mp3.kind = StreamKind::Audio;
-  mp3.formatTag = 85;
-  mp3.channels = 2;
-  mp3.sampleRate = 44100;
-  mp3.byteRate = 16000;
-  mp3.codingName = "MPEG-1 Layer 3";
-  ExpectSameStream(kept->streams[0], mp3);
+  ExpectSameStream(kept->streams[0], {.kind = StreamKind::Audio, .formatTag = 85, .channels = 2, .sampleRate = 44100,
+                                      .byteRate = 16000, .codingName = "MPEG-1 Layer 3"});
   for (const char* key : {"k2", "k3", "k4", "k5", "k6", ""}) EXPECT_FALSE(cache.Find(key)) << key;
 
-  DiscoveredStream video;
-  video.kind = StreamKind::Video;
-  video.width = 1920;
-  video.height = 1080;
-  video.frameRateNum = 30000;
-  video.frameRateDen = 1001;
-  video.lengthSeconds = 0.1;
-  video.bitRate = 8000000;
-  video.fourCC = "H264";
-  video.codingName = "H.264";
+  const DiscoveredStream video{.kind = StreamKind::Video, .lengthSeconds = 0.1, .width = 1920, .height = 1080,
+                               .frameRateNum = 30000, .frameRateDen = 1001, .bitRate = 8000000, .fourCC = "H264",
+                               .codingName = "H.264"};
   cache.Keep("v", {true, "", {video}});
   cache.Keep("failed", {false, "the worker ended", {}});
   DiscoveredStream tabbed = video;
