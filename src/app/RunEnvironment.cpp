@@ -8,7 +8,9 @@
 #include "settings/ConfigPaths.h"
 #include "settings/Installation.h"
 #include "sys/linux/DecoderTable.h"
+#include "sys/linux/DecoderCache.h"
 #include "sys/linux/FileRegistry.h"
+#include "sys/linux/IdentifyCache.h"
 
 namespace mv {
 
@@ -22,6 +24,10 @@ RunEnvironment::RunEnvironment(const std::string& programFolder, sys::Registry* 
     registrations_ = std::make_unique<sys::FileRegistry>(cacheFolder.empty() ? std::string() : cacheFolder + "/installed-elements.txt");
     // So is which decoder takes which code: a later run need not load GStreamer to know it.
     if (!cacheFolder.empty()) sys::KeepDecoderAnswersIn(cacheFolder + "/decoders.txt");
+    // And what type a file without a signature is, by its first bytes: with fast analyse a later run
+    // on the same files need not start the framework at all.
+    if (!cacheFolder.empty())
+      identified_ = std::make_unique<sys::IdentifyCache>(cacheFolder + "/identified.txt", sys::InstalledPluginsStamp());
   }
   registry_ = registry;
   sys::SetSystemRegistry(registry_);
@@ -36,6 +42,7 @@ RunEnvironment::RunEnvironment(const std::string& programFolder, sys::Registry* 
   analysis_.framework = probe_.framework;
   analysis_.codecChecks = &checks;
   analysis_.quality = UserQualityThresholds();
+  analysis_.identified = identified_.get();
   analysis_.testPlayback = [this](const sys::WidePath& path, MovieInfo& info, bool nameCodecs, std::string& reason) {
     return TestPlayback(probe_, path, info, nameCodecs, reason);
   };

@@ -9,6 +9,7 @@
 
 #include "core/Analysis.h"
 #include "readers/PlaybackProbe.h"
+#include "sys/IdentifyMemory.h"
 #include "sys/Registry.h"
 
 namespace mv {
@@ -31,6 +32,7 @@ class RunEnvironment {
   std::unique_ptr<sys::Registry> userRegistry_;
   std::unique_ptr<sys::Registry> registrations_;  // the user's cache file, with the user's settings
   sys::Registry* registry_;
+  std::unique_ptr<sys::IdentifyMemory> identified_;  // null: nothing is kept between runs
   PlaybackProbe probe_;
   AnalysisServices analysis_;
 };

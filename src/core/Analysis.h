@@ -14,6 +14,7 @@
 #include "core/OpenedMedia.h"
 #include "core/QualityThresholds.h"
 #include "sys/CodecChecks.h"
+#include "sys/IdentifyMemory.h"
 #include "sys/MediaFramework.h"
 #include "sys/MessageService.h"
 #include "sys/WidePath.h"
@@ -40,6 +41,8 @@ struct AnalysisServices {
   ContainerTable containers;  // recognition, names and readers
   PlaybackTest testPlayback;  // may be empty: files without a signature are then not recognised
   sys::MediaFramework* framework = nullptr;  // for the readers of framework-only containers
+  // The framework's type detections of earlier runs (fast analyse); may be null.
+  sys::IdentifyMemory* identified = nullptr;
   ReadTraceSink* trace = nullptr;  // the readers' trace (--trace); null: off
   sys::CodecChecks* codecChecks = nullptr;  // which codecs have a decoder here; null: none has
   QualityThresholds quality;  // the quality rating's weights and ranges

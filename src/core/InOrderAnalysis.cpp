@@ -15,8 +15,15 @@ namespace mv {
 namespace {
 
 // How many files a worker may run ahead of the one the caller waits for, per thread: enough that no
-// thread idles behind a slow file, few enough that a run of 20,000 files holds a handful of records.
-constexpr size_t kAheadPerThread = 4;
+// thread idles behind a slow file or while the caller hands a batch on (below), few enough that a run
+// of 20,000 files holds a few dozen records.
+constexpr size_t kAheadPerThread = 16;
+// The caller is woken when this many finished files wait in a row for it, not for each: woken for
+// each, it takes a processor from the workers a few thousand times a second when files take a tenth
+// of a millisecond each (on two cores, the two workers then ran 1.1x as fast as one). It is woken at
+// once when the workers cannot go on without it, and looks every kWaitSlice anyway, so a row is never
+// later than that.
+constexpr size_t kDeliverBatch = 8;
 // Files opened ahead of the workers once reads are slow, each on a thread of its own, so that on a
 // share that many reads wait together. Each holds its windows (a few hundred KiB) until a worker
 // takes it.
@@ -128,8 +135,19 @@ class OrderedRun {
       FileAnalysis done = callbacks_.analyse(files_[i], std::move(media));
       lock.lock();
       finished_.emplace(i, std::move(done));
-      finishedOne_.notify_one();
+      if (CallerShouldWake()) finishedOne_.notify_one();
     }
+  }
+
+  // Whether the caller, who waits for file delivered_, should be woken now: a batch waits for it in a
+  // row, or the workers cannot go on without it (no file left to take, or no room ahead of it). The
+  // caller holds the lock.
+  bool CallerShouldWake() const {
+    if (next_ >= files_.size() || next_ >= delivered_ + ahead_) return true;
+    size_t ready = 0;
+    for (auto it = finished_.find(delivered_); it != finished_.end() && it->first == delivered_ + ready; ++it)
+      if (++ready >= kDeliverBatch) return true;
+    return false;
   }
 
   const std::vector<sys::WidePath>& files_;

@@ -43,8 +43,8 @@ BatchExport::BatchExport(const FileList& list, std::string name)
     return;
   }
   const std::string header = ExportHeaderLine(columnLayout_);
-  std::fwrite(header.data(), 1, header.size(), partial_);
-  std::fflush(partial_);
+  appendsWhole_ = std::fwrite(header.data(), 1, header.size(), partial_) == header.size();
+  appendsWhole_ = std::fflush(partial_) == 0 && appendsWhole_;
 }
 
 BatchExport::~BatchExport() {
@@ -54,9 +54,18 @@ BatchExport::~BatchExport() {
 void BatchExport::AfterRowAdded() {
   if (!partial_ || list_.CurrentRow() < 0) return;
   // Flushed at once: a crash in the next file must not take this row with it.
-  const std::string line = ExportRowLine(list_.Row(list_.CurrentRow()), columnLayout_);
-  std::fwrite(line.data(), 1, line.size(), partial_);
-  std::fflush(partial_);
+  const FileRow& row = list_.Row(list_.CurrentRow());
+  const std::string line = ExportRowLine(row, columnLayout_);
+  const bool whole = std::fwrite(line.data(), 1, line.size(), partial_) == line.size();
+  appendsWhole_ = std::fflush(partial_) == 0 && whole && appendsWhole_;
+  if (appendsWhole_) appended_.push_back(&row);
+}
+
+bool BatchExport::AppendedInListOrder() const {
+  if (!appendsWhole_ || appended_.size() != size_t(list_.RowCount())) return false;
+  for (size_t i = 0; i < appended_.size(); ++i)
+    if (appended_[i] != &list_.Row(int(i))) return false;
+  return true;
 }
 
 void BatchExport::FileNotAnalysed(const sys::WidePath&, const std::string&) { ++notAnalysed_; }
@@ -74,10 +83,12 @@ bool BatchExport::Finish(std::string* reason) {
   if (name_.empty()) return Fail(reason, "the export has no file name");
   if (!partial_) return Fail(reason, sys::SystemErrorText(openError_));
   if (notAnalysed_ > 0 && list_.RowCount() == 0) return Fail(reason, "nothing could be analysed");
-  // The rows in the list's order, which the rows written as they came may not have.
-  const std::string text = FileListExportText(list_, columnLayout_);
+  // The rows in the list's order, which the rows written as they came may not have. A batch run
+  // changes no row once it is added, so rows appended in the list's order are the export already.
   const int fd = ::fileno(partial_);
-  bool written = std::fflush(partial_) == 0 && ::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0;
+  bool written = std::fflush(partial_) == 0;
+  const std::string text = AppendedInListOrder() ? std::string() : FileListExportText(list_, columnLayout_);
+  if (!text.empty()) written = written && ::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0;
   for (size_t done = 0; written && done < text.size();) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;

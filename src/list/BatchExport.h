@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "list/FileList.h"
 #include "list/ListAnalysis.h"
@@ -37,6 +38,8 @@ class BatchExport : public ListAnalysisObserver {
 
  private:
   bool Fail(std::string* reason, const std::string& why);
+  // True when the temporary file holds the header and then every row of the list in its order.
+  bool AppendedInListOrder() const;
 
   const FileList& list_;
   std::string name_;
@@ -45,6 +48,11 @@ class BatchExport : public ListAnalysisObserver {
   bool columnLayout_;
   std::FILE* partial_ = nullptr;
   size_t notAnalysed_ = 0;
+  // The rows as they were appended, while every append was written whole; cleared for good once one
+  // was not. When the list holds these rows in this order at the end (the usual case: files are
+  // analysed in the list's order), the temporary file holds the whole export already.
+  std::vector<const FileRow*> appended_;
+  bool appendsWhole_ = true;
 };
 
 }  // namespace mv

@@ -1,18 +1,14 @@
 #include "readers/BitReader.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
+#include <vector>
 
+#include "readers/ZeroBytePair.h"
 
 namespace mv {
 
-BitReader::BitReader() : buffer_(new (std::nothrow) uint8_t[kWindowSize]) {}
-
-BitReader::BitReader(SourceCursor& file) : BitReader() {
-  file_ = &file;
-  Fill();
-}
+BitReader::BitReader(SourceCursor& file) : file_(&file) { Fill(); }
 
 bool BitReader::Seek(int32_t offset, sys::SeekOrigin origin) { return file_ && file_->Seek(offset, origin); }
 
@@ -20,9 +16,25 @@ bool BitReader::Fill() {
   windowPos_ = 0;
   bitsLeft_ = 8;
   delivered_ += windowCount_;
-  windowCount_ = (file_ && buffer_) ? static_cast<int32_t>(file_->Read(buffer_.get(), kWindowSize)) : 0;
+  windowCount_ = file_ && !noBuffer_ ? LoadWindow() : 0;
   atEnd_ = delivered_ != 0 || windowCount_ <= 0;
   return !atEnd_;
+}
+
+int32_t BitReader::LoadWindow() {
+  MediaSource& source = file_->Source();
+  const uint64_t at = file_->Tell();
+  const size_t n = at < source.Size() ? static_cast<size_t>(std::min<uint64_t>(kWindowSize, source.Size() - at)) : 0;
+  if (n > 0 && source.Holds(at, n)) {
+    std::vector<uint8_t> unused;  // not touched: the source holds the bytes
+    window_ = source.Read(at, n, unused).data();
+    file_->Seek(static_cast<int64_t>(n), sys::SeekOrigin::Current);
+    return static_cast<int32_t>(n);
+  }
+  if (!buffer_) buffer_.reset(new (std::nothrow) uint8_t[kWindowSize]);
+  noBuffer_ = buffer_ == nullptr;
+  window_ = buffer_.get();
+  return buffer_ ? static_cast<int32_t>(file_->Read(buffer_.get(), kWindowSize)) : 0;
 }
 
 // Leaving a window always ends the reading (only the first window is ever delivered), so the bytes of
@@ -50,7 +62,7 @@ void BitReader::StepToNextByte() {
 uint32_t BitReader::GetBit() {
   if (atEnd_) return 0;
   --bitsLeft_;
-  const uint32_t bit = (buffer_[windowPos_] >> bitsLeft_) & 1u;
+  const uint32_t bit = (window_[windowPos_] >> bitsLeft_) & 1u;
   if (bitsLeft_ == 0) StepToNextByte();
   return bit;
 }
@@ -61,7 +73,7 @@ uint32_t BitReader::GetBits(int n) {
   uint32_t value = 0;
   if (bitsLeft_ == 8 && n % 8 == 0) {
     for (int i = 0; i < n / 8; ++i) {
-      value = (value << 8) | buffer_[windowPos_];
+      value = (value << 8) | window_[windowPos_];
       StepToNextByte();
       if (atEnd_) break;  // the bytes taken so far, not shifted further
     }
@@ -78,19 +90,15 @@ uint32_t BitReader::TakeUntilTwoZeroBytes(uint32_t w) {
       w = ((w << 8) | GetBits(8)) & 0xFFFF;
       continue;
     }
-    const uint8_t* window = buffer_.get();
+    const uint8_t* window = window_;
     const int32_t first = windowPos_;
-    int32_t next = windowCount_;  // one past the last byte taken
-    for (int32_t from = first; from < windowCount_;) {
-      const auto* zero = static_cast<const uint8_t*>(std::memchr(window + from, 0, size_t(windowCount_ - from)));
-      if (!zero) break;
-      const int32_t at = static_cast<int32_t>(zero - window);
-      const bool zeroBefore = at == first ? (w & 0xFF) == 0 : window[at - 1] == 0;
-      from = at + 1;
-      if (zeroBefore) {
-        next = from;
-        break;
-      }
+    // One past the last byte taken: past the first zero when the byte before it (taken before) was
+    // zero too, else past the first pair in the window, else past the window.
+    int32_t next = windowCount_;
+    if ((w & 0xFF) == 0 && window[first] == 0) {
+      next = first + 1;
+    } else if (const size_t pair = FindZeroBytePair(window, size_t(first), size_t(windowCount_)); pair < size_t(windowCount_)) {
+      next = static_cast<int32_t>(pair) + 2;
     }
     w = next - first >= 2 ? uint32_t(window[next - 2]) << 8 | window[next - 1] : ((w << 8) | window[next - 1]) & 0xFFFF;
     windowPos_ = next - 1;
@@ -111,7 +119,7 @@ uint32_t BitReader::PeekBits(int n) {
   while (n > 0) {
     uint8_t byte;
     if (pos < windowCount_) {
-      byte = buffer_[pos];
+      byte = window_[pos];
     } else {
       // Only a full window can have bytes after it; those are looked at in the file itself.
       if (windowCount_ != kWindowSize || !file_) return 0;

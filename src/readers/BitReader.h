@@ -1,6 +1,7 @@
 #pragma once
 // Reads a file most significant bit first through a window of kWindowSize bytes, and can look at the
-// bits ahead without taking them.
+// bits ahead without taking them. A window the source holds already (in its head or tail window) is
+// read where it lies; any other is read into a buffer of the reader's own.
 //
 // A reader delivers exactly one window: the bytes from the file position of its first Fill. When that
 // window is used up, the reader reports the end and every read returns 0. A caller that wants a
@@ -23,8 +24,9 @@ class BitReader {
   BitReader(const BitReader&) = delete;
   BitReader& operator=(const BitReader&) = delete;
 
-  // False when the window buffer could not be allocated; such a reader is at its end for good.
-  bool HasBuffer() const { return buffer_ != nullptr; }
+  // False when a window buffer was needed and could not be allocated; such a reader is at its end for
+  // good.
+  bool HasBuffer() const { return !noBuffer_; }
 
   // Moves the file position; the window is left as it is.
   bool Seek(int32_t offset, sys::SeekOrigin origin);
@@ -46,18 +48,20 @@ class BitReader {
   bool AtEnd() const { return atEnd_; }
   void SetEnd() { atEnd_ = true; }
   // Clears the end flag, unless there is no window to read from.
-  void ClearEnd() { atEnd_ = !(buffer_ && windowPos_ < windowCount_); }
+  void ClearEnd() { atEnd_ = !(window_ && windowPos_ < windowCount_); }
   int32_t WindowPos() const { return windowPos_; }
   int32_t WindowCount() const { return windowCount_; }
 
  private:
   void StepToNextByte();
   void AdvancePastWindow();
-
-  BitReader();
+  // Points window_ at the next window from the file position and moves past it; returns its size.
+  int32_t LoadWindow();
 
   SourceCursor* file_ = nullptr;
-  std::unique_ptr<uint8_t[]> buffer_;
+  const uint8_t* window_ = nullptr;   // the window being read: the source's bytes, or buffer_
+  std::unique_ptr<uint8_t[]> buffer_;  // made when a window is not in the source's windows
+  bool noBuffer_ = false;
   int32_t bitsLeft_ = 8;
   int32_t delivered_ = 0;
   bool atEnd_ = true;

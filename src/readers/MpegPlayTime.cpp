@@ -1,7 +1,8 @@
 #include "readers/MpegPlayTime.h"
 
 #include <algorithm>
-#include <cstring>
+
+#include "readers/ZeroBytePair.h"
 
 namespace mv {
 namespace {
@@ -10,18 +11,12 @@ constexpr double kClock = 90000.0;            // presentation time stamps count 
 constexpr uint64_t kStampWrap = 1ull << 33;   // and are 33 bits wide
 
 // The offset of the next start code (00 00 01, with its code byte) at or after from; b.size() when
-// there is none. The 01 is looked for with memchr: the windows are hundreds of KiB and start codes
-// are rare in them.
+// there is none.
 size_t NextStartCode(ByteView b, size_t from) {
   const uint8_t* data = b.data();
   const size_t n = b.size();
-  for (size_t one = from + 2; one + 1 < n;) {
-    const void* hit = std::memchr(data + one, 0x01, n - 1 - one);
-    if (!hit) break;
-    one = static_cast<size_t>(static_cast<const uint8_t*>(hit) - data);
-    if (data[one - 1] == 0 && data[one - 2] == 0) return one - 2;
-    ++one;
-  }
+  for (size_t at = from; (at = FindZeroBytePair(data, at, n)) + 3 < n; ++at)
+    if (data[at + 2] == 0x01) return at;
   return n;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -349,6 +350,37 @@ void ListStreams(ByteView head, StreamList& list) {
   }
 }
 
+constexpr size_t kNoPage = SIZE_MAX;
+
+// The offset of the first capture pattern ("OggS") at or after from that a whole page header follows
+// in the block; kNoPage when there is none. Its 'O' is looked for with memchr: blocks are up to a
+// few hundred KiB of packet data, in which the letter is rare.
+size_t NextCapture(ByteView block, size_t from) {
+  if (block.size() < kPageHeaderBytes) return kNoPage;
+  const size_t last = block.size() - kPageHeaderBytes;  // the last offset a page header fits at
+  for (const uint8_t* data = block.data(); from <= last;) {
+    const auto* o = static_cast<const uint8_t*>(std::memchr(data + from, 'O', last + 1 - from));
+    if (!o) break;
+    const size_t at = static_cast<size_t>(o - data);
+    if (block.Equals(at, "OggS")) return at;
+    from = at + 1;
+  }
+  return kNoPage;
+}
+
+// The same searching backwards: the last such capture pattern at or before upTo.
+size_t PreviousCapture(ByteView block, size_t upTo) {
+  if (block.size() < kPageHeaderBytes) return kNoPage;
+  for (size_t end = std::min(upTo, block.size() - kPageHeaderBytes) + 1; end > 0;) {  // searching [0, end)
+    const auto* o = static_cast<const uint8_t*>(memrchr(block.data(), 'O', end));
+    if (!o) break;
+    const size_t at = static_cast<size_t>(o - block.data());
+    if (block.Equals(at, "OggS")) return at;
+    end = at;
+  }
+  return kNoPage;
+}
+
 // The Ogg page checksum: CRC-32 with polynomial 0x04C11DB7, not reflected, initial value 0, taken
 // over the page with its checksum field as zeros.
 constexpr std::array<uint32_t, 256> kCrcTable = [] {
@@ -410,8 +442,8 @@ std::optional<double> SecondsAt(uint64_t granule, const OggStream& stream, const
 std::vector<size_t> LinkStarts(ByteView block, bool startsFile) {
   std::vector<size_t> starts;
   bool previousBegins = false;
-  for (size_t at = 0; block.Holds(at, kPageHeaderBytes); ++at) {
-    if (!block.Equals(at, "OggS") || !IsTrustedPage(block, at)) continue;
+  for (size_t at = NextCapture(block, 0); at != kNoPage; at = NextCapture(block, at + 1)) {
+    if (!IsTrustedPage(block, at)) continue;
     const bool begins = block.U8(at + 5) & kBeginningOfStream;
     if (begins && !previousBegins && (at > 0 || startsFile)) starts.push_back(at);
     previousBegins = begins;
@@ -423,8 +455,7 @@ std::vector<size_t> LinkStarts(ByteView block, bool startsFile) {
 // none of them has a timed page there.
 std::optional<double> LatestSeconds(ByteView block, const StreamTable& table, const MovieInfo& info) {
   std::optional<double> latest;
-  for (size_t at = 0; block.Holds(at, kPageHeaderBytes); ++at) {
-    if (!block.Equals(at, "OggS")) continue;
+  for (size_t at = NextCapture(block, 0); at != kNoPage; at = NextCapture(block, at + 1)) {
     const OggStream* stream = table.Find(block.Le32(at + 14));
     const uint64_t granule = block.Le64(at + 6);
     if (!stream || granule == kNoGranule || granule == kHeaderGranule || !IsTrustedPage(block, at)) continue;
@@ -481,10 +512,9 @@ void SetChainedPlayTime(double seconds, MovieInfo& info) {
 // header pages, carry no position and are passed over.
 // Returns whether a stream's play time was found.
 bool ReadPlayTime(ByteView block, MovieInfo& info, const StreamTable& table) {
-  if (block.size() < kPageHeaderBytes) return false;
   std::vector<uint32_t> timed;  // serials whose own play time is set
-  for (size_t at = block.size() - kPageHeaderBytes + 1; at-- > 0 && timed.size() < table.size();) {
-    if (!block.Equals(at, "OggS")) continue;
+  for (size_t at = PreviousCapture(block, block.size()); at != kNoPage && timed.size() < table.size();
+       at = at > 0 ? PreviousCapture(block, at - 1) : kNoPage) {
     const uint64_t granule = block.Le64(at + 6);
     const uint32_t serial = block.Le32(at + 14);
     const OggStream* stream = table.Find(serial);

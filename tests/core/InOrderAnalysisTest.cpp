@@ -140,9 +140,9 @@ TEST(InOrderAnalysis, AStopStartsNoFurtherFileAndTheThreadsStayCloseBehind) {
                     [&] { return !stopWhileWaiting || delivered < 10; }});
     EXPECT_GE(delivered, 10u);
     EXPECT_LE(delivered, 11u);
-    // Four threads, each at most four files ahead of the one the caller waits for, and the files
+    // Four threads, each at most sixteen files ahead of the one the caller waits for, and the files
     // opened ahead of them.
-    EXPECT_LE(recorder.started.size(), delivered + 16 + 4);
+    EXPECT_LE(recorder.started.size(), delivered + 4 * 16 + 4);
     EXPECT_LE(recorder.opened.size(), recorder.started.size() + 16);
   }
 }

@@ -227,16 +227,16 @@ TEST_F(FileListExportTest, ABatchExportNotWrittenKeepsTheEarlierExport) {
     EXPECT_TRUE(headerOnly.Finish());
   }
   {
-    // A disk that fills up: the rows written as they came fail unnoticed, the whole export at the end
-    // is seen to fail (a file-size limit stands in for the full disk).
+    // A disk that fills up while the rows are written as they came: the export is seen to fail at
+    // the end (a file-size limit stands in for the full disk).
     FileList full;
     BatchExport noSpace(full, name);
-    AddRows(full, noSpace, list);
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     const rlimit small{64, saved.rlim_max};
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    AddRows(full, noSpace, list);
     const bool written = noSpace.Finish(&reason);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);

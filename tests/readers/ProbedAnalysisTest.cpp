@@ -9,6 +9,7 @@
 #include "support/AnalysisHarness.h"
 #include "support/FakeMediaFramework.h"
 #include "support/TestSupport.h"
+#include "sys/linux/IdentifyCache.h"
 
 namespace mv {
 namespace {
@@ -224,6 +225,56 @@ TEST_F(ProbedAnalysisTest, FastAnalyseAsksOnlyTheTypeOfUnsignedFiles) {
   EXPECT_EQ(f.videoSupported, 2);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(analysis.MessageTexts()[0], "The media framework does not recognise this file's type in " + sys::ToNative(text));
+}
+
+// Fast analyse keeps what the type detection said of a file's bytes: a file with the same first bytes,
+// size and extension, in this run or a later one under the same plugins, is answered without the
+// framework. Other bytes, another extension, a failure or an ID3v2 tag in front (the detection then
+// reads past the head) are asked again.
+TEST_F(ProbedAnalysisTest, FastAnalyseKeepsTypeAnswersByTheBytesTheyCameFrom) {
+  analysis.options.fastScan = true;
+  analysis.options.silent = true;
+  const std::string kept = (dir.path() / "cache" / "identified.txt").string();
+  sys::IdentifyCache memory(kept, "plugins");
+  analysis.services.identified = &memory;
+  const sys::DiscoveredStream h264{.kind = StreamKind::Video, .width = 320, .height = 240, .frameRateNum = 25,
+                                   .frameRateDen = 1, .fourCC = "H264", .codingName = "H.264 (High Profile)"};
+  const std::string bytes(300, '\x55'), tagged = "ID3\xff" + std::string(296, '\0');  // a tag no reader takes
+  struct File {
+    const char* name;
+    const std::string& bytes;
+    bool known;
+  };
+  const File files[] = {{"a.m4v", bytes, true}, {"b.m4v", bytes, true},     {"c.M4V", bytes, true},
+                        {"d.m4v", tagged, true}, {"e.m4v", tagged, true},   {"f.txt", bytes, false},
+                        {"g.txt", bytes, false}, {"h.m4v", bytes + "x", true}};
+  for (const File& f : files) {
+    const sys::WidePath path = test::Wide(dir.Write(f.name, f.bytes));
+    media.types[path] = f.known ? sys::DiscoverResult{true, "", {h264}} : sys::DiscoverResult{false, "not media", {}};
+    analysis.Analyse(path);
+  }
+  EXPECT_EQ(media.identifyCalls, 7);  // b.m4v alone was answered from memory
+  const auto expectH264Rows = [&](size_t count) {
+    ASSERT_EQ(rows.size(), count);
+    for (const auto& row : rows) {
+      EXPECT_STREQ(row.record->videoFourCC, "H264");
+      EXPECT_EQ(row.record->width, 320);
+      EXPECT_EQ(row.record->height, 240);
+    }
+  };
+  expectH264Rows(6);
+
+  // A later run: the file's answers come back under the same stamp, and only under it.
+  sys::IdentifyCache later(kept, "plugins");
+  analysis.services.identified = &later;
+  rows.clear();
+  for (const char* name : {"a.m4v", "c.M4V", "h.m4v", "d.m4v"}) analysis.Analyse(dir.path() / name);
+  EXPECT_EQ(media.identifyCalls, 8);  // d.m4v, behind its tag
+  expectH264Rows(4);
+  sys::IdentifyCache upgraded(kept, "other plugins");
+  analysis.services.identified = &upgraded;
+  analysis.Analyse(dir.path() / "a.m4v");
+  EXPECT_EQ(media.identifyCalls, 9);
 }
 
 }  // namespace

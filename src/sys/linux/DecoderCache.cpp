@@ -4,19 +4,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <utility>
-
-#include "sys/TextLines.h"
 
 namespace mv::sys {
 namespace {
 
 constexpr char kField = '\t';
-// A kept file larger than this is not ours (or damaged): it is started afresh.
-constexpr std::uintmax_t kMostCacheBytes = 4 << 20;
 
 // Modification time of a folder, "-" when it does not exist.
 std::string FolderTime(const std::string& folder) {
@@ -36,8 +30,6 @@ void AddFolders(std::string& stamp, const std::string& list) {
   for (std::string folder; std::getline(folders, folder, ':');)
     if (!folder.empty()) stamp += " " + folder + "=" + FolderTime(folder);
 }
-
-bool Clean(const std::string& text) { return text.find_first_of("\t\n") == std::string::npos; }
 
 std::string Line(CodeKind kind, uint32_t code, const std::optional<Coding>& coding) {
   std::ostringstream line;
@@ -87,24 +79,16 @@ std::string InstalledPluginsStamp() {
   return stamp;
 }
 
-DecoderCache::DecoderCache(std::string path, std::string stamp) : path_(std::move(path)), stamp_(std::move(stamp)) {}
+DecoderCache::DecoderCache(std::string path, std::string stamp) : file_(std::move(path), std::move(stamp)) {}
 
 void DecoderCache::Load() {
   loaded_ = true;
-  std::error_code ec;
-  if (path_.empty() || std::filesystem::file_size(path_, ec) > kMostCacheBytes || ec) return;
-  // Read in one call (it is read at every start): the answers count only under the stamp they were
-  // kept for.
-  bool first = true;
   char kind = 0;
   uint32_t code = 0;
   std::optional<Coding> coding;
-  ReadTextLines(FromNative(path_), [&](std::string_view line) {
-    if (std::exchange(first, false))
-      stampWritten_ = line == stamp_;
-    else if (stampWritten_ && ParseLine(std::string(line), kind, code, coding))
-      kept_[{kind, code}] = coding;
-  }, nullptr);
+  file_.Load([&](std::string_view line) {
+    if (ParseLine(std::string(line), kind, code, coding)) kept_[{kind, code}] = coding;
+  });
 }
 
 std::optional<std::optional<Coding>> DecoderCache::Find(CodeKind kind, uint32_t code) {
@@ -119,17 +103,11 @@ void DecoderCache::Keep(CodeKind kind, uint32_t code, const std::optional<Coding
   const std::lock_guard lock(mutex_);
   if (!loaded_) Load();
   kept_[{char(kind), code}] = coding;
-  if (path_.empty() || (coding && (!Clean(coding->name) || !std::all_of(coding->decoders.begin(), coding->decoders.end(), [](const auto& d) {
-                                    return Clean(d.first) && Clean(d.second);
-                                  }))))
+  if (coding && (!FitsField(coding->name) || !std::all_of(coding->decoders.begin(), coding->decoders.end(), [](const auto& d) {
+                   return FitsField(d.first) && FitsField(d.second);
+                 })))
     return;
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
-  // Appended a line at a time: another run appending at once adds its own whole lines.
-  std::ofstream out(path_, stampWritten_ ? std::ios::app : std::ios::trunc);
-  if (!stampWritten_) out << stamp_ << '\n';
-  out << Line(kind, code, coding) << '\n';
-  stampWritten_ = out.good();
+  file_.Append(Line(kind, code, coding));
 }
 
 }  // namespace mv::sys

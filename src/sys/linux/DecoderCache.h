@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "sys/linux/StampedLines.h"
+
 namespace mv::sys {
 
 // What one code stands for: its coding's name and every decoder that takes it, highest rank first.
@@ -37,11 +39,9 @@ class DecoderCache {
  private:
   void Load();
 
-  const std::string path_;
-  const std::string stamp_;
+  StampedLines file_;
   std::mutex mutex_;
   bool loaded_ = false;
-  bool stampWritten_ = false;  // the file on disk starts with this run's stamp
   std::map<std::pair<char, uint32_t>, std::optional<Coding>> kept_;
 };
 
