@@ -2,6 +2,7 @@
 
 #include "app/CodecServices.h"
 #include "app/ProgramMediaFramework.h"
+#include "core/StreamDecoders.h"
 #include "inventory/CodecMarkers.h"
 #include "readers/ContainerTable.h"
 #include "settings/ConfigPaths.h"
@@ -35,6 +36,9 @@ RunEnvironment::RunEnvironment(const std::string& programFolder, sys::Registry* 
   analysis_.framework = probe_.framework;
   analysis_.testPlayback = [this](const sys::WidePath& path, MovieInfo& info, bool nameCodecs, std::string& reason) {
     return TestPlayback(probe_, path, info, nameCodecs, reason);
+  };
+  analysis_.checkStreamDecoders = [this](StreamList& streams) {
+    FindStreamDecoders(*probe_.framework, probe_.skipDecoder, streams);
   };
 }
 

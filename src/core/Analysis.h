@@ -32,12 +32,18 @@ struct AnalysisOptions {
 using PlaybackTest =
     std::function<int(const sys::WidePath& path, MovieInfo& info, bool nameCodecs, std::string& reason)>;
 
+// Asks, per stream, whether this machine decodes it, and fills each stream's playback.
+using StreamDecoderCheck = std::function<void(StreamList& streams)>;
+
 // What the flow calls out to; the program wires the real ones, tests their own.
 struct AnalysisServices {
   ContainerTable containers;  // recognition, names and readers
   PlaybackTest testPlayback;  // may be empty: files without a signature are then not recognised
   sys::MediaFramework* framework = nullptr;  // for the readers of framework-only containers
   ReadTraceSink* trace = nullptr;  // the readers' trace (--trace); null: off
+  // Run with the playback test (not with fast analyse) once the streams are complete; may be empty:
+  // the streams' playback then stays not asked.
+  StreamDecoderCheck checkStreamDecoders;
 };
 
 // A message for the user, in the order the analysis met it.

@@ -141,7 +141,63 @@ TEST(FrameworkWorkerProtocol, ValuesOutOfTheirRangeAreRejected) {
   EXPECT_FALSE(DecodeDiscovered(EncodeDiscovered(negative))) << "a negative width";
   EXPECT_FALSE(DecodeSkipAnswer(std::string{char(Message::SkipDecoder), 2}));
   EXPECT_FALSE(KindOf(""));
-  EXPECT_FALSE(KindOf("\x09"));
+  EXPECT_FALSE(KindOf("\x0b"));
+}
+
+// A question about decoders names no file but the codings, and carries the caller's answers about
+// decoders as a playback question does; its answer comes back whole, or not at all.
+TEST(FrameworkWorkerProtocol, QuestionsAboutDecodersAndTheirAnswersComeBackWhole) {
+  using std::chrono::milliseconds;
+  Request question{Message::FindDecoders, "", milliseconds(10000), true, {{"avdec_h265", true}}, {}};
+  question.codings = {{CodingQuestion::Kind::Video, "hevc", "hvc1", 0},
+                      {CodingQuestion::Kind::Subtitle, "subrip", "", 0},
+                      {CodingQuestion::Kind::Audio, "", "", 0x2000}};
+  const std::string frame = *EncodeRequest(question);
+  const std::optional<Request> request = DecodeRequest(frame);
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->kind, Message::FindDecoders);
+  EXPECT_TRUE(request->asksAboutDecoders);
+  ASSERT_EQ(request->decoderAnswers.size(), 1u);
+  EXPECT_EQ(request->decoderAnswers[0].factoryName, "avdec_h265");
+  ASSERT_EQ(request->codings.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    const CodingQuestion& a = request->codings[i];
+    const CodingQuestion& b = question.codings[i];
+    EXPECT_EQ(std::tie(a.kind, a.codec, a.fourCC, a.formatTag), std::tie(b.kind, b.codec, b.fourCC, b.formatTag));
+  }
+  for (size_t cut = 0; cut < frame.size(); ++cut) EXPECT_FALSE(DecodeRequest(frame.substr(0, cut))) << cut;
+  std::string badKind = frame;
+  badKind[badKind.size() - (1 + 3 * 4 + 2)] = 4;  // the last coding's kind, past Other
+  EXPECT_FALSE(DecodeRequest(badKind));
+  question.nativePath = "/a.mkv";
+  EXPECT_FALSE(DecodeRequest(*EncodeRequest(question))) << "a file named";
+  question.nativePath.clear();
+  question.codings.resize(kMaxCodings + 1);
+  EXPECT_FALSE(EncodeRequest(question));
+
+  DecodersResult sample;
+  sample.ok = true;
+  sample.codings = {{CodingDecoder::State::Found, "avdec_h264", "", "", ""},
+                    {CodingDecoder::State::Missing, "", "H.265 decoder", "gstreamer|1.0|morvelin|H.265 decoder|decoder-video/x-h265",
+                     "gstreamer1.0-libav"},
+                    {CodingDecoder::State::Unknown, "", "", "", ""}};
+  const std::string answer = EncodeDecodersFound(sample);
+  const std::optional<DecodersResult> found = DecodeDecodersFound(answer);
+  ASSERT_TRUE(found);
+  EXPECT_TRUE(found->ok);
+  ASSERT_EQ(found->codings.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    const CodingDecoder& a = found->codings[i];
+    const CodingDecoder& b = sample.codings[i];
+    EXPECT_EQ(std::tie(a.state, a.element, a.missing, a.installerDetail, a.package),
+              std::tie(b.state, b.element, b.missing, b.installerDetail, b.package));
+  }
+  for (size_t cut = 0; cut < answer.size(); ++cut) EXPECT_FALSE(DecodeDecodersFound(answer.substr(0, cut))) << cut;
+  EXPECT_FALSE(DecodeDecodersFound(answer + '\0'));
+  std::string badState = answer;
+  badState[badState.size() - (1 + 4 * 4)] = 3;  // the last coding's state, past Missing
+  EXPECT_FALSE(DecodeDecodersFound(badState));
+  EXPECT_FALSE(DecodeDecodersFound(EncodeRendered(SampleRendered())));
 }
 
 TEST(FrameworkWorkerProtocol, RequestsNameOneFileExactly) {

@@ -14,7 +14,10 @@ namespace {
 constexpr size_t kMaxStreams = 256;
 constexpr size_t kMaxText = 1024;
 constexpr size_t kMaxPath = 64 * 1024;
-static_assert(kMaxPath + kMaxDecoderAnswers * (4 + kMaxText + 1) < kMaxFrameBytes, "a question fits in a frame");
+static_assert(kMaxPath + kMaxDecoderAnswers * (4 + kMaxText + 1) + kMaxCodings * (1 + 2 * (4 + kMaxText) + 2) <
+                  kMaxFrameBytes,
+              "a question fits in a frame");
+static_assert(kMaxCodings * (1 + 4 * (4 + kMaxText)) < kMaxFrameBytes, "an answer about decoders fits in a frame");
 constexpr std::chrono::milliseconds kMaxTimeout{10 * 60 * 1000};
 
 // Little-endian numbers and length-prefixed texts, appended to a message.
@@ -79,6 +82,13 @@ class MessageReader {
     rest_.remove_prefix(size);
     return text;
   }
+  // An enumeration's value, no greater than last.
+  template <class Enum>
+  Enum Enumerated(Enum last) {
+    const uint8_t v = U8();
+    if (v > uint8_t(last)) ok_ = false;
+    return Enum(v);
+  }
   StreamKind Kind() {
     const uint8_t v = U8();
     if (v > uint8_t(StreamKind::Other)) ok_ = false;
@@ -114,6 +124,9 @@ class MessageReader {
 constexpr size_t kMinRenderedStream = 1 + 1 + 3 * 4;
 constexpr size_t kMinDiscoveredStream = 1 + 8 + 4 * 6 + 2 * 2 + 2 * 4;
 constexpr size_t kMinDecoderAnswer = 4 + 1;
+// A coding asked about: kind, two empty texts and a tag; one answered: state and four empty texts.
+constexpr size_t kMinCodingQuestion = 1 + 2 * 4 + 2;
+constexpr size_t kMinCodingAnswer = 1 + 4 * 4;
 
 void WriteStream(MessageWriter& writer, const RenderedStream& s) {
   writer.U8(uint8_t(s.kind)).U8(s.decoded).Text(s.decoderName).Text(s.decoderFactory).Text(s.fourCC);
@@ -186,6 +199,8 @@ std::optional<Message> KindOf(std::string_view frame) {
     case Message::Discovered:
     case Message::Identify:
     case Message::Identified:
+    case Message::FindDecoders:
+    case Message::DecodersFound:
       return kind;
   }
   return std::nullopt;
@@ -194,25 +209,34 @@ std::optional<Message> KindOf(std::string_view frame) {
 std::string EncodeReady() { return MessageWriter(Message::Ready).Take(); }
 
 std::optional<std::string> EncodeRequest(const Request& request) {
-  if (request.nativePath.size() > kMaxPath || request.decoderAnswers.size() > kMaxDecoderAnswers) return std::nullopt;
+  if (request.nativePath.size() > kMaxPath || request.decoderAnswers.size() > kMaxDecoderAnswers ||
+      request.codings.size() > kMaxCodings)
+    return std::nullopt;
   MessageWriter writer(request.kind);
   writer.Text(request.nativePath, kMaxPath).U32(uint32_t(std::min(request.timeout, kMaxTimeout).count()));
-  if (request.kind == Message::Render) {
+  if (request.kind == Message::Render || request.kind == Message::FindDecoders) {
     writer.U8(request.asksAboutDecoders).U32(uint32_t(request.decoderAnswers.size()));
     for (const DecoderAnswer& answer : request.decoderAnswers) writer.Text(answer.factoryName).U8(answer.skip);
+  }
+  if (request.kind == Message::FindDecoders) {
+    writer.U32(uint32_t(request.codings.size()));
+    for (const CodingQuestion& coding : request.codings)
+      writer.U8(uint8_t(coding.kind)).Text(coding.codec).Text(coding.fourCC).U16(coding.formatTag);
   }
   return writer.Take();
 }
 
 std::optional<Request> DecodeRequest(std::string_view frame) {
   const std::optional<Message> kind = KindOf(frame);
-  if (kind != Message::Render && kind != Message::Discover && kind != Message::Identify) return std::nullopt;
+  if (kind != Message::Render && kind != Message::Discover && kind != Message::Identify &&
+      kind != Message::FindDecoders)
+    return std::nullopt;
   MessageReader reader(frame, *kind);
   Request request;
   request.kind = *kind;
   request.nativePath = reader.Text(kMaxPath);
   request.timeout = std::chrono::milliseconds(reader.U32());
-  if (*kind == Message::Render) {
+  if (*kind == Message::Render || *kind == Message::FindDecoders) {
     request.asksAboutDecoders = reader.Bool();
     const size_t count = reader.Count(kMaxDecoderAnswers, kMinDecoderAnswer);
     for (size_t i = 0; i < count; ++i) {
@@ -221,8 +245,21 @@ std::optional<Request> DecodeRequest(std::string_view frame) {
       answer.skip = reader.Bool();
     }
   }
-  // A path with a NUL byte would name another file than the one asked about.
-  const bool pathUsable = !request.nativePath.empty() && request.nativePath.find('\0') == std::string::npos;
+  if (*kind == Message::FindDecoders) {
+    const size_t count = reader.Count(kMaxCodings, kMinCodingQuestion);
+    for (size_t i = 0; i < count; ++i) {
+      CodingQuestion& coding = request.codings.emplace_back();
+      coding.kind = reader.Enumerated(CodingQuestion::Kind::Other);
+      coding.codec = reader.Text();
+      coding.fourCC = reader.Text();
+      coding.formatTag = reader.U16();
+    }
+  }
+  // A path with a NUL byte would name another file than the one asked about. A question about
+  // decoders names no file.
+  const bool pathUsable = *kind == Message::FindDecoders
+                              ? request.nativePath.empty()
+                              : !request.nativePath.empty() && request.nativePath.find('\0') == std::string::npos;
   if (!reader.Complete() || !pathUsable || request.timeout > kMaxTimeout) return std::nullopt;
   return request;
 }
@@ -261,6 +298,35 @@ std::string EncodeIdentified(const DiscoverResult& result) { return EncodeResult
 
 std::optional<DiscoverResult> DecodeIdentified(std::string_view frame) {
   return DecodeResult(frame, Message::Identified, &DiscoverResult::ok, kMinDiscoveredStream);
+}
+
+std::string EncodeDecodersFound(const DecodersResult& result) {
+  MessageWriter writer(Message::DecodersFound);
+  writer.U8(result.ok).Text(result.error);
+  const size_t count = std::min(result.codings.size(), kMaxCodings);
+  writer.U32(uint32_t(count));
+  for (size_t i = 0; i < count; ++i) {
+    const CodingDecoder& c = result.codings[i];
+    writer.U8(uint8_t(c.state)).Text(c.element).Text(c.missing).Text(c.installerDetail).Text(c.package);
+  }
+  return writer.Take();
+}
+
+std::optional<DecodersResult> DecodeDecodersFound(std::string_view frame) {
+  MessageReader reader(frame, Message::DecodersFound);
+  DecodersResult result;
+  result.ok = reader.Bool();
+  result.error = reader.Text();
+  const size_t count = reader.Count(kMaxCodings, kMinCodingAnswer);
+  for (size_t i = 0; i < count; ++i) {
+    CodingDecoder& c = result.codings.emplace_back();
+    c.state = reader.Enumerated(CodingDecoder::State::Missing);
+    c.element = reader.Text();
+    c.missing = reader.Text();
+    c.installerDetail = reader.Text();
+    c.package = reader.Text();
+  }
+  return reader.Complete() ? std::optional(std::move(result)) : std::nullopt;
 }
 
 }  // namespace mv::sys::worker
