@@ -48,3 +48,14 @@ desktop() {  # desktop <output> <folder> <view>
 desktop docs/desktop-first-start.png "$scratch/mixed" desktop-fresh
 desktop docs/desktop-damaged-messages.png "$scratch/damaged" desktop-messages
 desktop docs/desktop-about.png "$scratch/mixed" desktop-about
+
+# A file whose video this machine cannot decode: GStreamer with every installed plugin but those that
+# decode H.265 (libav, libde265), in a plugin folder of links with a registry of its own.
+plugins="$(pkg-config --variable=pluginsdir gstreamer-1.0)"
+mkdir -p "$scratch/lacking" "$scratch/hevc"
+for plugin in "$plugins"/*.so; do
+  case "$(basename "$plugin")" in libgstlibav.so|libgstde265.so) ;; *) ln -s "$plugin" "$scratch/lacking/" ;; esac
+done
+cp tests/fixtures/mp4/hevc-ac3.mp4 "$scratch/hevc/"
+GST_PLUGIN_SYSTEM_PATH="$scratch/lacking" GST_PLUGIN_SYSTEM_PATH_1_0="$scratch/lacking" \
+  GST_REGISTRY="$scratch/lacking-registry.bin" desktop docs/desktop-missing-decoders.png "$scratch/hevc" desktop-missing-decoders

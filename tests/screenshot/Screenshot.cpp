@@ -10,7 +10,10 @@
 // The "desktop-" views run on the display they are given (an X server with a window manager) with
 // the settings of a first start and take the whole screen, window frames included, once the first
 // message's box was answered: "desktop-fresh" the folder analysed, "desktop-messages" the same with
-// the list of its messages open, "desktop-about" the About dialog over the window.
+// the list of its messages open, "desktop-about" the About dialog over the window,
+// "desktop-missing-decoders" the answer to "Install missing decoders…" for the first file where the
+// desktop has no plugin installer (run it with a GStreamer that lacks a decoder the file needs).
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -65,11 +68,12 @@ int main(int argc, char** argv) {
   mv::SetFrameworkModuleFile(MORVELIN_GSTREAMER_MODULE);  // GStreamer: the built module
   if (mv::IsFrameworkWorkerRun(argc, argv)) return mv::RunFrameworkWorker();  // the window's framework worker
   const std::string_view view = argc >= 4 ? argv[3] : "main";
-  const bool desktop = view == "desktop-fresh" || view == "desktop-messages" || view == "desktop-about";
+  const bool desktop = view == "desktop-fresh" || view == "desktop-messages" || view == "desktop-about" ||
+                       view == "desktop-missing-decoders";
   const bool known = desktop || view == "main" || view == "german" || view == "dark" || view == "about-dark" || view == "codecs";
   if (argc < 3 || argc > 5 || !known || (argc == 5 && view != "codecs")) {
     std::fprintf(stderr, "usage: %s <output.png> <samples folder> [main|german|dark|about-dark|codecs [filter]|"
-                 "desktop-fresh|desktop-messages|desktop-about]\n", argv[0]);
+                 "desktop-fresh|desktop-messages|desktop-about|desktop-missing-decoders]\n", argv[0]);
     return 2;
   }
   const QString output = QString::fromLocal8Bit(argv[1]);
@@ -114,6 +118,13 @@ int main(int argc, char** argv) {
           form.findChild<QPushButton*>(QStringLiteral("AboutBtn"))->setFocus();
           auto* about = form.findChild<QDialog*>(QStringLiteral("AboutForm"));
           about->show();
+        } else if (view == "desktop-missing-decoders") {
+          form.SetPluginInstaller({});  // the box, whatever this desktop has
+          form.SelectRow(0);
+          // The box is modal: it opens once the picture's timer below is set.
+          QTimer::singleShot(0, &form, [&form] {
+            form.findChild<QAction*>(QStringLiteral("InstallMissingDecoders"))->trigger();
+          });
         }
         // Time for the window manager to frame and place what just opened.
         QTimer::singleShot(1500, &form, [&] {
