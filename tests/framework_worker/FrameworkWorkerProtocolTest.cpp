@@ -159,12 +159,12 @@ TEST(FrameworkWorkerProtocol, QuestionsAboutDecodersAndTheirAnswersComeBackWhole
   EXPECT_TRUE(request->asksAboutDecoders);
   ASSERT_EQ(request->decoderAnswers.size(), 1u);
   EXPECT_EQ(request->decoderAnswers[0].factoryName, "avdec_h265");
-  ASSERT_EQ(request->codings.size(), 3u);
-  for (size_t i = 0; i < 3; ++i) {
-    const CodingQuestion& a = request->codings[i];
-    const CodingQuestion& b = question.codings[i];
-    EXPECT_EQ(std::tie(a.kind, a.codec, a.fourCC, a.formatTag), std::tie(b.kind, b.codec, b.fourCC, b.formatTag));
-  }
+  const auto asked = [](const std::vector<CodingQuestion>& codings) {
+    std::vector<std::tuple<CodingQuestion::Kind, std::string, std::string, uint16_t>> fields;
+    for (const CodingQuestion& c : codings) fields.emplace_back(c.kind, c.codec, c.fourCC, c.formatTag);
+    return fields;
+  };
+  EXPECT_EQ(asked(request->codings), asked(question.codings));
   for (size_t cut = 0; cut < frame.size(); ++cut) EXPECT_FALSE(DecodeRequest(frame.substr(0, cut))) << cut;
   std::string badKind = frame;
   badKind[badKind.size() - (1 + 3 * 4 + 2)] = 4;  // the last coding's kind, past Other
@@ -185,13 +185,12 @@ TEST(FrameworkWorkerProtocol, QuestionsAboutDecodersAndTheirAnswersComeBackWhole
   const std::optional<DecodersResult> found = DecodeDecodersFound(answer);
   ASSERT_TRUE(found);
   EXPECT_TRUE(found->ok);
-  ASSERT_EQ(found->codings.size(), 3u);
-  for (size_t i = 0; i < 3; ++i) {
-    const CodingDecoder& a = found->codings[i];
-    const CodingDecoder& b = sample.codings[i];
-    EXPECT_EQ(std::tie(a.state, a.element, a.missing, a.installerDetail, a.package),
-              std::tie(b.state, b.element, b.missing, b.installerDetail, b.package));
-  }
+  const auto answered = [](const std::vector<CodingDecoder>& codings) {
+    std::vector<std::tuple<CodingDecoder::State, std::string, std::string, std::string, std::string>> fields;
+    for (const CodingDecoder& c : codings) fields.emplace_back(c.state, c.element, c.missing, c.installerDetail, c.package);
+    return fields;
+  };
+  EXPECT_EQ(answered(found->codings), answered(sample.codings));
   for (size_t cut = 0; cut < answer.size(); ++cut) EXPECT_FALSE(DecodeDecodersFound(answer.substr(0, cut))) << cut;
   EXPECT_FALSE(DecodeDecodersFound(answer + '\0'));
   std::string badState = answer;

@@ -163,25 +163,38 @@ void ReadStream(MessageReader& reader, DiscoveredStream& s) {
   s.codingName = reader.Text();
 }
 
-// An answer is its flag (rendered, ok), its error text and its streams.
-template <class Result>
-std::string EncodeResult(Message kind, bool flag, const Result& result) {
+void WriteStream(MessageWriter& writer, const CodingDecoder& c) {
+  writer.U8(uint8_t(c.state)).Text(c.element).Text(c.missing).Text(c.installerDetail).Text(c.package);
+}
+
+void ReadStream(MessageReader& reader, CodingDecoder& c) {
+  c.state = reader.Enumerated(CodingDecoder::State::Missing);
+  c.element = reader.Text();
+  c.missing = reader.Text();
+  c.installerDetail = reader.Text();
+  c.package = reader.Text();
+}
+
+// An answer is its flag (rendered, ok), its error text and its items (streams, codings), at most cap.
+template <class Result, class Item>
+std::string EncodeResult(Message kind, bool flag, const Result& result, const std::vector<Item>& items, size_t cap) {
   MessageWriter writer(kind);
   writer.U8(flag).Text(result.error);
-  const size_t count = std::min(result.streams.size(), kMaxStreams);
+  const size_t count = std::min(items.size(), cap);
   writer.U32(uint32_t(count));
-  for (size_t i = 0; i < count; ++i) WriteStream(writer, result.streams[i]);
+  for (size_t i = 0; i < count; ++i) WriteStream(writer, items[i]);
   return writer.Take();
 }
 
-template <class Result>
-std::optional<Result> DecodeResult(std::string_view frame, Message kind, bool Result::*flag, size_t minStreamBytes) {
+template <class Result, class Item>
+std::optional<Result> DecodeResult(std::string_view frame, Message kind, bool Result::*flag,
+                                   std::vector<Item> Result::*items, size_t cap, size_t minItemBytes) {
   MessageReader reader(frame, kind);
   Result result;
   result.*flag = reader.Bool();
   result.error = reader.Text();
-  const size_t count = reader.Count(kMaxStreams, minStreamBytes);
-  for (size_t i = 0; i < count; ++i) ReadStream(reader, result.streams.emplace_back());
+  const size_t count = reader.Count(cap, minItemBytes);
+  for (size_t i = 0; i < count; ++i) ReadStream(reader, (result.*items).emplace_back());
   return reader.Complete() ? std::optional(std::move(result)) : std::nullopt;
 }
 
@@ -282,51 +295,40 @@ std::optional<bool> DecodeSkipAnswer(std::string_view frame) {
   return reader.Complete() ? std::optional(skip) : std::nullopt;
 }
 
-std::string EncodeRendered(const RenderResult& result) { return EncodeResult(Message::Rendered, result.rendered, result); }
+std::string EncodeRendered(const RenderResult& result) {
+  return EncodeResult(Message::Rendered, result.rendered, result, result.streams, kMaxStreams);
+}
 
 std::optional<RenderResult> DecodeRendered(std::string_view frame) {
-  return DecodeResult(frame, Message::Rendered, &RenderResult::rendered, kMinRenderedStream);
+  return DecodeResult(frame, Message::Rendered, &RenderResult::rendered, &RenderResult::streams, kMaxStreams,
+                      kMinRenderedStream);
 }
 
-std::string EncodeDiscovered(const DiscoverResult& result) { return EncodeResult(Message::Discovered, result.ok, result); }
+std::string EncodeDiscovered(const DiscoverResult& result) {
+  return EncodeResult(Message::Discovered, result.ok, result, result.streams, kMaxStreams);
+}
 
 std::optional<DiscoverResult> DecodeDiscovered(std::string_view frame) {
-  return DecodeResult(frame, Message::Discovered, &DiscoverResult::ok, kMinDiscoveredStream);
+  return DecodeResult(frame, Message::Discovered, &DiscoverResult::ok, &DiscoverResult::streams, kMaxStreams,
+                      kMinDiscoveredStream);
 }
 
-std::string EncodeIdentified(const DiscoverResult& result) { return EncodeResult(Message::Identified, result.ok, result); }
+std::string EncodeIdentified(const DiscoverResult& result) {
+  return EncodeResult(Message::Identified, result.ok, result, result.streams, kMaxStreams);
+}
 
 std::optional<DiscoverResult> DecodeIdentified(std::string_view frame) {
-  return DecodeResult(frame, Message::Identified, &DiscoverResult::ok, kMinDiscoveredStream);
+  return DecodeResult(frame, Message::Identified, &DiscoverResult::ok, &DiscoverResult::streams, kMaxStreams,
+                      kMinDiscoveredStream);
 }
 
 std::string EncodeDecodersFound(const DecodersResult& result) {
-  MessageWriter writer(Message::DecodersFound);
-  writer.U8(result.ok).Text(result.error);
-  const size_t count = std::min(result.codings.size(), kMaxCodings);
-  writer.U32(uint32_t(count));
-  for (size_t i = 0; i < count; ++i) {
-    const CodingDecoder& c = result.codings[i];
-    writer.U8(uint8_t(c.state)).Text(c.element).Text(c.missing).Text(c.installerDetail).Text(c.package);
-  }
-  return writer.Take();
+  return EncodeResult(Message::DecodersFound, result.ok, result, result.codings, kMaxCodings);
 }
 
 std::optional<DecodersResult> DecodeDecodersFound(std::string_view frame) {
-  MessageReader reader(frame, Message::DecodersFound);
-  DecodersResult result;
-  result.ok = reader.Bool();
-  result.error = reader.Text();
-  const size_t count = reader.Count(kMaxCodings, kMinCodingAnswer);
-  for (size_t i = 0; i < count; ++i) {
-    CodingDecoder& c = result.codings.emplace_back();
-    c.state = reader.Enumerated(CodingDecoder::State::Missing);
-    c.element = reader.Text();
-    c.missing = reader.Text();
-    c.installerDetail = reader.Text();
-    c.package = reader.Text();
-  }
-  return reader.Complete() ? std::optional(std::move(result)) : std::nullopt;
+  return DecodeResult(frame, Message::DecodersFound, &DecodersResult::ok, &DecodersResult::codings, kMaxCodings,
+                      kMinCodingAnswer);
 }
 
 }  // namespace mv::sys::worker
