@@ -1,12 +1,14 @@
 #include "sys/linux/PackageDecoders.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <set>
 
@@ -35,9 +37,12 @@ bool StartsWithField(std::string_view line, std::string_view field) {
 constexpr char kAptGet[] = "/usr/bin/apt-get";
 constexpr char kAptHelper[] = "/usr/lib/apt/apt-helper";
 
+using Deadline = std::chrono::steady_clock::time_point;
+
 // Runs program with args (no shell), handing its standard output to `line` one line at a time, at most
-// `limit` bytes; its standard error goes nowhere. False when it could not run or did not end well.
-bool ReadProgramLines(const char* program, std::vector<std::string> args, size_t limit,
+// `limit` bytes and until the deadline (then it is stopped); its standard error goes nowhere. False
+// when it could not run, was stopped or did not end well.
+bool ReadProgramLines(const char* program, std::vector<std::string> args, size_t limit, Deadline deadline,
                       const std::function<void(std::string_view)>& line) {
   int pipe[2];
   if (::pipe2(pipe, O_CLOEXEC) != 0) return false;
@@ -64,6 +69,14 @@ bool ReadProgramLines(const char* program, std::vector<std::string> args, size_t
   bool whole = true;
   char buffer[64 * 1024];
   for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd ready{pipe[0], POLLIN, 0};
+    const int polled = left.count() > 0 ? ::poll(&ready, 1, int(left.count())) : 0;
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled <= 0) {
+      whole = false;
+      break;
+    }
     const ssize_t got = ::read(pipe[0], buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
@@ -80,7 +93,7 @@ bool ReadProgramLines(const char* program, std::vector<std::string> args, size_t
     // A line longer than any field kept is cut short rather than held whole.
     if (pending.size() > PackageDecoderReader::kMaxFieldBytes * 2) pending.clear();
   }
-  if (!pending.empty()) line(pending);
+  if (whole && !pending.empty()) line(pending);
   ::close(pipe[0]);
   if (!whole) ::kill(child, SIGKILL);
   int status = 0;
@@ -148,8 +161,9 @@ std::vector<PackageDecoders> ParsePackageDecoders(std::string_view text) {
 }
 
 std::vector<PackageDecoders> ReadSystemPackageDecoders() {
+  const Deadline deadline = std::chrono::steady_clock::now() + kIndexReadingTime;
   std::vector<std::string> files;
-  ReadProgramLines(kAptGet, {"indextargets", "--format", "$(FILENAME)", "Created-By: Packages"}, 1 << 20,
+  ReadProgramLines(kAptGet, {"indextargets", "--format", "$(FILENAME)", "Created-By: Packages"}, 1 << 20, deadline,
                    [&](std::string_view line) {
                      const std::string_view file = Trim(line);
                      // Only absolute paths, and each once: nothing else is handed on to a program.
@@ -161,7 +175,7 @@ std::vector<PackageDecoders> ReadSystemPackageDecoders() {
     if (::access(file.c_str(), R_OK) != 0) continue;  // listed but not downloaded
     PackageDecoderReader reader;
     const auto feed = [&reader](std::string_view line) { reader.Line(line); };
-    if (!ReadProgramLines(kAptHelper, {"cat-file", file}, kMaxIndexBytes, feed)) continue;
+    if (!ReadProgramLines(kAptHelper, {"cat-file", file}, kMaxIndexBytes, deadline, feed)) continue;
     // A package in several indices (a release and its updates) is named once, where it came first.
     for (PackageDecoders& entry : reader.Finish())
       if (named.insert(entry.package).second) packages.push_back(std::move(entry));

@@ -3,6 +3,7 @@
 // package's stanza lists the caps its decoders take in its `Gstreamer-Decoders:` field, caps strings
 // separated by "; ". The indices are read through apt's own tools (any compression apt keeps them in),
 // each started with a fixed argument vector and no shell.
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,8 +42,11 @@ std::vector<PackageDecoders> ParsePackageDecoders(std::string_view text);
 
 // The packages of every package index apt keeps on this machine (`apt-get indextargets`, each file
 // decompressed by `apt-helper cat-file`); empty when apt or its lists are absent. Each index is read
-// to its end once, at most kMaxIndexBytes of it.
+// to its end once, at most kMaxIndexBytes of it, and all of them within kIndexReadingTime (Debian's
+// main index takes a fifth of a second here): an index not read by then names no package, so that the
+// question about decoders, which waits for this, is answered in its time.
 inline constexpr size_t kMaxIndexBytes = size_t(512) << 20;
+inline constexpr std::chrono::seconds kIndexReadingTime{5};
 std::vector<PackageDecoders> ReadSystemPackageDecoders();
 
 }  // namespace mv::sys
