@@ -18,7 +18,7 @@ std::string Text(const char* text) { return text ? text : std::string(); }
 // them onto the picture (PGS, DVB, ASS); such elements often have no rank, as no pipeline picks them
 // by it, so any rank counts.
 bool TakesSubtitles(GstElementFactory* factory) {
-  const std::string_view klass = Text(gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS));
+  const std::string klass = Text(gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS));
   for (std::string_view role : {"Decoder", "Parser", "Subtitle", "SubPicture"})
     if (klass.find(role) != std::string_view::npos) return true;
   return false;
