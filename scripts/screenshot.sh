@@ -63,3 +63,14 @@ ffmpeg -v error -y -f lavfi -i testsrc=size=320x180:rate=25:duration=2 -f lavfi 
   -metadata:s:a:1 title=English -metadata:s:s:0 language=fre -metadata:s:s:1 language=eng -metadata:s:s:1 title=Signs \
   -disposition:v:0 default -disposition:a:0 default -disposition:s:1 forced "$scratch/streams/languages.mkv"
 desktop docs/desktop-stream-details.png "$scratch/streams" desktop-streams
+
+# A file whose video this machine cannot decode: GStreamer with every installed plugin but those that
+# decode H.265 (libav, libde265), in a plugin folder of links with a registry of its own.
+plugins="$(pkg-config --variable=pluginsdir gstreamer-1.0)"
+mkdir -p "$scratch/lacking" "$scratch/hevc"
+for plugin in "$plugins"/*.so; do
+  case "$(basename "$plugin")" in libgstlibav.so|libgstde265.so) ;; *) ln -s "$plugin" "$scratch/lacking/" ;; esac
+done
+cp tests/fixtures/mp4/hevc-ac3.mp4 "$scratch/hevc/"
+GST_PLUGIN_SYSTEM_PATH="$scratch/lacking" GST_PLUGIN_SYSTEM_PATH_1_0="$scratch/lacking" \
+  GST_REGISTRY="$scratch/lacking-registry.bin" desktop docs/desktop-missing-decoders.png "$scratch/hevc" desktop-missing-decoders

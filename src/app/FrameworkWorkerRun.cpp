@@ -22,6 +22,9 @@ class UnavailableFramework final : public sys::MediaFramework {
   sys::RenderResult Render(const sys::WidePath&, const sys::RenderOptions&) override { return {false, reason_, {}}; }
   sys::DiscoverResult Discover(const sys::WidePath&, std::chrono::milliseconds) override { return {false, reason_, {}}; }
   sys::DiscoverResult Identify(const sys::WidePath&, std::chrono::milliseconds) override { return {false, reason_, {}}; }
+  sys::DecodersResult FindDecoders(const std::vector<sys::CodingQuestion>&, const sys::DecoderFilter&) override {
+    return {false, reason_, {}};
+  }
 
  private:
   std::string reason_;

@@ -2,6 +2,7 @@
 
 #include "app/CodecServices.h"
 #include "app/ProgramMediaFramework.h"
+#include "core/StreamDecoders.h"
 #include "inventory/CodecMarkers.h"
 #include "list/QualityThresholdsIni.h"
 #include "readers/ContainerTable.h"
@@ -45,6 +46,9 @@ RunEnvironment::RunEnvironment(const std::string& programFolder, sys::Registry* 
   analysis_.identified = identified_.get();
   analysis_.testPlayback = [this](const sys::WidePath& path, MovieInfo& info, bool nameCodecs, std::string& reason) {
     return TestPlayback(probe_, path, info, nameCodecs, reason);
+  };
+  analysis_.checkStreamDecoders = [this](StreamList& streams) {
+    FindStreamDecoders(*probe_.framework, probe_.skipDecoder, streams);
   };
 }
 

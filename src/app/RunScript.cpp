@@ -65,6 +65,7 @@ class ScriptWriter final : public ListAnalysisObserver {
 
   void AfterRowAdded() override {
     ++rows_;
+    SayMissingDecoders(list_.Row(list_.CurrentRow()));
     if (output_ == ScriptOutput::JsonLines) {
       WriteLine(FileRowJson(list_.Row(list_.CurrentRow())));
       list_.ClearList();  // a stream of millions of files is never held
@@ -103,6 +104,18 @@ class ScriptWriter final : public ListAnalysisObserver {
   size_t Failures() const { return failures_; }
 
  private:
+  // One line per stream this machine has no decoder for: what is missing and, where the package
+  // indices tell, the package to install.
+  void SayMissingDecoders(const FileRow& row) {
+    if (!row.streams) return;
+    for (const MediaStream& stream : row.streams->streams) {
+      if (stream.playback.state != Playability::Missing) continue;
+      std::string line = "morvelin: " + sys::ToNative(row.path) + ": missing " +
+                         (stream.playback.missing.empty() ? stream.codec : stream.playback.missing);
+      if (!stream.playback.package.empty()) line += " (install " + stream.playback.package + ")";
+      Say(line);
+    }
+  }
   void Write(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
   void WriteLine(const std::string& text) {
     if (outputOnTerminal_) ClearProgress();

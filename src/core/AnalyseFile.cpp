@@ -130,6 +130,7 @@ FileAnalysis AnalyseFile(const sys::WidePath& path, OpenedMedia&& opened, bool s
   DeriveValues(info, services.codecChecks, services.quality, container.videoScoreDivisor);
   if (!sniffed.playbackFailed) RunPlaybackTest(path, headerDump, info, options, services);
   CompleteStreams(info, context.streams);
+  if (!options.fastScan && !headerDump && services.checkStreamDecoders) services.checkStreamDecoders(context.streams);
   out.streams = std::make_unique<StreamList>(std::move(context.streams));
 
   out.result = kRowAdded;

@@ -36,6 +36,9 @@ struct AnalysisOptions {
 using PlaybackTest =
     std::function<int(const sys::WidePath& path, MovieInfo& info, bool nameCodecs, std::string& reason)>;
 
+// Asks, per stream, whether this machine decodes it, and fills each stream's playback.
+using StreamDecoderCheck = std::function<void(StreamList& streams)>;
+
 // What the flow calls out to; the program wires the real ones, tests their own.
 struct AnalysisServices {
   ContainerTable containers;  // recognition, names and readers
@@ -46,6 +49,9 @@ struct AnalysisServices {
   ReadTraceSink* trace = nullptr;  // the readers' trace (--trace); null: off
   sys::CodecChecks* codecChecks = nullptr;  // which codecs have a decoder here; null: none has
   QualityThresholds quality;  // the quality rating's weights and ranges
+  // Run with the playback test (not with fast analyse) once the streams are complete; may be empty:
+  // the streams' playback then stays not asked.
+  StreamDecoderCheck checkStreamDecoders;
 };
 
 // A message for the user, in the order the analysis met it, as data: the caller says it in the

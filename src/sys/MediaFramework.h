@@ -1,6 +1,7 @@
 #pragma once
 // The system's media framework, asked three things about a file: can this machine play it (and which
-// decoders would do it), which streams does it hold, and, cheapest, what type its first bytes are. On Linux GStreamer answers
+// decoders would do it), which streams does it hold, and, cheapest, what type its first bytes are;
+// and, without any file, which installed element decodes a coding. On Linux GStreamer answers
 // (sys/linux/gst/GstMediaFramework.h); tests install a framework that answers from a table.
 #include <chrono>
 #include <cstdint>
@@ -68,6 +69,36 @@ struct RenderOptions {
   DecoderFilter skipDecoder;  // may be empty
 };
 
+// One stream's coding, as a reader named it, to be matched against the installed decoders: the
+// common short name ("hevc", "aac", "subrip") where the reader gave one, else the video FourCC or the
+// WAVE format tag.
+struct CodingQuestion {
+  enum class Kind : uint8_t { Video, Audio, Subtitle, Other };
+  Kind kind = Kind::Other;
+  std::string codec;       // "h264", "hevc", "aac", "subrip", "hdmv_pgs_subtitle", ...
+  std::string fourCC;      // video: four characters ("XVID"); empty when none
+  uint16_t formatTag = 0;  // audio: WAVE format tag; 0 when none
+};
+
+// What the framework says of one coding.
+struct CodingDecoder {
+  enum class State : uint8_t { Unknown, Found, Missing };
+  // Unknown: the framework has no name for the coding, and nothing could be asked.
+  State state = State::Unknown;
+  // Found: the element that decodes it (subtitles: parses or renders it); empty for uncompressed
+  // codings, which need none.
+  std::string element;
+  std::string missing;          // Missing: the framework's description of what is missing ("H.265 decoder")
+  std::string installerDetail;  // Missing: what the framework's plugin installer is handed
+  std::string package;          // Missing: the system package whose decoders take it, where the indices tell
+};
+
+struct DecodersResult {
+  bool ok = false;  // false: the framework could not be asked (error says why), and nothing is known
+  std::string error;
+  std::vector<CodingDecoder> codings;  // one per question, in its order
+};
+
 class MediaFramework {
  public:
   virtual ~MediaFramework() = default;
@@ -80,6 +111,14 @@ class MediaFramework {
   // coding with what the bytes state of it (sizes, rate, channels), or a container (kind Other), with
   // its name in codingName and no lengths.
   virtual DiscoverResult Identify(const WidePath& path, std::chrono::milliseconds timeout) = 0;
+  // Which installed element takes each coding, leaving out the decoders skipDecoder names, as the
+  // playback test would; for a coding none takes, what is missing. Opens no file. A framework that
+  // cannot tell answers not ok.
+  virtual DecodersResult FindDecoders(const std::vector<CodingQuestion>& codings, const DecoderFilter& skipDecoder) {
+    (void)codings;
+    (void)skipDecoder;
+    return {false, "This media framework cannot name decoders", {}};
+  }
 };
 
 }  // namespace mv::sys

@@ -51,6 +51,10 @@ enum class TextId : int {
   kDataStreamLine = 54,
   kDefaultStreamWord = 55,
   kForcedStreamWord = 56,
+  // The offer to install what a file's streams lack to play.
+  kInstallDecodersMenuItem = 57,
+  kMissingDecodersText = 58,  // followed by the missing decoders, one a line
+  kInstallCommandText = 59,   // followed by the command that installs them
   // The main window.
   kMediaPageCaption = 60,
   kMediaPageHint = 61,

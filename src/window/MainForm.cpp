@@ -39,6 +39,7 @@
 #include "window/WindowPlacement.h"
 #include "window/MainFormListModel.h"
 #include "window/MainFormRowIcons.h"
+#include "window/MissingDecodersBox.h"
 #include "window/ScanMessages.h"
 #include "window/ScanRunner.h"
 #include "codecdb/ExtensionList.h"
@@ -224,8 +225,14 @@ void TMainForm::BuildPageAVI() {
   QAction* copy = popupMenuFL_->addAction(QString());
   copy->setObjectName(QStringLiteral("Copyinfotoclipboard"));
   QObject::connect(copy, &QAction::triggered, this, [this] { CopyinfotoclipboardClick(); });
+  installDecoders_ = popupMenuFL_->addAction(QString());
+  installDecoders_->setObjectName(QStringLiteral("InstallMissingDecoders"));
+  QObject::connect(installDecoders_, &QAction::triggered, this, [this] { InstallMissingDecodersClick(); });
   QObject::connect(lv_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-    if (lv_->indexAt(at).isValid()) popupMenuFL_->popup(lv_->viewport()->mapToGlobal(at));
+    if (!lv_->indexAt(at).isValid()) return;
+    // Offered only for a file with a stream this machine has no decoder for.
+    installDecoders_->setVisible(!SelectedMissingDecoders().empty());
+    popupMenuFL_->popup(lv_->viewport()->mapToGlobal(at));
   });
 
   BuildDetails(pageAVI_);
@@ -355,6 +362,7 @@ void TMainForm::ApplyLanguageTexts() {
   aDetails_->setToolTip(Text(TextId::kAudioDetailsHint));
   for (QPushButton* web : {fWebBtn_, vWebBtn_, aWebBtn_}) web->setText(Text(TextId::kWebLabel));
   popupMenuFL_->actions().constFirst()->setText(Text(TextId::kCopyInfoMenuItem));
+  installDecoders_->setText(Text(TextId::kInstallDecodersMenuItem));
   if (messages_->Count() > 0) messages_->ApplyLanguageTexts();
   LayoutTopArea();
 
@@ -624,6 +632,16 @@ void TMainForm::CopyinfotoclipboardClick() {
   for (int i = 0; i < aDetails_->count(); ++i) audioLines.push_back(aDetails_->itemText(i).toStdString());
   sys::SetClipboardText(CopyInfoText(sys::ToNative(list_.Row(row).path), fDetails_->text().toStdString(),
                                      vDetails_->text().toStdString(), audioLines));
+}
+
+MissingDecoders TMainForm::SelectedMissingDecoders() const {
+  const int row = SelectedRow();
+  if (row < 0 || !list_.Row(row).streams) return {};
+  return GatherMissingDecoders(*list_.Row(row).streams);
+}
+
+void TMainForm::InstallMissingDecodersClick() {
+  OfferMissingDecoders(this, SelectedMissingDecoders(), pluginInstaller_);
 }
 
 // ---- Ways files come in -------------------------------------------------------------------------

@@ -16,11 +16,13 @@
 #include "list/FileList.h"
 #include "core/Analysis.h"
 #include "window/MainFormDialogs.h"
+#include "window/MissingDecodersBox.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QAction;
 class QMenu;
 class QPushButton;
 class QShortcut;
@@ -72,6 +74,8 @@ class TMainForm final : public QWidget {
   // Replaces the file dialogs (tests).
   void SetDialogs(std::unique_ptr<TMainFormDialogs> dialogs) { dialogs_ = std::move(dialogs); }
   TMainFormDialogs& Dialogs() { return *dialogs_; }
+  // GStreamer's plugin installer unless replaced (tests, the screenshots).
+  void SetPluginInstaller(PluginInstaller installer) { pluginInstaller_ = std::move(installer); }
   // Called after the window took a newly loaded language's texts: the codecs page and the dialogs
   // follow it.
   void FollowLanguage(std::function<void()> apply) { languageFollowers_.push_back(std::move(apply)); }
@@ -129,6 +133,9 @@ class TMainForm final : public QWidget {
   void LVDblClick();
   void LVColumnRightClick(int column);
   void CopyinfotoclipboardClick();
+  // The selected file's missing decoders: to GStreamer's plugin installer, or shown with the command.
+  void InstallMissingDecodersClick();
+  MissingDecoders SelectedMissingDecoders() const;
   void OpenLinkOrComplain(const std::string& link);
   void AddFilesAndSelect(const std::vector<sys::WidePath>& paths, bool saveHeader, bool selectFirstRow);
 
@@ -136,6 +143,7 @@ class TMainForm final : public QWidget {
   const AnalysisServices& services_;
   TFileListModel* model_ = nullptr;
   std::unique_ptr<TMainFormDialogs> dialogs_;
+  PluginInstaller pluginInstaller_ = &StartFrameworkPluginInstaller;
   std::function<void()> showOptions_;
   std::function<void()> showAbout_;
   std::vector<std::function<void()>> languageFollowers_;
@@ -158,6 +166,7 @@ class TMainForm final : public QWidget {
   QPushButton* vWebBtn_ = nullptr;
   QPushButton* aWebBtn_ = nullptr;
   QMenu* popupMenuFL_ = nullptr;
+  QAction* installDecoders_ = nullptr;
   QLabel* progress_ = nullptr;
   QPushButton* messagesBtn_ = nullptr;
   QShortcut* escape_ = nullptr;

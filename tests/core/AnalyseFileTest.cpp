@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "core/Analysis.h"
+#include "core/StreamDecoders.h"
+#include "support/FakeMediaFramework.h"
 #include "readers/ContainerTable.h"
 #include "support/AnalysisHarness.h"
 #include "support/FakeCodecChecks.h"
@@ -144,6 +146,65 @@ TEST_F(AnalyseFileTest, FastAnalyseMarksUntestedFlagsAndGivesNoIcon) {
   EXPECT_EQ(analysis.rows[0].record->audio[0].supported, 2);
   EXPECT_EQ(analysis.rows[0].icon, -1);
   EXPECT_TRUE(analysis.messages.empty());
+}
+
+// Every stream is put to the framework once the streams are complete, unless with fast analyse; a
+// stream's answer lands in its playback, data streams are not asked about, and a framework that
+// cannot answer leaves every stream not asked.
+TEST_F(AnalyseFileTest, EachStreamsDecoderIsAskedForWithThePlaybackTestOnly) {
+  analysis.SetReader(kContainerAvi, [](ReaderContext& context, MovieInfo&) {
+    for (const auto& [kind, codec] : {std::pair{MediaKind::Video, "hevc"}, {MediaKind::Audio, "aac"},
+                                      {MediaKind::Subtitle, "subrip"}, {MediaKind::Data, "ttf"},
+                                      {MediaKind::Audio, "some_new_codec"}})
+      context.streams.AddStream(kind).codec = codec;
+    return ReadResult{};
+  });
+  test::FakeMediaFramework framework;
+  framework.decoders["hevc"] = {sys::CodingDecoder::State::Missing, "", "H.265 decoder", "gstreamer|1.0|x|H.265 decoder|decoder-video/x-h265", "gstreamer1.0-libav"};
+  framework.decoders["aac"] = {sys::CodingDecoder::State::Found, "avdec_aac", "", "", ""};
+  framework.decoders["subrip"] = {sys::CodingDecoder::State::Found, "textoverlay", "", "", ""};
+  framework.decoders["ttf"] = {sys::CodingDecoder::State::Found, "nothing-for-data", "", "", ""};
+  sys::DecoderFilter skip;
+  analysis.services.checkStreamDecoders = [&](StreamList& streams) { FindStreamDecoders(framework, skip, streams); };
+
+  ASSERT_EQ(analysis.Analyse(dir.Write("a.avi", AviHead())), kRowAdded);
+  const auto& streams = analysis.rows.back().streams->streams;
+  ASSERT_EQ(streams.size(), 5u);
+  EXPECT_EQ(streams[0].playback.state, Playability::Missing);
+  EXPECT_EQ(streams[0].playback.missing, "H.265 decoder");
+  EXPECT_EQ(streams[0].playback.installerDetail, "gstreamer|1.0|x|H.265 decoder|decoder-video/x-h265");
+  EXPECT_EQ(streams[0].playback.package, "gstreamer1.0-libav");
+  EXPECT_EQ(streams[1].playback.state, Playability::Plays);
+  EXPECT_EQ(streams[1].playback.element, "avdec_aac");
+  EXPECT_EQ(streams[2].playback.element, "textoverlay");
+  EXPECT_EQ(streams[3].playback.state, Playability::NotAsked);
+  EXPECT_EQ(streams[4].playback.state, Playability::NotAsked);  // the framework has no name for it
+  EXPECT_EQ(framework.findDecodersCalls, 1);
+
+  // A decoder the user left out does not count.
+  skip = [](std::string_view name) { return name == "avdec_aac"; };
+  ASSERT_EQ(analysis.Analyse(dir.Write("b.avi", AviHead())), kRowAdded);
+  EXPECT_EQ(analysis.rows.back().streams->streams[1].playback.state, Playability::Missing);
+  EXPECT_EQ(analysis.rows.back().streams->streams[1].playback.missing, "aac decoder");
+
+  analysis.options.fastScan = true;
+  ASSERT_EQ(analysis.Analyse(dir.Write("c.avi", AviHead())), kRowAdded);
+  for (const MediaStream& stream : analysis.rows.back().streams->streams)
+    EXPECT_EQ(stream.playback.state, Playability::NotAsked);
+  EXPECT_EQ(framework.findDecodersCalls, 2);
+
+  analysis.options.fastScan = false;
+  analysis.services.checkStreamDecoders = [&](StreamList& streams) {
+    struct Unable final : sys::MediaFramework {
+      sys::RenderResult Render(const sys::WidePath&, const sys::RenderOptions&) override { return {}; }
+      sys::DiscoverResult Discover(const sys::WidePath&, std::chrono::milliseconds) override { return {}; }
+      sys::DiscoverResult Identify(const sys::WidePath&, std::chrono::milliseconds) override { return {}; }
+    } unable;  // answers FindDecoders with the interface's "cannot name decoders"
+    FindStreamDecoders(unable, {}, streams);
+  };
+  ASSERT_EQ(analysis.Analyse(dir.Write("d.avi", AviHead())), kRowAdded);
+  for (const MediaStream& stream : analysis.rows.back().streams->streams)
+    EXPECT_EQ(stream.playback.state, Playability::NotAsked);
 }
 
 TEST_F(AnalyseFileTest, DumpsAreAnalysedWithoutProbeOrNewDump) {

@@ -141,7 +141,62 @@ TEST(FrameworkWorkerProtocol, ValuesOutOfTheirRangeAreRejected) {
   EXPECT_FALSE(DecodeDiscovered(EncodeDiscovered(negative))) << "a negative width";
   EXPECT_FALSE(DecodeSkipAnswer(std::string{char(Message::SkipDecoder), 2}));
   EXPECT_FALSE(KindOf(""));
-  EXPECT_FALSE(KindOf("\x09"));
+  EXPECT_FALSE(KindOf("\x0b"));
+}
+
+// A question about decoders names no file but the codings, and carries the caller's answers about
+// decoders as a playback question does; its answer comes back whole, or not at all.
+TEST(FrameworkWorkerProtocol, QuestionsAboutDecodersAndTheirAnswersComeBackWhole) {
+  using std::chrono::milliseconds;
+  Request question{Message::FindDecoders, "", milliseconds(10000), true, {{"avdec_h265", true}}, {}};
+  question.codings = {{CodingQuestion::Kind::Video, "hevc", "hvc1", 0},
+                      {CodingQuestion::Kind::Subtitle, "subrip", "", 0},
+                      {CodingQuestion::Kind::Audio, "", "", 0x2000}};
+  const std::string frame = *EncodeRequest(question);
+  const std::optional<Request> request = DecodeRequest(frame);
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->kind, Message::FindDecoders);
+  EXPECT_TRUE(request->asksAboutDecoders);
+  ASSERT_EQ(request->decoderAnswers.size(), 1u);
+  EXPECT_EQ(request->decoderAnswers[0].factoryName, "avdec_h265");
+  const auto asked = [](const std::vector<CodingQuestion>& codings) {
+    std::vector<std::tuple<CodingQuestion::Kind, std::string, std::string, uint16_t>> fields;
+    for (const CodingQuestion& c : codings) fields.emplace_back(c.kind, c.codec, c.fourCC, c.formatTag);
+    return fields;
+  };
+  EXPECT_EQ(asked(request->codings), asked(question.codings));
+  for (size_t cut = 0; cut < frame.size(); ++cut) EXPECT_FALSE(DecodeRequest(frame.substr(0, cut))) << cut;
+  std::string badKind = frame;
+  badKind[badKind.size() - (1 + 3 * 4 + 2)] = 4;  // the last coding's kind, past Other
+  EXPECT_FALSE(DecodeRequest(badKind));
+  question.nativePath = "/a.mkv";
+  EXPECT_FALSE(DecodeRequest(*EncodeRequest(question))) << "a file named";
+  question.nativePath.clear();
+  question.codings.resize(kMaxCodings + 1);
+  EXPECT_FALSE(EncodeRequest(question));
+
+  DecodersResult sample;
+  sample.ok = true;
+  sample.codings = {{CodingDecoder::State::Found, "avdec_h264", "", "", ""},
+                    {CodingDecoder::State::Missing, "", "H.265 decoder", "gstreamer|1.0|morvelin|H.265 decoder|decoder-video/x-h265",
+                     "gstreamer1.0-libav"},
+                    {CodingDecoder::State::Unknown, "", "", "", ""}};
+  const std::string answer = EncodeDecodersFound(sample);
+  const std::optional<DecodersResult> found = DecodeDecodersFound(answer);
+  ASSERT_TRUE(found);
+  EXPECT_TRUE(found->ok);
+  const auto answered = [](const std::vector<CodingDecoder>& codings) {
+    std::vector<std::tuple<CodingDecoder::State, std::string, std::string, std::string, std::string>> fields;
+    for (const CodingDecoder& c : codings) fields.emplace_back(c.state, c.element, c.missing, c.installerDetail, c.package);
+    return fields;
+  };
+  EXPECT_EQ(answered(found->codings), answered(sample.codings));
+  for (size_t cut = 0; cut < answer.size(); ++cut) EXPECT_FALSE(DecodeDecodersFound(answer.substr(0, cut))) << cut;
+  EXPECT_FALSE(DecodeDecodersFound(answer + '\0'));
+  std::string badState = answer;
+  badState[badState.size() - (1 + 4 * 4)] = 3;  // the last coding's state, past Missing
+  EXPECT_FALSE(DecodeDecodersFound(badState));
+  EXPECT_FALSE(DecodeDecodersFound(EncodeRendered(SampleRendered())));
 }
 
 TEST(FrameworkWorkerProtocol, RequestsNameOneFileExactly) {

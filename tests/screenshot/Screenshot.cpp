@@ -12,7 +12,10 @@
 // message's box was answered: "desktop-fresh" the folder analysed, "desktop-messages" the same with
 // the list of its messages open, "desktop-about" the About dialog over the window; "desktop-streams"
 // takes the settings of a first start but the columns of the languages, subtitles and HDR, selects
-// the first file and opens the details drop-down with its streams.
+// the first file and opens the details drop-down with its streams; "desktop-missing-decoders" the
+// answer to "Install missing decoders…" for the first file where the desktop has no plugin installer
+// (run it with a GStreamer that lacks a decoder the file needs).
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -69,11 +72,12 @@ int main(int argc, char** argv) {
   if (mv::IsFrameworkWorkerRun(argc, argv)) return mv::RunFrameworkWorker();  // the window's framework worker
   const std::string_view view = argc >= 4 ? argv[3] : "main";
   const bool streams = view == "desktop-streams";
-  const bool desktop = view == "desktop-fresh" || view == "desktop-messages" || view == "desktop-about" || streams;
+  const bool desktop = view == "desktop-fresh" || view == "desktop-messages" || view == "desktop-about" || streams ||
+                       view == "desktop-missing-decoders";
   const bool known = desktop || view == "main" || view == "german" || view == "dark" || view == "about-dark" || view == "codecs";
   if (argc < 3 || argc > 5 || !known || (argc == 5 && view != "codecs")) {
     std::fprintf(stderr, "usage: %s <output.png> <samples folder> [main|german|dark|about-dark|codecs [filter]|"
-                 "desktop-fresh|desktop-messages|desktop-about|desktop-streams]\n", argv[0]);
+                 "desktop-fresh|desktop-messages|desktop-about|desktop-streams|desktop-missing-decoders]\n", argv[0]);
     return 2;
   }
   const QString output = QString::fromLocal8Bit(argv[1]);
@@ -124,6 +128,13 @@ int main(int argc, char** argv) {
         } else if (streams) {
           form.SelectRow(0);
           form.findChild<QComboBox*>(QStringLiteral("ADetails"))->showPopup();
+        } else if (view == "desktop-missing-decoders") {
+          form.SetPluginInstaller({});  // the box, whatever this desktop has
+          form.SelectRow(0);
+          // The box is modal: it opens once the picture's timer below is set.
+          QTimer::singleShot(0, &form, [&form] {
+            form.findChild<QAction*>(QStringLiteral("InstallMissingDecoders"))->trigger();
+          });
         }
         // Time for the window manager to frame and place what just opened.
         QTimer::singleShot(1500, &form, [&] {

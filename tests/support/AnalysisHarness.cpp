@@ -23,7 +23,7 @@ AnalyseResult AnalysisHarness::Analyse(const sys::WidePath& path, bool saveHeade
     if (m.offersSilence && cancelOnQuestions) options.silent = true;
     messages.push_back(std::move(m));
   }
-  if (done.record) rows.push_back({std::move(done.caption), std::move(done.record), done.icon});
+  if (done.record) rows.push_back({std::move(done.caption), std::move(done.record), done.icon, std::move(done.streams)});
   return done.result;
 }
 

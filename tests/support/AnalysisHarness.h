@@ -17,6 +17,7 @@ class AnalysisHarness {
     sys::WidePath caption;
     std::unique_ptr<MovieInfo> record;
     int icon = -1;
+    std::unique_ptr<StreamList> streams;
   };
 
   AnalysisHarness();

@@ -30,4 +30,18 @@ sys::DiscoverResult FakeMediaFramework::Identify(const sys::WidePath& path, std:
   return found->second;
 }
 
+sys::DecodersResult FakeMediaFramework::FindDecoders(const std::vector<sys::CodingQuestion>& codings,
+                                                    const sys::DecoderFilter& skipDecoder) {
+  ++findDecodersCalls;
+  sys::DecodersResult result{true, {}, {}};
+  for (const sys::CodingQuestion& coding : codings) {
+    const auto found = decoders.find(coding.codec);
+    sys::CodingDecoder answer = found == decoders.end() ? sys::CodingDecoder{} : found->second;
+    if (answer.state == sys::CodingDecoder::State::Found && skipDecoder && skipDecoder(answer.element))
+      answer = {sys::CodingDecoder::State::Missing, "", coding.codec + " decoder", "", ""};
+    result.codings.push_back(std::move(answer));
+  }
+  return result;
+}
+
 }  // namespace mv::test

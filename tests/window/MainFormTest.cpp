@@ -1,7 +1,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -15,6 +17,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include "codecdb/ExtensionList.h"
 #include "core/Analysis.h"
@@ -228,6 +231,52 @@ TEST_F(MainFormTest, CopyInfoOfTwoAudioStreamsIsSixLinesAndTheStreams) {
   EXPECT_EQ(lines[3], Details("VDetails"));
   EXPECT_EQ(lines.mid(4, 5), AudioDetails());
   EXPECT_EQ(lines[9], "");
+}
+
+// "Install missing decoders…" is offered for a file with a stream this machine has no decoder for; it
+// hands the installer details to the plugin installer, and where there is none shows the command.
+TEST_F(MainFormTest, MissingDecodersGoToThePluginInstallerOrShowTheInstallCommand) {
+  ChooseFiles({AddMediaFile("clip.avi", kClip), AddMediaFile("song.avi", kSong)});
+  ASSERT_TRUE(list_.Row(0).streams && !list_.Row(0).streams->streams.empty());
+  StreamPlayback& video = list_.Row(0).streams->streams[0].playback;
+  video = {Playability::Missing, "", "H.265 decoder", "gstreamer|1.0|morvelin|H.265 decoder|decoder-video/x-h265",
+           "gstreamer1.0-libav"};
+  auto* menu = Find<QMenu>("PopupMenuFL");
+  auto* install = menu->findChild<QAction*>("InstallMissingDecoders");
+  ASSERT_NE(install, nullptr);
+  const auto menuOffers = [&](int row) {
+    form_->SelectRow(row);
+    Q_EMIT LV()->customContextMenuRequested(LV()->visualRect(LV()->model()->index(row, 0)).center());
+    const bool visible = install->isVisible();
+    menu->hide();
+    return visible;
+  };
+  EXPECT_TRUE(menuOffers(0));
+  EXPECT_FALSE(menuOffers(1));
+
+  std::vector<std::string> handed;
+  bool installerTakes = true;
+  form_->SetPluginInstaller([&](const std::vector<std::string>& details) {
+    handed = details;
+    return installerTakes;
+  });
+  form_->SelectRow(0);
+  install->trigger();  // taken by the installer: no box
+  EXPECT_EQ(handed, std::vector<std::string>{"gstreamer|1.0|morvelin|H.265 decoder|decoder-video/x-h265"});
+
+  installerTakes = false;
+  QString command, text;
+  QTimer::singleShot(0, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QDialog*>(top); box && box->objectName() == "MissingDecodersBox" && box->isVisible()) {
+        command = box->findChild<QLineEdit*>("InstallCommand")->text();
+        text = box->findChild<QLabel*>("MissingDecodersText")->text();
+        box->accept();
+      }
+  });
+  install->trigger();
+  EXPECT_EQ(command, "sudo apt-get install gstreamer1.0-libav");
+  EXPECT_TRUE(text.endsWith("H.265 decoder")) << text.toStdString();
 }
 
 TEST_F(MainFormTest, ExportButtonWritesTheListWhereTheUserChose) {

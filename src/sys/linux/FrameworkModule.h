@@ -37,6 +37,11 @@ class FrameworkModule {
   virtual CodecReport InstalledElements() = 0;
   // The framework in this process, as the framework's worker serves it.
   virtual MediaFramework& InProcess() = 0;
+  // Whether the desktop has the framework's plugin installer (a helper program the distribution ships).
+  virtual bool PluginInstallerAvailable() = 0;
+  // Starts the plugin installer on the installer details of what is missing and returns at once;
+  // false, with the reason, when it could not be started.
+  virtual bool StartPluginInstaller(const std::vector<std::string>& details, std::string* reason) = 0;
 
  protected:
   ~FrameworkModule() = default;  // the module's own, never deleted by a caller
@@ -49,7 +54,7 @@ using FrameworkModuleSource = FrameworkModule* (*)();
 // version other than its own (a module left from another build).
 inline constexpr char kFrameworkModuleFile[] = "libmorvelin-gstreamer.so";
 inline constexpr char kFrameworkModuleEntry[] = "morvelin_framework_module";
-inline constexpr int kFrameworkModuleInterface = 2;
+inline constexpr int kFrameworkModuleInterface = 3;
 using FrameworkModuleEntry = FrameworkModule* (*)(int interfaceVersion);
 
 }  // namespace mv::sys

@@ -56,6 +56,11 @@ std::string Answer(MediaFramework& framework, const worker::Request& request, in
     return worker::EncodeDiscovered(framework.Discover(path, request.timeout));
   if (request.kind == worker::Message::Identify) return worker::EncodeIdentified(framework.Identify(path, request.timeout));
   DecoderQuestions questions(socket, request.decoderAnswers);
+  if (request.kind == worker::Message::FindDecoders) {
+    DecoderFilter skip;
+    if (request.asksAboutDecoders) skip = std::ref(questions);
+    return worker::EncodeDecodersFound(framework.FindDecoders(request.codings, skip));
+  }
   RenderOptions options;
   options.timeout = request.timeout;
   if (request.asksAboutDecoders) options.skipDecoder = std::ref(questions);

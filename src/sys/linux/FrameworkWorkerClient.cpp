@@ -105,9 +105,10 @@ Result Ask(WorkerProcess& worker, const FrameworkWorkerSettings& settings, const
     if (!failed.error.empty()) return failed;
   }
 
-  const Message answerKind = request.kind == Message::Render     ? Message::Rendered
-                             : request.kind == Message::Discover ? Message::Discovered
-                                                                 : Message::Identified;
+  const Message answerKind = request.kind == Message::Render         ? Message::Rendered
+                             : request.kind == Message::Discover     ? Message::Discovered
+                             : request.kind == Message::FindDecoders ? Message::DecodersFound
+                                                                     : Message::Identified;
   const std::chrono::milliseconds bound = request.timeout + settings.answerMargin;
   const Deadline deadline = std::chrono::steady_clock::now() + bound;
   const int socket = worker.Socket();
@@ -125,7 +126,9 @@ Result Ask(WorkerProcess& worker, const FrameworkWorkerSettings& settings, const
     if (!decoder) break;
     status = SendFrame(socket, worker::EncodeSkipAnswer(skipDecoder(*decoder)), deadline);
   }
-  failed.error = FailedOnFile(Abandon(worker, TroubleOf(status), bound));
+  const std::string trouble = Abandon(worker, TroubleOf(status), bound);
+  failed.error = request.kind == Message::FindDecoders ? "The media framework failed (" + trouble + ")"
+                                                       : FailedOnFile(trouble);
   return failed;
 }
 
@@ -200,23 +203,39 @@ void FrameworkWorkerClient::Release(std::unique_ptr<WorkerProcess> worker) {
   released_.notify_one();
 }
 
+// Hands the worker the caller's answers for the decoders known so far, and answers (and remembers)
+// the others it asks about.
+std::function<bool(const std::string&)> FrameworkWorkerClient::AnswerAbout(const DecoderFilter& skipDecoder, worker::Request& request) {
+  request.asksAboutDecoders = bool(skipDecoder);
+  if (!skipDecoder) return {};
+  request.decoderAnswers = knownDecoders_->AnswersOf(skipDecoder);
+  return [this, &skipDecoder](const std::string& name) {
+    knownDecoders_->Remember(name);
+    return skipDecoder(name);
+  };
+}
+
 RenderResult FrameworkWorkerClient::Render(const WidePath& path, const RenderOptions& options) {
   Lease lease(*this, settings_.maxWorkers);
-  worker::Request request{Message::Render, ToNative(path), options.timeout, bool(options.skipDecoder), {}};
-  DecoderQuestionAnswer answer;
-  if (options.skipDecoder) {
-    request.decoderAnswers = knownDecoders_->AnswersOf(options.skipDecoder);
-    answer = [this, &options](const std::string& name) {
-      knownDecoders_->Remember(name);
-      return options.skipDecoder(name);
-    };
-  }
+  worker::Request request{Message::Render, ToNative(path), options.timeout, false, {}, {}};
+  const DecoderQuestionAnswer answer = AnswerAbout(options.skipDecoder, request);
   return Ask(lease.Worker(), settings_, Starter(), request, answer, &worker::DecodeRendered);
+}
+
+DecodersResult FrameworkWorkerClient::FindDecoders(const std::vector<CodingQuestion>& codings,
+                                                   const DecoderFilter& skipDecoder) {
+  // Looking through the registry takes moments; the first question also reads the package indices.
+  constexpr std::chrono::milliseconds kDecodersTimeout{10'000};
+  if (codings.size() > worker::kMaxCodings) return {false, "Too many streams to ask about", {}};
+  Lease lease(*this, settings_.maxWorkers);
+  worker::Request request{Message::FindDecoders, {}, kDecodersTimeout, false, {}, codings};
+  const DecoderQuestionAnswer answer = AnswerAbout(skipDecoder, request);
+  return Ask(lease.Worker(), settings_, Starter(), request, answer, &worker::DecodeDecodersFound);
 }
 
 DiscoverResult FrameworkWorkerClient::Discover(const WidePath& path, std::chrono::milliseconds timeout) {
   Lease lease(*this, settings_.maxWorkers);
-  const worker::Request request{Message::Discover, ToNative(path), timeout, false, {}};
+  const worker::Request request{Message::Discover, ToNative(path), timeout, false, {}, {}};
   return Ask(lease.Worker(), settings_, Starter(), request, DecoderQuestionAnswer(), &worker::DecodeDiscovered);
 }
 
@@ -248,7 +267,7 @@ bool FrameworkWorkerClient::StartWorker(std::string* reason) {
 
 DiscoverResult FrameworkWorkerClient::Identify(const WidePath& path, std::chrono::milliseconds timeout) {
   Lease lease(*this, 1);
-  const worker::Request request{Message::Identify, ToNative(path), timeout, false, {}};
+  const worker::Request request{Message::Identify, ToNative(path), timeout, false, {}, {}};
   return Ask(lease.Worker(), settings_, Starter(), request, DecoderQuestionAnswer(), &worker::DecodeIdentified);
 }
 

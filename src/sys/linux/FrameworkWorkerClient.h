@@ -19,6 +19,9 @@
 #include "sys/linux/WorkerProcess.h"
 
 namespace mv::sys {
+namespace worker {
+struct Request;
+}
 
 struct FrameworkWorkerSettings {
   WorkerLaunch launch;
@@ -39,6 +42,7 @@ class FrameworkWorkerClient final : public MediaFramework {
   RenderResult Render(const WidePath& path, const RenderOptions& options) override;
   DiscoverResult Discover(const WidePath& path, std::chrono::milliseconds timeout) override;
   DiscoverResult Identify(const WidePath& path, std::chrono::milliseconds timeout) override;
+  DecodersResult FindDecoders(const std::vector<CodingQuestion>& codings, const DecoderFilter& skipDecoder) override;
 
   // Starts a worker unless one is idle, and keeps it for the next question: the framework's plugins
   // and their registry are then loaded, within startTimeout. False, with the reason, when it did not
@@ -53,6 +57,8 @@ class FrameworkWorkerClient final : public MediaFramework {
   // Starts a worker, unless one timed out starting before.
   std::function<std::string(WorkerProcess&)> Starter();
   void Release(std::unique_ptr<WorkerProcess> worker);
+  // Puts the caller's decoder answers into the request; gives the answer to a worker's question.
+  std::function<bool(const std::string&)> AnswerAbout(const DecoderFilter& skipDecoder, worker::Request& request);
 
   const FrameworkWorkerSettings settings_;
   const std::unique_ptr<KnownDecoders> knownDecoders_;

@@ -14,7 +14,10 @@ namespace {
 constexpr size_t kMaxStreams = 256;
 constexpr size_t kMaxText = 1024;
 constexpr size_t kMaxPath = 64 * 1024;
-static_assert(kMaxPath + kMaxDecoderAnswers * (4 + kMaxText + 1) < kMaxFrameBytes, "a question fits in a frame");
+static_assert(kMaxPath + kMaxDecoderAnswers * (4 + kMaxText + 1) + kMaxCodings * (1 + 2 * (4 + kMaxText) + 2) <
+                  kMaxFrameBytes,
+              "a question fits in a frame");
+static_assert(kMaxCodings * (1 + 4 * (4 + kMaxText)) < kMaxFrameBytes, "an answer about decoders fits in a frame");
 constexpr std::chrono::milliseconds kMaxTimeout{10 * 60 * 1000};
 
 // Little-endian numbers and length-prefixed texts, appended to a message.
@@ -79,6 +82,13 @@ class MessageReader {
     rest_.remove_prefix(size);
     return text;
   }
+  // An enumeration's value, no greater than last.
+  template <class Enum>
+  Enum Enumerated(Enum last) {
+    const uint8_t v = U8();
+    if (v > uint8_t(last)) ok_ = false;
+    return Enum(v);
+  }
   StreamKind Kind() {
     const uint8_t v = U8();
     if (v > uint8_t(StreamKind::Other)) ok_ = false;
@@ -114,6 +124,9 @@ class MessageReader {
 constexpr size_t kMinRenderedStream = 1 + 1 + 3 * 4;
 constexpr size_t kMinDiscoveredStream = 1 + 8 + 4 * 6 + 2 * 2 + 2 * 4;
 constexpr size_t kMinDecoderAnswer = 4 + 1;
+// A coding asked about: kind, two empty texts and a tag; one answered: state and four empty texts.
+constexpr size_t kMinCodingQuestion = 1 + 2 * 4 + 2;
+constexpr size_t kMinCodingAnswer = 1 + 4 * 4;
 
 void WriteStream(MessageWriter& writer, const RenderedStream& s) {
   writer.U8(uint8_t(s.kind)).U8(s.decoded).Text(s.decoderName).Text(s.decoderFactory).Text(s.fourCC);
@@ -150,25 +163,38 @@ void ReadStream(MessageReader& reader, DiscoveredStream& s) {
   s.codingName = reader.Text();
 }
 
-// An answer is its flag (rendered, ok), its error text and its streams.
-template <class Result>
-std::string EncodeResult(Message kind, bool flag, const Result& result) {
+void WriteStream(MessageWriter& writer, const CodingDecoder& c) {
+  writer.U8(uint8_t(c.state)).Text(c.element).Text(c.missing).Text(c.installerDetail).Text(c.package);
+}
+
+void ReadStream(MessageReader& reader, CodingDecoder& c) {
+  c.state = reader.Enumerated(CodingDecoder::State::Missing);
+  c.element = reader.Text();
+  c.missing = reader.Text();
+  c.installerDetail = reader.Text();
+  c.package = reader.Text();
+}
+
+// An answer is its flag (rendered, ok), its error text and its items (streams, codings), at most cap.
+template <class Result, class Item>
+std::string EncodeResult(Message kind, bool flag, const Result& result, const std::vector<Item>& items, size_t cap) {
   MessageWriter writer(kind);
   writer.U8(flag).Text(result.error);
-  const size_t count = std::min(result.streams.size(), kMaxStreams);
+  const size_t count = std::min(items.size(), cap);
   writer.U32(uint32_t(count));
-  for (size_t i = 0; i < count; ++i) WriteStream(writer, result.streams[i]);
+  for (size_t i = 0; i < count; ++i) WriteStream(writer, items[i]);
   return writer.Take();
 }
 
-template <class Result>
-std::optional<Result> DecodeResult(std::string_view frame, Message kind, bool Result::*flag, size_t minStreamBytes) {
+template <class Result, class Item>
+std::optional<Result> DecodeResult(std::string_view frame, Message kind, bool Result::*flag,
+                                   std::vector<Item> Result::*items, size_t cap, size_t minItemBytes) {
   MessageReader reader(frame, kind);
   Result result;
   result.*flag = reader.Bool();
   result.error = reader.Text();
-  const size_t count = reader.Count(kMaxStreams, minStreamBytes);
-  for (size_t i = 0; i < count; ++i) ReadStream(reader, result.streams.emplace_back());
+  const size_t count = reader.Count(cap, minItemBytes);
+  for (size_t i = 0; i < count; ++i) ReadStream(reader, (result.*items).emplace_back());
   return reader.Complete() ? std::optional(std::move(result)) : std::nullopt;
 }
 
@@ -186,6 +212,8 @@ std::optional<Message> KindOf(std::string_view frame) {
     case Message::Discovered:
     case Message::Identify:
     case Message::Identified:
+    case Message::FindDecoders:
+    case Message::DecodersFound:
       return kind;
   }
   return std::nullopt;
@@ -194,25 +222,34 @@ std::optional<Message> KindOf(std::string_view frame) {
 std::string EncodeReady() { return MessageWriter(Message::Ready).Take(); }
 
 std::optional<std::string> EncodeRequest(const Request& request) {
-  if (request.nativePath.size() > kMaxPath || request.decoderAnswers.size() > kMaxDecoderAnswers) return std::nullopt;
+  if (request.nativePath.size() > kMaxPath || request.decoderAnswers.size() > kMaxDecoderAnswers ||
+      request.codings.size() > kMaxCodings)
+    return std::nullopt;
   MessageWriter writer(request.kind);
   writer.Text(request.nativePath, kMaxPath).U32(uint32_t(std::min(request.timeout, kMaxTimeout).count()));
-  if (request.kind == Message::Render) {
+  if (request.kind == Message::Render || request.kind == Message::FindDecoders) {
     writer.U8(request.asksAboutDecoders).U32(uint32_t(request.decoderAnswers.size()));
     for (const DecoderAnswer& answer : request.decoderAnswers) writer.Text(answer.factoryName).U8(answer.skip);
+  }
+  if (request.kind == Message::FindDecoders) {
+    writer.U32(uint32_t(request.codings.size()));
+    for (const CodingQuestion& coding : request.codings)
+      writer.U8(uint8_t(coding.kind)).Text(coding.codec).Text(coding.fourCC).U16(coding.formatTag);
   }
   return writer.Take();
 }
 
 std::optional<Request> DecodeRequest(std::string_view frame) {
   const std::optional<Message> kind = KindOf(frame);
-  if (kind != Message::Render && kind != Message::Discover && kind != Message::Identify) return std::nullopt;
+  if (kind != Message::Render && kind != Message::Discover && kind != Message::Identify &&
+      kind != Message::FindDecoders)
+    return std::nullopt;
   MessageReader reader(frame, *kind);
   Request request;
   request.kind = *kind;
   request.nativePath = reader.Text(kMaxPath);
   request.timeout = std::chrono::milliseconds(reader.U32());
-  if (*kind == Message::Render) {
+  if (*kind == Message::Render || *kind == Message::FindDecoders) {
     request.asksAboutDecoders = reader.Bool();
     const size_t count = reader.Count(kMaxDecoderAnswers, kMinDecoderAnswer);
     for (size_t i = 0; i < count; ++i) {
@@ -221,8 +258,21 @@ std::optional<Request> DecodeRequest(std::string_view frame) {
       answer.skip = reader.Bool();
     }
   }
-  // A path with a NUL byte would name another file than the one asked about.
-  const bool pathUsable = !request.nativePath.empty() && request.nativePath.find('\0') == std::string::npos;
+  if (*kind == Message::FindDecoders) {
+    const size_t count = reader.Count(kMaxCodings, kMinCodingQuestion);
+    for (size_t i = 0; i < count; ++i) {
+      CodingQuestion& coding = request.codings.emplace_back();
+      coding.kind = reader.Enumerated(CodingQuestion::Kind::Other);
+      coding.codec = reader.Text();
+      coding.fourCC = reader.Text();
+      coding.formatTag = reader.U16();
+    }
+  }
+  // A path with a NUL byte would name another file than the one asked about. A question about
+  // decoders names no file.
+  const bool pathUsable = *kind == Message::FindDecoders
+                              ? request.nativePath.empty()
+                              : !request.nativePath.empty() && request.nativePath.find('\0') == std::string::npos;
   if (!reader.Complete() || !pathUsable || request.timeout > kMaxTimeout) return std::nullopt;
   return request;
 }
@@ -245,22 +295,40 @@ std::optional<bool> DecodeSkipAnswer(std::string_view frame) {
   return reader.Complete() ? std::optional(skip) : std::nullopt;
 }
 
-std::string EncodeRendered(const RenderResult& result) { return EncodeResult(Message::Rendered, result.rendered, result); }
+std::string EncodeRendered(const RenderResult& result) {
+  return EncodeResult(Message::Rendered, result.rendered, result, result.streams, kMaxStreams);
+}
 
 std::optional<RenderResult> DecodeRendered(std::string_view frame) {
-  return DecodeResult(frame, Message::Rendered, &RenderResult::rendered, kMinRenderedStream);
+  return DecodeResult(frame, Message::Rendered, &RenderResult::rendered, &RenderResult::streams, kMaxStreams,
+                      kMinRenderedStream);
 }
 
-std::string EncodeDiscovered(const DiscoverResult& result) { return EncodeResult(Message::Discovered, result.ok, result); }
+std::string EncodeDiscovered(const DiscoverResult& result) {
+  return EncodeResult(Message::Discovered, result.ok, result, result.streams, kMaxStreams);
+}
 
 std::optional<DiscoverResult> DecodeDiscovered(std::string_view frame) {
-  return DecodeResult(frame, Message::Discovered, &DiscoverResult::ok, kMinDiscoveredStream);
+  return DecodeResult(frame, Message::Discovered, &DiscoverResult::ok, &DiscoverResult::streams, kMaxStreams,
+                      kMinDiscoveredStream);
 }
 
-std::string EncodeIdentified(const DiscoverResult& result) { return EncodeResult(Message::Identified, result.ok, result); }
+std::string EncodeIdentified(const DiscoverResult& result) {
+  return EncodeResult(Message::Identified, result.ok, result, result.streams, kMaxStreams);
+}
 
 std::optional<DiscoverResult> DecodeIdentified(std::string_view frame) {
-  return DecodeResult(frame, Message::Identified, &DiscoverResult::ok, kMinDiscoveredStream);
+  return DecodeResult(frame, Message::Identified, &DiscoverResult::ok, &DiscoverResult::streams, kMaxStreams,
+                      kMinDiscoveredStream);
+}
+
+std::string EncodeDecodersFound(const DecodersResult& result) {
+  return EncodeResult(Message::DecodersFound, result.ok, result, result.codings, kMaxCodings);
+}
+
+std::optional<DecodersResult> DecodeDecodersFound(std::string_view frame) {
+  return DecodeResult(frame, Message::DecodersFound, &DecodersResult::ok, &DecodersResult::codings, kMaxCodings,
+                      kMinCodingAnswer);
 }
 
 }  // namespace mv::sys::worker

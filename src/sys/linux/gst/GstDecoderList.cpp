@@ -9,8 +9,15 @@
 namespace mv::sys::gst {
 namespace {
 
-// A bin (decodebin and the like) or an element whose sink takes any caps would claim every coding.
-bool TakesAnything(GstElementFactory* factory) {
+std::string PluginFile(GstElementFactory* factory) {
+  const GstRef<GstPlugin> plugin(gst_plugin_feature_get_plugin(GST_PLUGIN_FEATURE(factory)));
+  const char* file = plugin ? gst_plugin_get_filename(plugin.get()) : nullptr;
+  return file ? file : std::string();
+}
+
+}  // namespace
+
+bool TakesAnyCaps(GstElementFactory* factory) {
   const char* klass = gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS);
   if (klass && std::string_view(klass).find("Bin") != std::string_view::npos) return true;
   for (const GList* t = gst_element_factory_get_static_pad_templates(factory); t; t = t->next) {
@@ -21,14 +28,6 @@ bool TakesAnything(GstElementFactory* factory) {
   }
   return false;
 }
-
-std::string PluginFile(GstElementFactory* factory) {
-  const GstRef<GstPlugin> plugin(gst_plugin_feature_get_plugin(GST_PLUGIN_FEATURE(factory)));
-  const char* file = plugin ? gst_plugin_get_filename(plugin.get()) : nullptr;
-  return file ? file : std::string();
-}
-
-}  // namespace
 
 DescribedCoding GstDecoderList::Video(uint32_t fourcc) {
   const std::lock_guard lock(mutex_);
@@ -53,7 +52,7 @@ bool GstDecoderList::Listed() {
     list = g_list_sort(list, gst_plugin_feature_rank_compare_func);
     for (GList* item = list; item; item = item->next) {
       auto* factory = static_cast<GstElementFactory*>(item->data);
-      if (!TakesAnything(factory)) decoders_.push_back(GST_ELEMENT_FACTORY(gst_object_ref(factory)));
+      if (!TakesAnyCaps(factory)) decoders_.push_back(GST_ELEMENT_FACTORY(gst_object_ref(factory)));
     }
     gst_plugin_feature_list_free(list);
   }

@@ -13,6 +13,10 @@
 
 namespace mv::sys::gst {
 
+// True for a bin (decodebin and the like) or an element whose sink takes any caps: it would claim every
+// coding, and says nothing of one.
+bool TakesAnyCaps(GstElementFactory* factory);
+
 class GstDecoderList {
  public:
   GstDecoderList() = default;

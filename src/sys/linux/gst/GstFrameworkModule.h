@@ -15,6 +15,8 @@ class GstFrameworkModule final : public FrameworkModule {
   std::vector<uint16_t> KnownFormatTags() override;
   CodecReport InstalledElements() override;
   MediaFramework& InProcess() override { return media_; }
+  bool PluginInstallerAvailable() override;
+  bool StartPluginInstaller(const std::vector<std::string>& details, std::string* reason) override;
 
  private:
   GstDecoderList decoders_;

@@ -3,6 +3,7 @@
 #include <gst/gst.h>
 
 #include "sys/File.h"
+#include "sys/linux/gst/GstDecoderFinder.h"
 #include "sys/linux/gst/GstDiscover.h"
 #include "sys/linux/gst/GstIdentify.h"
 #include "sys/linux/gst/GstRef.h"
@@ -28,6 +29,10 @@ std::string FileUri(const WidePath& path, std::string* reason) {
 
 }  // namespace
 
+GstMediaFramework::GstMediaFramework() : decoders_(std::make_unique<gst::GstDecoderFinder>()) {}
+
+GstMediaFramework::~GstMediaFramework() = default;
+
 RenderResult GstMediaFramework::Render(const WidePath& path, const RenderOptions& options) {
   RenderResult result;
   const std::string uri = FileUri(path, &result.error);
@@ -45,6 +50,11 @@ DiscoverResult GstMediaFramework::Identify(const WidePath& path, std::chrono::mi
   File file;
   if (!gst::StartGStreamer(&result.error) || !file.Open(path, &result.error)) return result;
   return gst::IdentifyFile(file, ToNative(path));
+}
+
+DecodersResult GstMediaFramework::FindDecoders(const std::vector<CodingQuestion>& codings,
+                                               const DecoderFilter& skipDecoder) {
+  return decoders_->Find(codings, skipDecoder);
 }
 
 }  // namespace mv::sys
