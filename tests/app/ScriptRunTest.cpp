@@ -306,9 +306,8 @@ TEST(ScriptRun, JsonListsTheStreamsOfAMultiLanguageMatroskaFile) {
   EXPECT_TRUE(file["Chapters"].kind() == test::Json::Kind::Array && file["Tags"].kind() == test::Json::Kind::Object);
 }
 
-// The languages, title and subtitle as the Matroska reader lists them: enabled once that reader
-// fills the stream list (until then the streams come from the record, which has no languages).
-TEST(ScriptRun, DISABLED_JsonGivesTheLanguagesTitlesAndSubtitlesOfAMatroskaFile) {
+// The languages, title and subtitle as the Matroska reader lists them.
+TEST(ScriptRun, JsonGivesTheLanguagesTitlesAndSubtitlesOfAMatroskaFile) {
   const std::string mkv = MadeMultiLanguageMatroska();
   if (mkv.empty()) GTEST_SKIP() << "no ffmpeg";
   const test::Json file = JsonOfOneFile(mkv);
