@@ -127,5 +127,20 @@ TEST(GstDecoderFinder, FindsTheDecoderOrSaysWhatIsMissingAndWhichPackageHasIt) {
   EXPECT_FALSE(asked.empty());
 }
 
+// Plain text subtitles: kateenc takes them, but an encoder plays nothing; the answer is an element
+// that parses or renders them, or what is missing.
+TEST(GstDecoderFinder, NoEncoderAnswersForSubtitles) {
+  GstDecoderFinder finder([] { return std::vector<PackageDecoders>{}; });
+  const DecodersResult found = finder.Find({{Kind::Subtitle, "subrip", "", 0}, {Kind::Subtitle, "ass", "", 0}}, {});
+  ASSERT_TRUE(found.ok) << found.error;
+  for (const CodingDecoder& coding : found.codings) {
+    SCOPED_TRACE(coding.element);
+    GstRef<GstElementFactory> factory(gst_element_factory_find(coding.element.c_str()));
+    if (coding.state != State::Found || !factory) continue;
+    const std::string klass = gst_element_factory_get_metadata(factory.get(), GST_ELEMENT_METADATA_KLASS);
+    EXPECT_EQ(klass.find("Encoder"), std::string::npos) << klass;
+  }
+}
+
 }  // namespace
 }  // namespace mv::sys::gst

@@ -16,10 +16,11 @@ std::string Text(const char* text) { return text ? text : std::string(); }
 
 // Subtitles are taken by decoders (DVD, DVB teletext), parsers (SSA, WebVTT) and overlays that render
 // them onto the picture (PGS, DVB, ASS); such elements often have no rank, as no pipeline picks them
-// by it, so any rank counts.
+// by it, so any rank counts. Encoders take subtitles too (kateenc takes plain text), and play nothing.
 bool TakesSubtitles(GstElementFactory* factory) {
   const std::string klass = Text(gst_element_factory_get_metadata(factory, GST_ELEMENT_METADATA_KLASS));
-  for (std::string_view role : {"Decoder", "Parser", "Subtitle", "SubPicture"})
+  if (klass.find("Encoder") != std::string::npos) return false;
+  for (std::string_view role : {"Decoder", "Parser", "Overlay", "SubPicture"})
     if (klass.find(role) != std::string_view::npos) return true;
   return false;
 }
