@@ -51,8 +51,7 @@ desktop docs/desktop-about.png "$scratch/mixed" desktop-about
 
 # A file rich in streams, made with ffmpeg: a video, two audio streams (German with a title, English),
 # subtitles in French (SRT) and in English (ASS, forced), two chapters and a title tag; the window's
-# details drop-down lists each stream with its language and title. Taken again once the readers list
-# what the container stores (until then the streams are those of the record).
+# details drop-down lists each stream with its language and title.
 mkdir -p "$scratch/streams"
 printf '1\n00:00:00,000 --> 00:00:01,000\nBonjour\n\n2\n00:00:01,000 --> 00:00:02,000\nAu revoir\n' >"$scratch/streams.srt"
 printf ';FFMETADATA1\ntitle=Languages and subtitles\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1000\ntitle=Opening\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=1000\nEND=2000\ntitle=Credits\n' >"$scratch/streams.meta"
