@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "codecdb/CodecDatabase.h"
+#include "core/CodecShortNames.h"
 #include "text/TextField.h"
 
 namespace mv {
@@ -55,6 +56,8 @@ void CompleteStreams(const MovieInfo& info, StreamList& list) {
     } else if (s.kind == MediaKind::Audio && audioSlot < std::min<unsigned>(info.audioCount, 3)) {
       FillAudio(info.audio[audioSlot++], s);
     }
+    if (s.codec.empty() && s.kind == MediaKind::Video && s.fourCC[0] != '\0') s.codec = VideoCodecOfFourCC(s.fourCC);
+    if (s.codec.empty() && s.kind == MediaKind::Audio && s.formatTag != 0) s.codec = AudioCodecOfTag(s.formatTag, s.bitDepth);
     if (s.codecName.empty() && s.fourCC[0] != '\0') s.codecName = VideoCodecName(s.fourCC);
     if (s.codecName.empty() && s.formatTag != 0) s.codecName = AudioCodecName(s.formatTag);
     if (s.kind == MediaKind::Audio && s.channelLayout.empty()) s.channelLayout = DefaultChannelLayout(s.channels);

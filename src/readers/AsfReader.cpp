@@ -8,7 +8,7 @@
 
 #include "text/TextField.h"
 #include "core/ByteView.h"
-#include "readers/CodecShortNames.h"
+#include "core/CodecShortNames.h"
 #include "readers/FourCC.h"
 #include "readers/FrameSpacing.h"
 #include "readers/Guid.h"

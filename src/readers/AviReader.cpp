@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/ByteView.h"
-#include "readers/CodecShortNames.h"
+#include "core/CodecShortNames.h"
 #include "readers/RiffInfo.h"
 #include "text/Cp1252.h"
 #include "text/TextField.h"

@@ -9,7 +9,7 @@
 #include "core/ByteView.h"
 #include "readers/AacConfig.h"
 #include "readers/AmfReader.h"
-#include "readers/CodecShortNames.h"
+#include "core/CodecShortNames.h"
 #include "readers/FlvPictureSize.h"
 #include "readers/FrameSpacing.h"
 #include "text/TextField.h"

@@ -12,7 +12,7 @@
 
 #include "text/TextField.h"
 #include "core/ByteView.h"
-#include "readers/CodecShortNames.h"
+#include "core/CodecShortNames.h"
 #include "readers/FourCC.h"
 #include "readers/VorbisComment.h"
 

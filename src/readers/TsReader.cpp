@@ -14,7 +14,7 @@
 #include "readers/LatmConfig.h"
 #include "readers/MpegAudioHeader.h"
 #include "readers/AvcSps.h"
-#include "readers/CodecShortNames.h"
+#include "core/CodecShortNames.h"
 #include "readers/MpegTables.h"
 #include "text/TextField.h"
 

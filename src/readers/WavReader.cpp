@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "readers/CodecShortNames.h"
+#include "core/CodecShortNames.h"
 #include "readers/Guid.h"
 #include "readers/RiffInfo.h"
 

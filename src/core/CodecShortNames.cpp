@@ -1,4 +1,4 @@
-#include "readers/CodecShortNames.h"
+#include "core/CodecShortNames.h"
 
 #include <cctype>
 #include <cstring>

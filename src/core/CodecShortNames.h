@@ -1,6 +1,7 @@
 #pragma once
-// The short common names of codings ("h264", "mp3", "pcm_s16le") for the readers whose containers
-// name a coding by a video FourCC or an audio format tag.
+// The short common names of codings ("h264", "mp3", "pcm_s16le") from a video FourCC or an audio
+// format tag: for the readers whose containers name a coding so, and for the streams taken from a
+// record.
 #include <cstdint>
 
 namespace mv {
