@@ -8,6 +8,7 @@ namespace mv {
 
 int RunBatch(const std::vector<sys::WidePath>& args, const std::string& programFolder) {
   RunEnvironment environment(programFolder);
+  environment.LeaveStreamDecodersUnasked();  // the export has no column for them
   FileList list;
   return BuildMainState(list, args, programFolder, environment.Analysis(), {RemoveAssociations}).exitCode;
 }

@@ -27,6 +27,9 @@ class RunEnvironment {
   const AnalysisServices& Analysis() const { return analysis_; }
   // Hands the readers' trace lines to sink (null: no trace).
   void TraceReaders(ReadTraceSink* sink) { analysis_.trace = sink; }
+  // For a run whose output shows no stream (the batch export): the framework is not asked which
+  // element decodes each stream.
+  void LeaveStreamDecodersUnasked() { analysis_.checkStreamDecoders = nullptr; }
 
  private:
   std::unique_ptr<sys::Registry> userRegistry_;

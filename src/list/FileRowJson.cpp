@@ -1,9 +1,8 @@
 #include "list/FileRowJson.h"
 
-#include <cstdio>
-
 #include "list/ExportFields.h"
 #include "list/JsonText.h"
+#include "list/StreamFacts.h"
 #include "list/StreamListJson.h"
 
 namespace mv {
@@ -17,12 +16,7 @@ std::string JsonValue(const ExportField& field, const ExportValue& value) {
     case ExportFieldKind::Number:
     case ExportFieldKind::Size:
     case ExportFieldKind::FormatTag: return std::to_string(value.number);
-    case ExportFieldKind::FrameRate: {
-      char text[32];
-      std::snprintf(text, sizeof text, "%lld.%03lld", static_cast<long long>(value.number / 1000),
-                    static_cast<long long>(value.number % 1000));
-      return text;
-    }
+    case ExportFieldKind::FrameRate: return ThousandthsText(static_cast<uint64_t>(value.number));  // known: above 0
     case ExportFieldKind::Flag: return value.number ? "true" : "false";
   }
   return "null";
